@@ -1,0 +1,110 @@
+#include "runtime/Pfade.h"
+
+#include <QDir>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace runtime {
+
+namespace {
+QString ohneSchluss(QString p)
+{
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) {
+        p.chop(1);
+    }
+    return p;
+}
+
+QString xdg(const char *variable, const char *standard)
+{
+    QString basis = qEnvironmentVariable(variable);
+    if (basis.isEmpty()) {
+        basis = PfadVerbinden(QDir::homePath(), QString::fromLatin1(standard));
+    }
+    return PfadVerbinden(basis, QStringLiteral("velmarisk"));
+}
+
+QString saubereStuecke(const QStringList &stuecke)
+{
+    QStringList out;
+    for (const QString &s : stuecke) {
+        if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String("..")) {
+            continue;
+        }
+        out << s;
+    }
+    return out.join(QLatin1Char('/'));
+}
+} // namespace
+
+QString TempVerzeichnis() { return ohneSchluss(QDir::tempPath()); }
+
+QString Benutzername()
+{
+    const QString ueber = qEnvironmentVariable("VELMARISK_USERNAME");
+    if (!ueber.isEmpty()) {
+        return ueber;
+    }
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name) {
+        return QString::fromLocal8Bit(pw->pw_name);
+    }
+    return qEnvironmentVariable("USER");
+}
+
+QString PfadVerbinden(const QString &a, const QString &b)
+{
+    if (a.isEmpty()) {
+        return b;
+    }
+    if (b.isEmpty()) {
+        return a;
+    }
+    QString links = a;
+    while (links.size() > 1 && (links.endsWith(QLatin1Char('/')) || links.endsWith(QLatin1Char('\\')))) {
+        links.chop(1);
+    }
+    QString rechts = b;
+    while (rechts.startsWith(QLatin1Char('/')) || rechts.startsWith(QLatin1Char('\\'))) {
+        rechts.remove(0, 1);
+    }
+    if (links == QLatin1String("/")) {
+        return links + rechts;
+    }
+    return links + QLatin1Char('/') + rechts;
+}
+
+QString DatenVerzeichnis() { return xdg("XDG_DATA_HOME", ".local/share"); }
+
+QString KonfigVerzeichnis() { return xdg("XDG_CONFIG_HOME", ".config"); }
+
+QString WindowsPfadAbbilden(const QString &pfad)
+{
+    if (pfad.isEmpty()) {
+        return pfad;
+    }
+    const bool hattSchluss = pfad.endsWith(QLatin1Char('\\')) || pfad.endsWith(QLatin1Char('/'));
+    QString ergebnis;
+    if (pfad.size() >= 2 && pfad.at(1) == QLatin1Char(':') && pfad.at(0).isLetter()) {
+        const QString rest = saubereStuecke(pfad.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]"))));
+        ergebnis = PfadVerbinden(PfadVerbinden(DatenVerzeichnis(), QStringLiteral("laufwerk-") + pfad.at(0).toLower()), rest);
+    } else if (pfad.startsWith(QLatin1String("\\\\"))) {
+        const QString rest = saubereStuecke(pfad.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]"))));
+        ergebnis = PfadVerbinden(PfadVerbinden(DatenVerzeichnis(), QStringLiteral("unc")), rest);
+    } else if (pfad.contains(QLatin1Char('\\'))) {
+        QString p = pfad;
+        p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        return p;
+    } else {
+        return pfad;
+    }
+    if (hattSchluss) {
+        ergebnis += QLatin1Char('/');
+    }
+    return ergebnis;
+}
+
+} // namespace runtime

@@ -1,0 +1,29 @@
+#include "runtime/Warten.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace runtime {
+
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Warten(int millisekunden)
+{
+    if (millisekunden <= 0) {
+        DoEvents();
+        return;
+    }
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(millisekunden);
+    loop.exec();
+}
+
+} // namespace runtime

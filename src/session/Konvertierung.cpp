@@ -1,0 +1,243 @@
+#include "session/Konvertierung.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <array>
+#include <cmath>
+
+namespace cacheapi {
+
+QString Piece(const QString &text, const QString &trenner, int nummer, const QString &vorgabe)
+{
+    QString ergebnis;
+    if (nummer >= 1) {
+        const bool trennt = trenner.size() == 1;
+        const QChar t = trennt ? trenner.at(0) : QChar();
+        int zaehler = 1;
+        for (const QChar c : text) {
+            if (trennt && c == t) {
+                if (++zaehler > nummer) {
+                    break;
+                }
+            } else if (zaehler == nummer) {
+                ergebnis += c;
+            }
+        }
+    }
+    return ergebnis.isEmpty() ? vorgabe : ergebnis;
+}
+
+QString Ersetzen(const QString &quelle, const QString &suche, const QString &ersatz, bool ganzeTexte)
+{
+    const QString s = ganzeTexte ? suche : suche.left(1);
+    const QString e = ganzeTexte ? ersatz : ersatz.left(1);
+    if (s.isEmpty()) {
+        return quelle; // nothing to look for; the walk would never advance
+    }
+    QString out;
+    out.reserve(quelle.size());
+    qsizetype i = 0;
+    const qsizetype n = quelle.size();
+    while (i < n) {
+        if (QStringView(quelle).mid(i, s.size()) == s) {
+            out += e;
+            i += s.size();
+        } else {
+            out += quelle.at(i);
+            ++i;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+struct Paar {
+    const char16_t *von;
+    const char16_t *nach;
+};
+
+QString ersetzeAlle(QString text, std::initializer_list<Paar> paare)
+{
+    for (const Paar &p : paare) {
+        text.replace(QString::fromUtf16(p.von), QString::fromUtf16(p.nach));
+    }
+    return text;
+}
+
+// Upper case letter by letter: ß has no single upper-case letter and stays.
+QString gross(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c != QChar(0x00DF)) {
+            c = c.toUpper();
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString Umwandeln(const QString &text, const QString &modus, bool grossSchrift)
+{
+    const QString t = grossSchrift ? gross(text) : text;
+    if (modus == QLatin1String("RTF")) {
+        return ersetzeAlle(t, {{u"ä", u"\\'e4"}, {u"ö", u"\\'f6"}, {u"ü", u"\\'fc"}, {u"ß", u"\\'df"},
+                               {u"Ä", u"\\'C4"}, {u"Ö", u"\\'d6"}, {u"Ü", u"\\'dc"}});
+    }
+    if (modus == QLatin1String("TOLVARSUCHE")) {
+        return ersetzeAlle(t, {{u"ß", u"SS"}, {u"Ä", u"AE"}, {u"Ö", u"OE"}, {u"Ü", u"UE"}});
+    }
+    if (modus == QLatin1String("TOLVAR")) {
+        return ersetzeAlle(t, {{u"{", u"ä"}, {u"|", u"ö"}, {u"}", u"ü"}, {u"~", u"ß"},
+                               {u"[", u"Ä"}, {u"\\", u"Ö"}, {u"]", u"Ü"}, {u"õ", u"§"}});
+    }
+    if (modus == QLatin1String("GUITOLVAR")) {
+        return ersetzeAlle(t, {{u"ä", u"{"}, {u"ö", u"|"}, {u"ü", u"}"}, {u"ß", u"~"},
+                               {u"Ä", u"["}, {u"Ö", u"\\"}, {u"Ü", u"]"}, {u"§", u"õ"}});
+    }
+    return t;
+}
+
+QDate DatumAusZahl(const QString &tolvarDatum)
+{
+    // Leading number as the toolkit's numeric parsing read it: blanks skipped,
+    // digits up to the first other character.
+    qint64 n = 0;
+    int ziffern = 0;
+    bool negativ = false;
+    qsizetype i = 0;
+    const QString t = tolvarDatum;
+    while (i < t.size() && t.at(i).isSpace()) {
+        ++i;
+    }
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+'))) {
+        negativ = t.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i) {
+        if (++ziffern > 9) {
+            return QDate(); // far beyond any date
+        }
+        n = n * 10 + (t.at(i).unicode() - '0');
+    }
+    if (ziffern == 0 || negativ) {
+        return QDate();
+    }
+    const int tag = static_cast<int>(n % 100);
+    const int monat = static_cast<int>((n / 100) % 100);
+    const int jahr = static_cast<int>(n / 10000) + 1900;
+    return QDate(jahr, monat, tag); // null when it is no calendar date
+}
+
+QString DatumZuZahl(const QVariant &datum)
+{
+    if (!datum.isValid() || datum.isNull()) {
+        return QString();
+    }
+    QDate d;
+    switch (datum.typeId()) {
+    case QMetaType::QDate:
+        d = datum.toDate();
+        break;
+    case QMetaType::QDateTime:
+        d = datum.toDateTime().date();
+        break;
+    case QMetaType::QString: {
+        const QString t = datum.toString();
+        if (t.trimmed().isEmpty() || t == QLatin1String("  .  .") || t.trimmed() == QLatin1String(".  .")) {
+            return QString();
+        }
+        d = QDate::fromString(t.trimmed(), QStringLiteral("dd.MM.yyyy"));
+        if (!d.isValid()) {
+            d = QDate::fromString(t.trimmed(), QStringLiteral("d.M.yyyy"));
+        }
+        break;
+    }
+    default: {
+        // A date serial number: day 0 is 30.12.1899.
+        bool ok = false;
+        const double v = datum.toDouble(&ok);
+        if (!ok || !std::isfinite(v) || v == -1.0 || std::fabs(v) > 3.0e6) {
+            return QString();
+        }
+        d = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::floor(v)));
+        break;
+    }
+    }
+    if (!d.isValid() || d == QDate(1899, 12, 31) || d.year() < 1900) {
+        return QString();
+    }
+    return QString::number(d.year() - 1900) + QStringLiteral("%1%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+// Windows-1252 for 0x80..0x9F; the five unassigned bytes map to the
+// control characters of the same value, as the platform's conversion did.
+constexpr std::array<char16_t, 32> kCp1252 = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Legacy obfuscation only (not a secret): new passwords are stored protected.
+constexpr unsigned char kScrambleKey = 0x5A;
+
+int zuByte(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        return u;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (kCp1252[i] == u) {
+            return 0x80 + i;
+        }
+    }
+    return '?';
+}
+
+QChar vonByte(int b)
+{
+    if (b >= 0x80 && b < 0xA0) {
+        return QChar(kCp1252[b - 0x80]);
+    }
+    return QChar(static_cast<char16_t>(b));
+}
+
+} // namespace
+
+QString PasswortCodieren(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        out += vonByte(zuByte(c) ^ kScrambleKey);
+    }
+    return out;
+}
+
+void TextMarkieren(QWidget *control, bool ohneFokus)
+{
+    if (!control) {
+        return;
+    }
+    if (auto *le = qobject_cast<QLineEdit *>(control)) {
+        le->setSelection(0, le->text().size());
+    } else if (auto *cb = qobject_cast<QComboBox *>(control); cb && cb->lineEdit()) {
+        cb->lineEdit()->setSelection(0, cb->lineEdit()->text().size());
+    } else if (auto *te = qobject_cast<QTextEdit *>(control)) {
+        te->selectAll();
+    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(control)) {
+        pe->selectAll();
+    }
+    if (!ohneFokus) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace cacheapi

@@ -1,0 +1,47 @@
+#include "fax_mail/FacSysParameter.h"
+
+#include <QTest>
+
+using namespace FacSysParameter;
+
+class TstFacSysParameter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void texts_data()
+    {
+        QTest::addColumn<bool>("status");
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("status 0") << true << QVariant(0) << "Senden";
+        QTest::newRow("status 5 wie gespeichert") << true << QVariant(5) << "Sendeerlaubins?";
+        QTest::newRow("status 7") << true << QVariant(7) << "Warten auf Gegenstelle";
+        QTest::newRow("ergebnis 0") << false << QVariant(0) << "Senden";
+        QTest::newRow("ergebnis text 3") << false << QVariant(QStringLiteral("3")) << "Telefon Fehler";
+        QTest::newRow("ergebnis 16") << false << QVariant(16) << QString::fromUtf8("Wiederholungsanzahl überschritten");
+        QTest::newRow("ergebnis 18") << false << QVariant(18) << "Verbindungsabrruch nach der Seite";
+        QTest::newRow("ergebnis 50") << false << QVariant(50) << "Sendenerlaubnis?";
+        QTest::newRow("ergebnis 53") << false << QVariant(53) << "Last";
+        QTest::newRow("ergebnis long") << false << QVariant(qint64(1)) << "Erledigt";
+    }
+    void texts()
+    {
+        QFETCH(bool, status);
+        QFETCH(QVariant, code);
+        QFETCH(QString, erwartet);
+        QCOMPARE(status ? StatusText(code) : ErgebnisText(code), erwartet);
+    }
+
+    void outsideTheTables()
+    {
+        QCOMPARE(StatusText(8), QStringLiteral("Unbekannter Code 8"));
+        QCOMPARE(ErgebnisText(54), QStringLiteral("Unbekannter Code 54"));
+        QCOMPARE(ErgebnisText(-1), QStringLiteral("Unbekannter Code -1"));
+        QCOMPARE(ErgebnisText(QStringLiteral("abc")), QStringLiteral("Unbekannter Code abc"));
+        QCOMPARE(ErgebnisText(QString()), QStringLiteral("Unbekannter Code (leer)"));
+        QCOMPARE(StatusText(2.5), QStringLiteral("Unbekannter Code 2.5"));
+    }
+};
+
+QTEST_MAIN(TstFacSysParameter)
+#include "tst_facsysparameter.moc"

@@ -1,0 +1,56 @@
+#include "session/Protokoll.h"
+#include "session/frmProgrammverlauf.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace globalVelmarisk;
+
+class TstProtokoll : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ProgrammverlaufEntladen(); }
+
+    void keepsNewest100()
+    {
+        for (int i = 1; i <= 101; ++i) {
+            Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Zeile"), QString::number(i));
+        }
+        auto &f = Programmverlauf();
+        QCOMPARE(f.Anzahl(), 100);
+        QCOMPARE(f.Zeile(0), (QStringList{"fmstart.Timer1_Timer", "Zeile", "101"}));
+        QCOMPARE(f.Zeile(99).at(2), QStringLiteral("2"));
+        const auto *liste = f.findChild<QTreeWidget *>(QStringLiteral("Verlauf"));
+        QVERIFY(liste);
+        QCOMPARE(liste->headerItem()->text(0), QStringLiteral("Programmteil"));
+        QCOMPARE(liste->headerItem()->text(1), QStringLiteral("Text"));
+        QCOMPARE(liste->headerItem()->text(2), QStringLiteral("Parameter"));
+    }
+
+    void hiddenWindowKeepsLines()
+    {
+        Protokoll(QStringLiteral("AnmeldenAmFaxserver"), QStringLiteral("Faxuser"), QStringLiteral("mueller"));
+        auto &f = Programmverlauf();
+        QVERIFY(!f.isVisible());
+        f.show();
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.Anzahl(), 1);
+        QVERIFY(!f.close()); // the user's close only hides
+        QVERIFY(!f.isVisible());
+        Protokoll(QStringLiteral("x"), QStringLiteral("y; mit Semikolon"), QString());
+        f.show();
+        QCOMPARE(f.Anzahl(), 2);
+        QCOMPARE(f.Zeile(0), (QStringList{"x", "y; mit Semikolon", ""}));
+    }
+
+    void unloadEndsTheLog()
+    {
+        Protokoll(QStringLiteral("a"), QStringLiteral("b"));
+        ProgrammverlaufEntladen();
+        QCOMPARE(Programmverlauf().Anzahl(), 0);
+    }
+};
+
+QTEST_MAIN(TstProtokoll)
+#include "tst_protokoll.moc"
