@@ -1,0 +1,15 @@
+# velmarisk_add_library(<target> [DEPS ...] [OPTIONAL_DEPS ...])
+# A static library of the folder's sources; optional dependencies are linked
+# when their target exists, so layers can be built one after another.
+function(velmarisk_add_library target)
+  cmake_parse_arguments(L "" "" "DEPS;OPTIONAL_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/platform)
+  target_link_libraries(${target} PUBLIC ${L_DEPS})
+  foreach(dep ${L_OPTIONAL_DEPS})
+    if(TARGET ${dep})
+      target_link_libraries(${target} PUBLIC ${dep})
+    endif()
+  endforeach()
+endfunction()
