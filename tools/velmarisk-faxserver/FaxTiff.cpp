@@ -123,15 +123,16 @@ QList<QImage> BildSeitenLesen(const QString &pfad)
 {
     QImageReader leser(pfad);
     QList<QImage> seiten;
-    for (;;) {
+    const int anzahl = std::max(1, leser.imageCount());
+    for (int i = 0; i < anzahl; ++i) {
+        if (i > 0 && !leser.jumpToImage(i)) {
+            break;
+        }
         const QImage bild = leser.read();
         if (bild.isNull()) {
             break;
         }
         seiten.append(bild);
-        if (!leser.jumpToNextImage()) {
-            break;
-        }
     }
     if (seiten.isEmpty()) {
         throw FaxError(Fehler::DateiFehler,
