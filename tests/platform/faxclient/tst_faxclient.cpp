@@ -4,6 +4,7 @@
 #include "faxclient/FaxSpool.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -392,9 +393,32 @@ private slots:
         }
         a.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("mueller"), QString::number(ProProzess)});
         b.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("meier"), QString::number(ProProzess)});
+        // Meanwhile a reader lists both folders over and over: every message
+        // it sees is complete, and none is ever reported damaged.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("beschädigt")));
+        auto leserM = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        auto leserB = FaxTestServer::anmelden(QStringLiteral("meier"));
+        bool fertigA = false, fertigB = false;
+        int gesehen = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!(fertigA && fertigB) && uhr.elapsed() < 120000) {
+            fertigA = fertigA || a.waitForFinished(5);
+            fertigB = fertigB || b.waitForFinished(5);
+            for (auto *s : {leserM.get(), leserB.get()}) {
+                const FaxMessages liste = ordner(*s, QStringLiteral("Sent Items")).Messages();
+                for (int i = 1; i <= liste.Count(); ++i) {
+                    QCOMPARE(liste.Item(i).Attachments().Count(), 1);
+                    QCOMPARE(liste.Item(i).RecipientCount(), 1);
+                    QVERIFY(!liste.Item(i).Subject().isEmpty());
+                }
+                gesehen += liste.Count();
+            }
+        }
+        QVERIFY(fertigA && fertigB);
+        QVERIFY(gesehen > 0);
         QSet<qint32> alle;
         for (QProcess *p : {&a, &b}) {
-            QVERIFY(p->waitForFinished(120000));
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
             const QList<QByteArray> zeilen = p->readAllStandardOutput().split('\n');
             for (const QByteArray &z : zeilen) {
