@@ -2,6 +2,7 @@
 #include "FaxTiff.h"
 
 #include "faxclient/FaxSpool.h"
+#include "runtime/Uhr.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -240,8 +241,12 @@ private slots:
         QImage bild(600, 800, QImage::Format_RGB32);
         bild.fill(Qt::white);
         QVERIFY(bild.save(png));
+        // Received at exactly midnight: the time survives the store unchanged.
+        const QDateTime mitternacht(QDate(2026, 3, 2), QTime(0, 0, 0));
+        std::optional<runtime::FesteUhr> uhr(std::in_place, mitternacht);
         const qint32 erstes = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("0711 999"), QString(), QString(), 3, 1});
         const qint32 zweites = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("Lieferant"), png, QString(), 1, 7});
+        uhr.reset();
         {
             auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
             const FaxMessages eingang = ordner(*s, QStringLiteral("Inbox")).Messages();
@@ -255,7 +260,7 @@ private slots:
             QVERIFY(m.Unread());
             QCOMPARE(m.DocumentCount(), 1);
             QCOMPARE(m.Attachments().Item(1).FileType(), QStringLiteral("tif"));
-            QVERIFY(m.Recipients().Item(1).TransmissionTime().isValid());
+            QCOMPARE(m.Recipients().Item(1).TransmissionTime(), mitternacht);
             const QString ziel = m_dateien.filePath(QStringLiteral("image"));
             m.Attachments().Item(1).SaveToFile(ziel);
             QCOMPARE(faxserver::TiffSeiten(ziel), 3);
