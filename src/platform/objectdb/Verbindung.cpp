@@ -138,6 +138,7 @@ QString Verbindung::oeffnen(bool anlegen)
 
 void Verbindung::schliessen()
 {
+    m_strom = nullptr;
     m_cache.clear();
     if (m_offen) {
         QSqlDatabase d = db();
@@ -166,9 +167,30 @@ void Verbindung::pruefeOffen() const
         throw DbError(Fehlernummer::KeineVerbindung, QStringLiteral("Keine Verbindung zur Datenbank."));
 }
 
+void Verbindung::stromAnmelden(OffenerStrom *s)
+{
+    if (m_ziel.backend == Backend::PostgreSQL)
+        m_strom = s;
+}
+
+void Verbindung::stromAbmelden(OffenerStrom *s)
+{
+    if (m_strom == s)
+        m_strom = nullptr;
+}
+
+void Verbindung::stromFreigeben()
+{
+    if (OffenerStrom *s = m_strom) {
+        m_strom = nullptr;
+        s->puffern();
+    }
+}
+
 QSqlQuery &Verbindung::ausfuehren(const QString &sql, const QVariantList &werte)
 {
     pruefeOffen();
+    stromFreigeben();
     auto it = m_cache.find(sql);
     if (it == m_cache.end()) {
         auto q = std::make_shared<QSqlQuery>(db());
@@ -190,6 +212,7 @@ QSqlQuery &Verbindung::ausfuehren(const QString &sql, const QVariantList &werte)
 void Verbindung::direkt(const QString &sql)
 {
     pruefeOffen();
+    stromFreigeben();
     QSqlQuery q(db());
     if (!q.exec(sql))
         fehler(q, sql);
@@ -198,6 +221,7 @@ void Verbindung::direkt(const QString &sql)
 QSqlQuery Verbindung::neueAbfrage(const QString &sql, const QVariantList &werte)
 {
     pruefeOffen();
+    stromFreigeben();
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -263,6 +287,7 @@ qint64 Verbindung::neueId(const QString &tabelle, qint64 grenze)
 void Verbindung::steuern(const char *sqlite, bool (QSqlDatabase::*pg)())
 {
     pruefeOffen();
+    stromFreigeben();
     QSqlDatabase d = db();
     bool ok;
     QString text;

@@ -13,7 +13,8 @@ QString pgBin() { return qEnvironmentVariable("PG_BIN", QStringLiteral("/usr/lib
 
 QString skript()
 {
-    return qEnvironmentVariable("VELMARISK_SOURCE_DIR") + QStringLiteral("/scripts/pg-testcluster.sh");
+    return qEnvironmentVariable("VELMARISK_SOURCE_DIR", QStringLiteral(VELMARISK_QUELLEN))
+        + QStringLiteral("/scripts/pg-testcluster.sh");
 }
 
 bool wartungsSql(const QString &host, int port, const QString &sql, QString &fehler)

@@ -493,6 +493,24 @@ private slots:
         }
     }
 
+    // The look-up list converts cells while its query is still open: other
+    // calls on the same connection between two Next must not disturb it.
+    void abfrageMitZwischenrufen()
+    {
+        auto rs = m_f->ResultSet(QStringLiteral("TL.KontoKontakte"), QStringLiteral("Kontakte"));
+        rs->Execute({"1", "L", "70002"});
+        QStringList namen;
+        while (rs->Next()) {
+            namen << rs->GetData(4).toString();
+            QCOMPARE(m_f->OpenId(QStringLiteral("TL.KontoStamm"), QStringLiteral("1||L||70002"))->Get(QStringLiteral("PLZ")).toString(),
+                     QStringLiteral("37581"));
+            QCOMPARE(abfrage("TL.WC", "WC", {"1", "EUR"}).size(), 1);
+            QVERIFY(!xecute(QStringLiteral("d HGRP^TLCLSU")).isEmpty());
+        }
+        QCOMPARE(namen.size(), 4);
+        QCOMPARE(namen.at(3), tl("Dr. Rolf Höhne"));
+    }
+
     void serverBefehle()
     {
         QCOMPARE(xecute(QStringLiteral("D ^%XTT")), QString());
