@@ -49,6 +49,22 @@ private slots:
         QVERIFY(f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||ABC"))->PasswortPruefen(QStringLiteral("Sand2003")));
     }
 
+    // The default embedded database is created with the demo data on first use.
+    void standardDatenbankEntstehtBeimErstenConnect()
+    {
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("daten")).toUtf8());
+        const QString datei = objectdb::StandardDatenbank();
+        QVERIFY(datei.startsWith(m_dir.path()));
+        QVERIFY(!QFile::exists(datei));
+        objectdb::Factory f;
+        QVERIFY2(f.Connect(objectdb::VerbindungsText(datei, QStringLiteral("1973"))), qPrintable(f.LetzterFehler()));
+        QVERIFY(f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||KMU"))->PasswortPruefen(QStringLiteral("Kies2003")));
+        // Any other missing file is not created.
+        objectdb::Factory g;
+        QVERIFY(!g.Connect(objectdb::VerbindungsText(m_dir.filePath(QStringLiteral("daten/andere.sqlite")), QString())));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("daten/andere.sqlite"))));
+    }
+
     void falscheAufrufe()
     {
         QString aus;
