@@ -1,0 +1,107 @@
+#pragma once
+// Page geometry and pagination of the editor's three parts (main text,
+// header, footer). Every document is laid out in twips: its layout paints on
+// a 1440-dpi device, so screen, CurrentPages and printing share one layout
+// and one set of font metrics.
+
+#include <QRectF>
+#include <QVector>
+
+class QAbstractTextDocumentLayout;
+class QPaintDevice;
+class QPainter;
+class QTextDocument;
+
+namespace textcontrol {
+
+// Page size, margins and header/footer distances, all in twips.
+struct Seitenmasse {
+    double breite = 11907;   // 21 cm
+    double hoehe = 16838;    // 29.7 cm
+    double randLinks = 1134;
+    double randOben = 1134;
+    double randRechts = 1134;
+    double randUnten = 1134;
+    double kopfAbstand = 720; // header's top from the page's top edge
+    double fussAbstand = 720; // footer's bottom from the page's bottom edge
+    bool operator==(const Seitenmasse &) const = default;
+};
+
+// The device whose resolution makes layout units twips.
+QPaintDevice *twipsGeraet();
+// Lays the document out in twips with unhinted metrics (same on every device).
+void richteTwipsEin(QTextDocument *doc);
+
+// Selection or caret to draw into a part.
+struct Markierung {
+    int cursor = -1;      // caret position, -1 for none
+    int anfang = 0;       // selection
+    int ende = 0;
+};
+
+class Seitensatz
+{
+public:
+    Seitensatz(QTextDocument *text, QTextDocument *kopf, QTextDocument *fuss);
+
+    // Recomputes frame margins, widths and the page size from the settings.
+    // A box (boxBreite > 0) is one endless page of that width with no margins.
+    void setze(const Seitenmasse &m, bool kopfAn, bool fussAn, double boxBreite = 0);
+
+    const Seitenmasse &masse() const { return m_masse; }
+    bool kopfAn() const { return m_kopfAn; }
+    bool fussAn() const { return m_fussAn; }
+    bool istBox() const { return m_boxBreite > 0; }
+
+    int seiten() const;
+    // Height of the laid-out main text (twips); for a box its whole height.
+    double textHoehe() const;
+    double seitenHoehe() const;
+    double seitenBreite() const;
+
+    // Where the parts sit on a page (page coordinates, twips).
+    QPointF kopfUrsprung() const;
+    QPointF fussUrsprung() const;
+    double kopfHoehe() const;
+    double fussHoehe() const;
+    // Top and bottom of the main text area on every page.
+    double textOben() const;
+    double textUnten() const;
+
+    // Paints page `index` (from 0) in page coordinates (twips; the painter
+    // carries the scale). Header and footer only when mitKopfFuss.
+    struct Optionen {
+        bool mitKopfFuss = true;
+        bool hintergrund = true;   // white paper
+        Markierung text, kopf, fuss;
+        QRectF sichtbar;           // page-coordinate clip; empty = whole page
+    };
+    void zeichneSeite(QPainter &p, int index, const Optionen &o) const;
+
+    // Paints one document at its origin with caret and selection.
+    static void zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m);
+
+    // Checks whether the header or footer height changed since the last
+    // setze(); returns true when the main text had to be re-margined.
+    bool kopfFussNachfuehren();
+
+    QTextDocument *text() const { return m_text; }
+    QTextDocument *kopf() const { return m_kopf; }
+    QTextDocument *fuss() const { return m_fuss; }
+
+private:
+    static double inhaltsHoehe(QTextDocument *doc);
+    void randSetzen();
+
+    QTextDocument *m_text;
+    QTextDocument *m_kopf;
+    QTextDocument *m_fuss;
+    Seitenmasse m_masse;
+    bool m_kopfAn = false;
+    bool m_fussAn = false;
+    double m_boxBreite = 0;
+    double m_kopfHoehe = 0;
+    double m_fussHoehe = 0;
+};
+
+} // namespace textcontrol
