@@ -1,5 +1,7 @@
 #include "textcontrol/Seitenlayout.h"
 
+#include "textcontrol/TextInhalt.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QImage>
@@ -15,30 +17,31 @@
 namespace textcontrol {
 
 namespace {
-constexpr double kTwipsProMeter = 1440.0 / 0.0254;
+constexpr double kPunkteProMeter = 96.0 / 0.0254;
+constexpr double E = TwipsProEinheit;
 // Below this the page would have no room for a line; pagination would not end.
 constexpr double kMindestTextHoehe = 720;
 constexpr double kMindestTextBreite = 567;
 } // namespace
 
-QPaintDevice *twipsGeraet()
+QPaintDevice *layoutGeraet()
 {
     static QImage geraet = [] {
         QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(qRound(kTwipsProMeter));
-        i.setDotsPerMeterY(qRound(kTwipsProMeter));
+        i.setDotsPerMeterX(qRound(kPunkteProMeter));
+        i.setDotsPerMeterY(qRound(kPunkteProMeter));
         return i;
     }();
     return &geraet;
 }
 
-void richteTwipsEin(QTextDocument *doc)
+void richteLayoutEin(QTextDocument *doc)
 {
     if (!doc) {
         return;
     }
     doc->setUseDesignMetrics(true);
-    doc->documentLayout()->setPaintDevice(twipsGeraet());
+    doc->documentLayout()->setPaintDevice(layoutGeraet());
 }
 
 Seitensatz::Seitensatz(QTextDocument *text, QTextDocument *kopf, QTextDocument *fuss)
@@ -66,7 +69,7 @@ void Seitensatz::setze(const Seitenmasse &eingabe, bool kopfAn, bool fussAn, dou
     for (QTextDocument *d : {m_kopf, m_fuss}) {
         if (d) {
             d->setDocumentMargin(0);
-            d->setTextWidth(breite);
+            d->setTextWidth(breite / E);
         }
     }
     m_kopfHoehe = inhaltsHoehe(m_kopf);
@@ -79,7 +82,7 @@ double Seitensatz::inhaltsHoehe(QTextDocument *doc)
     if (!doc || doc->isEmpty()) {
         return 0;
     }
-    return doc->documentLayout()->documentSize().height();
+    return doc->documentLayout()->documentSize().height() * E;
 }
 
 bool Seitensatz::kopfFussNachfuehren()
@@ -137,15 +140,15 @@ void Seitensatz::randSetzen()
         ff.setTopMargin(0);
         ff.setBottomMargin(0);
         root->setFrameFormat(ff);
-        m_text->setPageSize(QSizeF(m_boxBreite, -1));
+        m_text->setPageSize(QSizeF(m_boxBreite / E, -1));
         return;
     }
-    ff.setLeftMargin(m_masse.randLinks);
-    ff.setRightMargin(m_masse.randRechts);
-    ff.setTopMargin(textOben());
-    ff.setBottomMargin(m_masse.hoehe - textUnten());
+    ff.setLeftMargin(m_masse.randLinks / E);
+    ff.setRightMargin(m_masse.randRechts / E);
+    ff.setTopMargin(textOben() / E);
+    ff.setBottomMargin((m_masse.hoehe - textUnten()) / E);
     root->setFrameFormat(ff);
-    m_text->setPageSize(QSizeF(m_masse.breite, m_masse.hoehe));
+    m_text->setPageSize(QSizeF(m_masse.breite / E, m_masse.hoehe / E));
 }
 
 int Seitensatz::seiten() const
@@ -158,7 +161,7 @@ int Seitensatz::seiten() const
 
 double Seitensatz::textHoehe() const
 {
-    return m_text ? m_text->documentLayout()->documentSize().height() : 0;
+    return m_text ? m_text->documentLayout()->documentSize().height() * E : 0;
 }
 
 double Seitensatz::seitenHoehe() const { return istBox() ? std::max(textHoehe(), 1.0) : m_masse.hoehe; }
@@ -197,6 +200,8 @@ void Seitensatz::zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &
     if (!clip.isEmpty()) {
         p.setClipRect(clip, Qt::IntersectClip);
     }
+    p.scale(E, E);
+    ctx.clip = QRectF(clip.topLeft() / E, clip.size() / E);
     doc->documentLayout()->draw(&p, ctx);
     p.restore();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Page geometry and pagination of the editor's three parts (main text,
-// header, footer). Every document is laid out in twips: its layout paints on
-// a 1440-dpi device, so screen, CurrentPages and printing share one layout
-// and one set of font metrics.
+// header, footer). Page geometry is in twips; the documents are laid out in
+// their own units (1/96 inch, see TextInhalt.h) on one fixed 96-dpi device
+// with unhinted metrics, so screen, CurrentPages and printing share one
+// layout and one set of font metrics whatever the screen or printer.
 
 #include <QRectF>
 #include <QVector>
@@ -27,10 +28,10 @@ struct Seitenmasse {
     bool operator==(const Seitenmasse &) const = default;
 };
 
-// The device whose resolution makes layout units twips.
-QPaintDevice *twipsGeraet();
-// Lays the document out in twips with unhinted metrics (same on every device).
-void richteTwipsEin(QTextDocument *doc);
+// The device every document is laid out on (96 dpi).
+QPaintDevice *layoutGeraet();
+// Lays the document out on that device with unhinted (scalable) metrics.
+void richteLayoutEin(QTextDocument *doc);
 
 // Selection or caret to draw into a part.
 struct Markierung {
@@ -78,7 +79,7 @@ public:
     };
     void zeichneSeite(QPainter &p, int index, const Optionen &o) const;
 
-    // Paints one document at its origin with caret and selection.
+    // Paints one document at its origin (painter in twips) with selection.
     static void zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m);
 
     // Checks whether the header or footer height changed since the last

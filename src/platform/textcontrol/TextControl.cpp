@@ -28,14 +28,18 @@ void schriftenEinrichten()
     Q_UNUSED(einmal);
 }
 
-std::unique_ptr<QTextDocument> neuesDokument()
+Seitenmasse masseVon(const Seite &s)
 {
-    auto doc = std::make_unique<QTextDocument>();
-    richteTwipsEin(doc.get());
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(12);
-    doc->setDefaultFont(f);
-    return doc;
+    Seitenmasse m;
+    m.breite = s.PageWidth;
+    m.hoehe = s.PageHeight;
+    m.randLinks = s.PageMarginL;
+    m.randOben = s.PageMarginT;
+    m.randRechts = s.PageMarginR;
+    m.randUnten = s.PageMarginB;
+    m.kopfAbstand = s.HeaderDistance;
+    m.fussAbstand = s.FooterDistance;
+    return m;
 }
 } // namespace
 
@@ -53,15 +57,14 @@ TextControl::TextControl(QWidget *parent)
     : QAbstractScrollArea(parent), d(std::make_unique<Daten>())
 {
     schriftenEinrichten();
-    d->text = neuesDokument();
-    d->kopf = neuesDokument();
-    d->fuss = neuesDokument();
-    d->satz = std::make_unique<Seitensatz>(d->text.get(), d->kopf.get(), d->fuss.get());
+    d->satz = std::make_unique<Seitensatz>(d->text(), d->doc(TeilKopf), d->doc(TeilFuss));
     for (int t : {int(TeilText), int(TeilKopf), int(TeilFuss)}) {
+        richteLayoutEin(d->doc(t));
         d->cursor(t) = QTextCursor(d->doc(t));
         connect(d->doc(t), &QTextDocument::contentsChanged, this, &TextControl::geaendert);
     }
-    connect(d->text->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+    connect(&d->inhalt, &TextInhalt::seiteGeaendert, this, &TextControl::satzAktualisieren);
+    connect(d->text()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &TextControl::bereichAktualisieren);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -70,7 +73,16 @@ TextControl::TextControl(QWidget *parent)
     satzAktualisieren();
 }
 
-TextControl::~TextControl() = default;
+TextControl::~TextControl()
+{
+    // The documents die with the content; their last signals must not reach
+    // a half-destroyed control.
+    for (int t : {int(TeilText), int(TeilKopf), int(TeilFuss)}) {
+        disconnect(d->doc(t), nullptr, this, nullptr);
+        disconnect(d->doc(t)->documentLayout(), nullptr, this, nullptr);
+    }
+    disconnect(&d->inhalt, nullptr, this, nullptr);
+}
 
 const Seitensatz &TextControl::satz() const { return *d->satz; }
 
@@ -80,27 +92,30 @@ namespace {
 bool gueltigesMass(double twips) { return std::isfinite(twips) && twips >= 0 && twips <= 200000; }
 } // namespace
 
-#define VELMARISK_SEITENMASS(Get, Set, feld)                                                            \
-    double TextControl::Get() const { return d->masse.feld; }                                            \
-    bool TextControl::Set(double twips)                                                                  \
-    {                                                                                                    \
-        if (!gueltigesMass(twips)) {                                                                     \
-            return false;                                                                                \
-        }                                                                                                \
-        if (d->masse.feld != twips) {                                                                    \
-            d->masse.feld = twips;                                                                       \
-            satzAktualisieren();                                                                         \
-        }                                                                                                \
-        return true;                                                                                     \
+template<typename T>
+static bool seiteAendern(TextInhalt &inhalt, T Seite::*feld, double twips)
+{
+    if (!gueltigesMass(twips)) {
+        return false;
     }
+    Seite s = inhalt.seite();
+    s.*feld = std::is_integral_v<T> ? T(std::lround(twips)) : T(twips);
+    inhalt.setzeSeite(s);
+    return true;
+}
 
-VELMARISK_SEITENMASS(PageWidth, setPageWidth, breite)
-VELMARISK_SEITENMASS(PageHeight, setPageHeight, hoehe)
-VELMARISK_SEITENMASS(PageMarginL, setPageMarginL, randLinks)
-VELMARISK_SEITENMASS(PageMarginT, setPageMarginT, randOben)
-VELMARISK_SEITENMASS(PageMarginR, setPageMarginR, randRechts)
-VELMARISK_SEITENMASS(PageMarginB, setPageMarginB, randUnten)
-#undef VELMARISK_SEITENMASS
+double TextControl::PageWidth() const { return d->inhalt.seite().PageWidth; }
+bool TextControl::setPageWidth(double twips) { return seiteAendern(d->inhalt, &Seite::PageWidth, twips); }
+double TextControl::PageHeight() const { return d->inhalt.seite().PageHeight; }
+bool TextControl::setPageHeight(double twips) { return seiteAendern(d->inhalt, &Seite::PageHeight, twips); }
+double TextControl::PageMarginL() const { return d->inhalt.seite().PageMarginL; }
+bool TextControl::setPageMarginL(double twips) { return seiteAendern(d->inhalt, &Seite::PageMarginL, twips); }
+double TextControl::PageMarginT() const { return d->inhalt.seite().PageMarginT; }
+bool TextControl::setPageMarginT(double twips) { return seiteAendern(d->inhalt, &Seite::PageMarginT, twips); }
+double TextControl::PageMarginR() const { return d->inhalt.seite().PageMarginR; }
+bool TextControl::setPageMarginR(double twips) { return seiteAendern(d->inhalt, &Seite::PageMarginR, twips); }
+double TextControl::PageMarginB() const { return d->inhalt.seite().PageMarginB; }
+bool TextControl::setPageMarginB(double twips) { return seiteAendern(d->inhalt, &Seite::PageMarginB, twips); }
 
 int TextControl::ViewMode() const { return d->viewMode; }
 
@@ -190,10 +205,10 @@ bool TextControl::HeaderFooterSelect(int teil)
 int TextControl::HeaderFooterDistance(int teil) const
 {
     if (teil == TeilKopf) {
-        return int(std::lround(d->masse.kopfAbstand));
+        return d->inhalt.seite().HeaderDistance;
     }
     if (teil == TeilFuss) {
-        return int(std::lround(d->masse.fussAbstand));
+        return d->inhalt.seite().FooterDistance;
     }
     return -1;
 }
@@ -203,9 +218,7 @@ bool TextControl::setHeaderFooterDistance(int teil, int twips)
     if ((teil != TeilKopf && teil != TeilFuss) || !gueltigesMass(twips)) {
         return false;
     }
-    (teil == TeilKopf ? d->masse.kopfAbstand : d->masse.fussAbstand) = twips;
-    satzAktualisieren();
-    return true;
+    return seiteAendern(d->inhalt, teil == TeilKopf ? &Seite::HeaderDistance : &Seite::FooterDistance, twips);
 }
 
 int TextControl::aktiverTeil() const { return d->teil; }
@@ -290,26 +303,27 @@ int positionBei(const TextControl &tc, const Treffer &t)
     } else if (!st.istBox()) {
         p.setY(std::clamp(p.y(), st.textOben(), st.textUnten() - 1) + t.seite * st.seitenHoehe());
     }
-    const int pos = doc->documentLayout()->hitTest(p, Qt::FuzzyHit);
+    const int pos = doc->documentLayout()->hitTest(p / TwipsProEinheit, Qt::FuzzyHit);
     return std::clamp(pos, 0, std::max(0, doc->characterCount() - 1));
 }
 
-// Caret rectangle of a position, in the document's own coordinates.
+// Caret rectangle of a position, in twips from the document's origin.
 static QRectF caretImDokument(QTextDocument *doc, int pos)
 {
     const QTextBlock block = doc->findBlock(pos);
     if (!block.isValid() || !block.layout()) {
         return {};
     }
-    doc->documentLayout()->blockBoundingRect(block); // lays the block out
+    const QRectF br = doc->documentLayout()->blockBoundingRect(block); // lays the block out
     const QTextLayout *l = block.layout();
     const int rel = pos - block.position();
     const QTextLine line = l->lineForTextPosition(rel);
-    if (!line.isValid()) {
-        const QRectF br = doc->documentLayout()->blockBoundingRect(block);
-        return {br.topLeft(), QSizeF(0, br.height())};
+    QRectF r(br.topLeft(), QSizeF(0, br.height()));
+    if (line.isValid()) {
+        r = QRectF(l->position() + QPointF(line.cursorToX(rel), line.y()), QSizeF(0, line.height()));
     }
-    return {l->position() + QPointF(line.cursorToX(rel), line.y()), QSizeF(0, line.height())};
+    const double e = TwipsProEinheit;
+    return {r.topLeft() * e, r.size() * e};
 }
 
 // Caret of the active part on a page, in page coordinates; empty when it is
@@ -340,7 +354,7 @@ int TextControl::aktuelleSeite() const
     if (d->satz->istBox()) {
         return 1;
     }
-    const QRectF r = caretImDokument(d->text.get(), d->cText.position());
+    const QRectF r = caretImDokument(d->text(), d->cText.position());
     return std::clamp(int(std::floor(r.top() / d->satz->seitenHoehe())) + 1, 1, CurrentPages());
 }
 
@@ -359,7 +373,7 @@ int TextControl::aktuelleZeile() const
             continue;
         }
         for (int i = 0; i < l->lineCount(); ++i) {
-            const double y = l->position().y() + l->lineAt(i).y();
+            const double y = (l->position().y() + l->lineAt(i).y()) * TwipsProEinheit;
             if (y + 0.5 < seitenAnfang) {
                 continue;
             }
@@ -394,7 +408,7 @@ void TextControl::bereichAktualisieren()
 
 void TextControl::satzAktualisieren()
 {
-    d->satz->setze(d->masse, d->kopfAn(), d->fussAn(), d->hintergrund ? std::max(1, d->boxRechteck.Width) : 0);
+    d->satz->setze(masseVon(d->inhalt.seite()), d->kopfAn(), d->fussAn(), d->hintergrund ? std::max(1, d->boxRechteck.Width) : 0);
     bereichAktualisieren();
     emit cursorGeaendert();
 }
@@ -540,6 +554,9 @@ void TextControl::cursorBewegt()
 
 void TextControl::geaendert()
 {
+    if (d->laedt) {
+        return;
+    }
     if (d->satz->kopfFussNachfuehren()) {
         bereichAktualisieren();
     }
@@ -588,8 +605,11 @@ TextControl *TextControl::neueBox(const runtime::TwipsRect &r)
     box->setVisible(false);
     box->d->hintergrund = this;
     box->d->zoom = d->zoom;
-    box->d->masse.randLinks = box->d->masse.randOben = 0;
-    box->d->masse.randRechts = box->d->masse.randUnten = 0;
+    // A box lays its text out at its own width; its margins only place the
+    // text on the sheet when it is printed.
+    Seite ohneRand = box->d->inhalt.seite();
+    ohneRand.PageMarginL = ohneRand.PageMarginT = ohneRand.PageMarginR = ohneRand.PageMarginB = 0;
+    box->d->inhalt.setzeSeite(ohneRand);
     box->setFrameShape(QFrame::NoFrame);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,6 +3,7 @@
 
 #include "textcontrol/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
+#include "textcontrol/TextInhalt.h"
 
 #include <QBasicTimer>
 #include <QPointer>
@@ -13,11 +14,8 @@
 namespace textcontrol {
 
 struct TextControl::Daten {
-    std::unique_ptr<QTextDocument> text;
-    std::unique_ptr<QTextDocument> kopf;
-    std::unique_ptr<QTextDocument> fuss;
+    TextInhalt inhalt;
     std::unique_ptr<Seitensatz> satz;
-    Seitenmasse masse;
     int viewMode = ViewNormal;
     int editMode = EditFrei;
     int headerFooter = KopfFussAus;
@@ -51,8 +49,9 @@ struct TextControl::Daten {
     }
     QTextDocument *doc(int t) const
     {
-        return t == TeilKopf ? kopf.get() : t == TeilFuss ? fuss.get() : text.get();
+        return inhalt.dokument(t == TeilKopf ? Bereich::Kopfzeile : t == TeilFuss ? Bereich::Fusszeile : Bereich::Haupttext);
     }
+    QTextDocument *text() const { return inhalt.haupttext(); }
     bool kopfAn() const { return (headerFooter & TeilKopf) && headerFooter != KopfFussAus; }
     bool fussAn() const { return (headerFooter & TeilFuss) && headerFooter != KopfFussAus; }
 };
@@ -70,6 +69,9 @@ struct Treffer {
 QPointF seitenUrsprung(const TextControl &tc, int seite);
 Treffer trefferBei(const TextControl &tc, const QPointF &vp);
 int positionBei(const TextControl &tc, const Treffer &t);
+
+// Decodes the document's pictures once for drawing (see TextControlInhalt.cpp).
+void bilderAufbereiten(QTextDocument *doc);
 
 // VB colour value (0x00BBGGRR) and QColor.
 QColor farbeAusWert(int wert);
