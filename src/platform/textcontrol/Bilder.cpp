@@ -19,8 +19,14 @@ namespace textcontrol {
 
 namespace {
 
-// The original bytes live next to the image the document draws.
+// The original bytes live next to the image the document draws, under a
+// URL of their own (the document keys resources by URL alone).
 constexpr int BildDatenRessource = QTextDocument::UserResource + 17;
+
+QUrl datenUrl(const QString &name)
+{
+    return QUrl(QStringLiteral("vmbilddaten:") + name.section(QLatin1Char(':'), 1));
+}
 
 const char *endung(BildArt art)
 {
@@ -63,8 +69,8 @@ QString bildEinfuegen(QTextCursor &cursor, const Bild &bild)
     const QByteArray hash = QCryptographicHash::hash(bild.daten, QCryptographicHash::Sha1).toHex().left(24);
     const QString name = QStringLiteral("vmbild:%1.%2").arg(QString::fromLatin1(hash), QLatin1String(endung(bild.art)));
     const QUrl url(name);
-    if (!doc->resource(BildDatenRessource, url).isValid()) {
-        doc->addResource(BildDatenRessource, url, QVariant::fromValue(bild));
+    if (!doc->resource(BildDatenRessource, datenUrl(name)).isValid()) {
+        doc->addResource(BildDatenRessource, datenUrl(name), QVariant::fromValue(bild));
         // PNG and JPEG are decoded by the document when first drawn.
         if (istMetafile(bild.art))
             doc->addResource(QTextDocument::ImageResource, url, platzhalter());
@@ -81,7 +87,7 @@ QString bildEinfuegen(QTextCursor &cursor, const Bild &bild)
 
 std::optional<Bild> bildVon(const QTextDocument &doc, const QString &name)
 {
-    const QVariant v = doc.resource(BildDatenRessource, QUrl(name));
+    const QVariant v = doc.resource(BildDatenRessource, datenUrl(name));
     if (!v.canConvert<Bild>())
         return std::nullopt;
     return v.value<Bild>();
