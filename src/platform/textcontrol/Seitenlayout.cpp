@@ -64,12 +64,28 @@ void Seitensatz::setze(const Seitenmasse &eingabe, bool kopfAn, bool fussAn, dou
     m_kopfAn = kopfAn;
     m_fussAn = fussAn;
     m_boxBreite = std::max(0.0, boxBreite);
+    m_offen = true;
+}
 
-    const double breite = m.breite - m.randLinks - m.randRechts;
+void Seitensatz::anhalten()
+{
+    if (m_text) {
+        m_text->setPageSize(QSizeF());
+    }
+    m_offen = true;
+}
+
+void Seitensatz::anwenden() const
+{
+    if (!m_offen) {
+        return;
+    }
+    m_offen = false;
+    const double breite = (m_masse.breite - m_masse.randLinks - m_masse.randRechts) / E;
     for (QTextDocument *d : {m_kopf, m_fuss}) {
-        if (d) {
+        if (d && (d->documentMargin() != 0 || d->textWidth() != breite)) {
             d->setDocumentMargin(0);
-            d->setTextWidth(breite / E);
+            d->setTextWidth(breite);
         }
     }
     m_kopfHoehe = inhaltsHoehe(m_kopf);
@@ -87,6 +103,7 @@ double Seitensatz::inhaltsHoehe(QTextDocument *doc)
 
 bool Seitensatz::kopfFussNachfuehren()
 {
+    anwenden();
     const double k = inhaltsHoehe(m_kopf);
     const double f = inhaltsHoehe(m_fuss);
     if (k == m_kopfHoehe && f == m_fussHoehe) {
@@ -105,6 +122,7 @@ bool Seitensatz::kopfFussNachfuehren()
 
 double Seitensatz::textOben() const
 {
+    anwenden();
     if (istBox()) {
         return 0;
     }
@@ -117,6 +135,7 @@ double Seitensatz::textOben() const
 
 double Seitensatz::textUnten() const
 {
+    anwenden();
     if (istBox()) {
         return textHoehe();
     }
@@ -127,32 +146,40 @@ double Seitensatz::textUnten() const
     return std::max(m_masse.hoehe - unten, textOben() + kMindestTextHoehe);
 }
 
-void Seitensatz::randSetzen()
+void Seitensatz::randSetzen() const
 {
     if (!m_text) {
         return;
     }
     QTextFrame *root = m_text->rootFrame();
     QTextFrameFormat ff = root->frameFormat();
+    QSizeF seite;
     if (istBox()) {
         ff.setLeftMargin(0);
         ff.setRightMargin(0);
         ff.setTopMargin(0);
         ff.setBottomMargin(0);
-        root->setFrameFormat(ff);
-        m_text->setPageSize(QSizeF(m_boxBreite / E, -1));
+        seite = QSizeF(m_boxBreite / E, -1);
+    } else {
+        ff.setLeftMargin(m_masse.randLinks / E);
+        ff.setRightMargin(m_masse.randRechts / E);
+        ff.setTopMargin(textOben() / E);
+        ff.setBottomMargin((m_masse.hoehe - textUnten()) / E);
+        seite = QSizeF(m_masse.breite / E, m_masse.hoehe / E);
+    }
+    if (ff == root->frameFormat() && seite == m_text->pageSize()) {
         return;
     }
-    ff.setLeftMargin(m_masse.randLinks / E);
-    ff.setRightMargin(m_masse.randRechts / E);
-    ff.setTopMargin(textOben() / E);
-    ff.setBottomMargin((m_masse.hoehe - textUnten()) / E);
+    // Without a page size the document is not laid out: change the frame
+    // first, then lay out once with the new page.
+    m_text->setPageSize(QSizeF());
     root->setFrameFormat(ff);
-    m_text->setPageSize(QSizeF(m_masse.breite / E, m_masse.hoehe / E));
+    m_text->setPageSize(seite);
 }
 
 int Seitensatz::seiten() const
 {
+    anwenden();
     if (!m_text || istBox()) {
         return 1;
     }
@@ -161,6 +188,7 @@ int Seitensatz::seiten() const
 
 double Seitensatz::textHoehe() const
 {
+    anwenden();
     return m_text ? m_text->documentLayout()->documentSize().height() * E : 0;
 }
 
@@ -168,15 +196,29 @@ double Seitensatz::seitenHoehe() const { return istBox() ? std::max(textHoehe(),
 
 double Seitensatz::seitenBreite() const { return istBox() ? m_boxBreite : m_masse.breite; }
 
-QPointF Seitensatz::kopfUrsprung() const { return {m_masse.randLinks, m_masse.kopfAbstand}; }
+QPointF Seitensatz::kopfUrsprung() const
+{
+    anwenden();
+    return {m_masse.randLinks, m_masse.kopfAbstand};
+}
 
 QPointF Seitensatz::fussUrsprung() const
 {
+    anwenden();
     return {m_masse.randLinks, m_masse.hoehe - m_masse.fussAbstand - m_fussHoehe};
 }
 
-double Seitensatz::kopfHoehe() const { return m_kopfHoehe; }
-double Seitensatz::fussHoehe() const { return m_fussHoehe; }
+double Seitensatz::kopfHoehe() const
+{
+    anwenden();
+    return m_kopfHoehe;
+}
+
+double Seitensatz::fussHoehe() const
+{
+    anwenden();
+    return m_fussHoehe;
+}
 
 void Seitensatz::zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m)
 {
@@ -208,6 +250,7 @@ void Seitensatz::zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &
 
 void Seitensatz::zeichneSeite(QPainter &p, int index, const Optionen &o) const
 {
+    anwenden();
     const QRectF seite(0, 0, seitenBreite(), seitenHoehe());
     const QRectF sicht = o.sichtbar.isEmpty() ? seite : o.sichtbar.intersected(seite);
     if (sicht.isEmpty()) {

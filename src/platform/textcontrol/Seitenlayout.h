@@ -45,9 +45,14 @@ class Seitensatz
 public:
     Seitensatz(QTextDocument *text, QTextDocument *kopf, QTextDocument *fuss);
 
-    // Recomputes frame margins, widths and the page size from the settings.
-    // A box (boxBreite > 0) is one endless page of that width with no margins.
+    // Takes new settings. They are applied (frame margins, widths, page
+    // size: one new layout) when the layout is next needed, so a row of
+    // setters costs one layout. A box (boxBreite > 0) is one endless page of
+    // that width with no margins.
     void setze(const Seitenmasse &m, bool kopfAn, bool fussAn, double boxBreite = 0);
+    // Stops layout of the main text until the settings are next applied
+    // (before the content is replaced as a whole).
+    void anhalten();
 
     const Seitenmasse &masse() const { return m_masse; }
     bool kopfAn() const { return m_kopfAn; }
@@ -92,7 +97,8 @@ public:
 
 private:
     static double inhaltsHoehe(QTextDocument *doc);
-    void randSetzen();
+    void anwenden() const;
+    void randSetzen() const;
 
     QTextDocument *m_text;
     QTextDocument *m_kopf;
@@ -101,8 +107,9 @@ private:
     bool m_kopfAn = false;
     bool m_fussAn = false;
     double m_boxBreite = 0;
-    double m_kopfHoehe = 0;
-    double m_fussHoehe = 0;
+    mutable double m_kopfHoehe = 0;
+    mutable double m_fussHoehe = 0;
+    mutable bool m_offen = true;
 };
 
 } // namespace textcontrol

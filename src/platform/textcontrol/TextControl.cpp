@@ -390,6 +390,12 @@ int TextControl::aktuelleSpalte() const { return d->cursor(d->teil).positionInBl
 
 void TextControl::bereichAktualisieren()
 {
+    // Hidden controls need no scroll range; loads update once at their end.
+    if (d->laedt || !isVisible()) {
+        d->bereichOffen = true;
+        return;
+    }
+    d->bereichOffen = false;
     const Ansicht a = ansichtVon(*this);
     const int n = d->satz->seiten();
     const double breite = a.seiteB + 2 * a.abstand;
@@ -408,9 +414,29 @@ void TextControl::bereichAktualisieren()
 
 void TextControl::satzAktualisieren()
 {
+    if (d->laedt) {
+        return;
+    }
     d->satz->setze(masseVon(d->inhalt.seite()), d->kopfAn(), d->fussAn(), d->hintergrund ? std::max(1, d->boxRechteck.Width) : 0);
-    bereichAktualisieren();
-    emit cursorGeaendert();
+    // A row of settings (the editor set-up) costs one layout, after it.
+    if (!isVisible()) {
+        d->bereichOffen = true;
+    } else if (!d->bereichGeplant) {
+        d->bereichGeplant = true;
+        QMetaObject::invokeMethod(this, [this] {
+            d->bereichGeplant = false;
+            bereichAktualisieren();
+            emit cursorGeaendert();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void TextControl::showEvent(QShowEvent *e)
+{
+    QAbstractScrollArea::showEvent(e);
+    if (d->bereichOffen) {
+        bereichAktualisieren();
+    }
 }
 
 void TextControl::resizeEvent(QResizeEvent *e)

@@ -38,6 +38,8 @@ struct TextControl::Daten {
     bool caretAn = false;
     bool ziehen = false;
     bool laedt = false;
+    bool bereichOffen = true;
+    bool bereichGeplant = false;
 
     QTextCursor &cursor(int t)
     {

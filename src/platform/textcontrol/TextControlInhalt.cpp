@@ -180,6 +180,7 @@ qint64 TextControl::Save(const QString &pfad, qint64 offset)
 qint64 TextControl::Load(const QString &pfad, qint64 offset)
 {
     d->laedt = true;
+    d->satz->anhalten();
     const BlobErgebnis r = d->inhalt.Load(pfad, offset);
     d->laedt = false;
     for (int t : {int(TeilText), int(TeilKopf), int(TeilFuss)}) {

@@ -324,6 +324,7 @@ private slots:
         QCOMPARE(tc.Text(), QString());
         QCOMPARE(klartext(*tc.dokument(TextControl::TeilKopf)), QStringLiteral("Kopf"));
         // The margins survive emptying (pagination still right).
+        QCOMPARE(tc.CurrentPages(), 1);
         QCOMPARE(tc.dokument(TextControl::TeilText)->rootFrame()->frameFormat().leftMargin() * TwipsProEinheit,
                  tc.PageMarginL());
         tc.setText(QStringLiteral("a\r\nb"));
