@@ -71,6 +71,9 @@ TextControl::TextControl(QWidget *parent)
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(false);
     satzAktualisieren();
+    // Lay the empty documents out now: edits made before a document has a
+    // page size are not all seen by its layout later.
+    d->satz->seiten();
 }
 
 TextControl::~TextControl()
@@ -482,6 +485,7 @@ void TextControl::paintEvent(QPaintEvent *e)
         Seitensatz::Optionen opt;
         opt.mitKopfFuss = a.abstand != 0;
         opt.hintergrund = !box;
+        opt.textFarbe = farbeAusWert(d->foreColor);
         opt.sichtbar = QRectF(QPointF(e->rect().topLeft()) - o, QSizeF(e->rect().size())).adjusted(-1, -1, 1, 1);
         opt.sichtbar = QRectF(opt.sichtbar.topLeft() / a.s, opt.sichtbar.size() / a.s);
         if (d->teil == TeilKopf) {

@@ -681,19 +681,45 @@ private slots:
 
     void vordergrundfarbe()
     {
-        TextControl tc;
-        tc.setText(QStringLiteral("Kommentar"));
-        tc.setForeColor(255);
-        QCOMPARE(tc.ForeColor(), 255);
-        QTextCursor c(tc.dokument(TextControl::TeilText));
+        // A comment box: red text, also for what is typed in later.
+        TextControl hg;
+        TextControl *box = hg.neueBox({0, 0, 4000, 600});
+        box->setText(QStringLiteral("Kommentar"));
+        box->setForeColor(255);
+        QCOMPARE(box->ForeColor(), 255);
+        QTextCursor c(box->dokument(TextControl::TeilText));
         c.setPosition(3);
         QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
-        // Text typed later takes the colour, and printing shows it.
-        tc.setSelStart(TextControl::BisEnde);
-        QTextCursor ende = tc.textCursor();
-        ende.insertText(QStringLiteral("X"));
-        c.setPosition(10);
-        QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
+        box->setSelStart(TextControl::BisEnde);
+        box->textCursor().insertText(QStringLiteral("XX"));
+        auto rot = [](TextControl *tc) {
+            QImage img(300, 60, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            tc->PrintPage(p, 1);
+            p.end();
+            int rote = 0;
+            int schwarze = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor f = img.pixelColor(x, y);
+                    rote += f.red() > 200 && f.green() < 80;
+                    schwarze += f.red() < 80 && f.green() < 80;
+                }
+            }
+            return std::pair{rote, schwarze};
+        };
+        auto [r1, s1] = rot(box);
+        QVERIFY(r1 > 50);
+        QCOMPARE(s1, 0);
+        // Emptied, then typed into: still red.
+        box->setText(QString());
+        box->textCursor().insertText(QStringLiteral("Neu"));
+        auto [r2, s2] = rot(box);
+        QVERIFY(r2 > 20);
+        QCOMPARE(s2, 0);
+        box->setForeColor(0);
+        QVERIFY(rot(box).first == 0);
     }
 
     void bildAlsSeitenhintergrund()
