@@ -541,7 +541,16 @@ void TextControl::timerEvent(QTimerEvent *e)
 {
     if (e->timerId() == d->blinken.timerId()) {
         d->caretAn = !d->caretAn;
-        viewport()->update();
+        // Only the caret is repainted (a page picture is costly to draw).
+        const int seite = aktuelleSeite() - 1;
+        const QRectF r = d->teil == TeilText ? caretAufSeite(*this, seite) : QRectF();
+        if (r.isNull()) {
+            viewport()->update();
+        } else {
+            const double s = pixelProTwip();
+            const QPointF o = seitenUrsprung(*this, seite);
+            viewport()->update(QRectF(o + r.topLeft() * s, QSizeF(3, r.height() * s)).toAlignedRect().adjusted(-2, -2, 2, 2));
+        }
         return;
     }
     QAbstractScrollArea::timerEvent(e);
