@@ -4,6 +4,7 @@
 #include "textcontrol/Bilder.h"
 #include "textcontrol/Rtf.h"
 #include "textcontrol/RtfZerleger.h"
+#include "textcontrol/Schriftname.h"
 #include "textcontrol/Windows1252.h"
 
 #include <QColor>
@@ -178,6 +179,7 @@ private:
     void absatzEnde();
     void abschliessen(Ausgabe &a, const Zustand &z);
     void bildFertig();
+    void schriftEintragen();
     QTextCharFormat zeichenFormat(const Zeichen &z);
     QTextBlockFormat absatzFormat(const Absatz &a, bool seitenumbruch) const;
     Ausgabe *aus() { return m_aus[m_z.ausgabe].aktiv ? &m_aus[m_z.ausgabe] : nullptr; }
@@ -369,10 +371,8 @@ void Leser::gruppeZu()
     }
     m_z = m_stapel.back();
     m_stapel.pop_back();
-    if (ziel == Ziel::Schriften && !m_schriftName.trimmed().isEmpty()) {
-        m_schriften.insert(m_schriftIndex, m_schriftName.trimmed());
-        m_schriftName.clear();
-    }
+    if (ziel == Ziel::Schriften)
+        schriftEintragen();
     if (ziel == Ziel::Bild && int(m_stapel.size()) < m_bildTiefe) {
         m_bildTiefe = -1;
         bildFertig();
@@ -398,6 +398,14 @@ void Leser::gruppeZu()
     }
 }
 
+void Leser::schriftEintragen()
+{
+    const QString name = intern::schriftnameBereinigt(m_schriftName);
+    m_schriftName.clear();
+    if (!name.isEmpty())
+        m_schriften.insert(m_schriftIndex, name);
+}
+
 void Leser::ausgeben(Ausgabe &a)
 {
     if (a.puffer.isEmpty())
@@ -412,11 +420,9 @@ void Leser::zeichen(char16_t c)
     case Ziel::Text:
         break;
     case Ziel::Schriften:
-        if (c == u';') {
-            if (!m_schriftName.trimmed().isEmpty())
-                m_schriften.insert(m_schriftIndex, m_schriftName.trimmed());
-            m_schriftName.clear();
-        } else if (m_schriftName.size() < 256) {
+        if (c == u';')
+            schriftEintragen();
+        else if (m_schriftName.size() < 256) {
             m_schriftName += QChar(c);
         }
         return;

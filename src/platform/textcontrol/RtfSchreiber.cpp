@@ -2,6 +2,7 @@
 
 #include "textcontrol/Bilder.h"
 #include "textcontrol/Rtf.h"
+#include "textcontrol/Schriftname.h"
 #include "textcontrol/Windows1252.h"
 
 #include <QTextBlock>
@@ -33,7 +34,9 @@ void RtfSchreiber::wort(QByteArray &out, const char *w, qint64 param)
 
 int RtfSchreiber::schrift(const QString &name)
 {
-    const QString rtfName = rtfSchriftname(name);
+    QString rtfName = rtfSchriftname(schriftnameBereinigt(name));
+    if (rtfName.isEmpty())
+        rtfName = QStringLiteral("Arial");
     const auto it = m_schriftIndex.constFind(rtfName);
     if (it != m_schriftIndex.cend())
         return *it;
@@ -324,10 +327,7 @@ QByteArray RtfSchreiber::dokument(const QByteArray &vorspann, const QByteArray &
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl");
     for (int i = 0; i < m_schriften.size(); ++i) {
         out.append("{\\f" + QByteArray::number(i) + "\\fnil ");
-        // Font names never hold braces or backslashes in practice; drop them.
-        QString name = m_schriften.at(i);
-        name.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
-        out.append(rtfBytes(name));
+        out.append(rtfBytes(m_schriften.at(i)));
         out.append(";}");
     }
     out.append("}\r\n{\\colortbl;");
