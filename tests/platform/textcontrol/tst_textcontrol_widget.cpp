@@ -406,6 +406,18 @@ private slots:
         QCOMPARE(b1->dokument(TextControl::TeilText)->pageSize().width() * TwipsProEinheit, 3615.0);
         QCOMPARE(b1->CurrentPages(), 1);
 
+        // Background locked: its text cannot be edited, the box still can.
+        QVERIFY(hg.setEditMode(2));
+        const QString hgText = hg.Text();
+        hg.setFocus();
+        QTest::keyClicks(&hg, QStringLiteral("xyz"));
+        QCOMPARE(hg.Text(), hgText);
+        b1->setFocus();
+        b1->setSelStart(TextControl::BisEnde);
+        QTest::keyClicks(b1, QStringLiteral("!"));
+        QVERIFY(b1->Text().endsWith(QLatin1Char('!')));
+        QVERIFY(hg.setEditMode(0));
+
         // Moving, raising and removing.
         b1->setRechteck({100, 200, 3615, 375});
         QCOMPARE(b1->pos(), QPointF(100 * s, 200 * s).toPoint());
@@ -516,6 +528,14 @@ private slots:
         QTest::keyClicks(&tc, QStringLiteral("Ende"));
         QTest::keyClick(&tc, Qt::Key_Backspace);
         QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
+        // Tab is a tab character, not a move to the next field.
+        QTest::keyClick(&tc, Qt::Key_Tab);
+        QVERIFY(tc.hasFocus());
+        QTest::keyClick(&tc, Qt::Key_Backspace);
+        QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
+        QTest::keyClick(&tc, Qt::Key_Tab);
+        QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd\t"));
+        QTest::keyClick(&tc, Qt::Key_Backspace);
         QVERIFY(aenderung.count() >= 10);
         QTest::keyClick(&tc, Qt::Key_Home, Qt::ShiftModifier);
         QCOMPARE(tc.SelLength(), 3);
