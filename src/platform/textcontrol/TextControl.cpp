@@ -559,7 +559,9 @@ void TextControl::timerEvent(QTimerEvent *e)
 void TextControl::caretSichtbar()
 {
     const Ansicht a = ansichtVon(*this);
-    const int seite = d->teil == TeilText ? aktuelleSeite() - 1 : (aktuelleSeite() - 1);
+    // Header and footer are on every page: keep the page in view.
+    const int seite = d->teil == TeilText ? aktuelleSeite() - 1
+                                          : trefferBei(*this, QPointF(viewport()->rect().center())).seite;
     const QRectF r = caretAufSeite(*this, seite);
     if (r.isNull()) {
         return;
