@@ -191,6 +191,12 @@ private slots:
         TextControl versteckt;
         brief(versteckt, 2);
         QVERIFY(!versteckt.isVisible());
+        QVERIFY(!versteckt.SetFocus()); // hidden: no focus, no harm
+        // What the print code does with the hidden background of a cover page.
+        QVERIFY(versteckt.HeaderFooterSelect(1));
+        QCOMPARE(versteckt.aktiverTeil(), int(TextControl::TeilKopf));
+        QVERIFY(versteckt.HeaderFooterSelect(0));
+        QCOMPARE(versteckt.aktiverTeil(), int(TextControl::TeilText));
         QCOMPARE(versteckt.CurrentPages(), gezeigt.CurrentPages());
         for (int s = 1; s <= versteckt.CurrentPages(); ++s) {
             QImage a = blatt(150);

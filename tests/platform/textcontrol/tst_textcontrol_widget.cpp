@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QDir>
 #include <QMainWindow>
@@ -512,11 +514,18 @@ private slots:
 
     void tippenUndGesperrterHintergrund()
     {
-        TextControl tc;
-        tc.resize(600, 400);
-        tc.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tc));
+        QWidget fenster;
+        auto *feld = new QLineEdit(&fenster);
+        TextControl &tc = *new TextControl(&fenster);
+        auto *l = new QVBoxLayout(&fenster);
+        l->addWidget(feld);
+        l->addWidget(&tc);
+        fenster.resize(600, 400);
+        fenster.show();
+        fenster.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
         tc.setFocus();
+        QTRY_VERIFY(tc.hasFocus());
         QSignalSpy aenderung(&tc, &TextControl::Change);
         QTest::keyClicks(&tc, QStringLiteral("Gr"));
         for (const QString &z : {QStringLiteral("ü"), QStringLiteral("ß")}) {
@@ -545,6 +554,12 @@ private slots:
         QTest::keyClick(&tc, Qt::Key_Delete);
         QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
         QVERIFY(!tc.Undo());
+        QVERIFY(tc.setEditMode(0));
+        // Disabled: no focus, no input.
+        tc.setEnabled(false);
+        QVERIFY(!tc.SetFocus());
+        QTest::keyClicks(&tc, QStringLiteral("xyz"));
+        QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
     }
 
     void menuTastenErreichenDasFenster()
