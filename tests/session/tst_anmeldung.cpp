@@ -1,5 +1,6 @@
 #include "DemoSitzung.h"
 #include "session/Anmeldung.h"
+#include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
 #include "settings/Datenschutz.h"
 #include "settings/Einstellungen.h"
@@ -34,7 +35,7 @@ std::function<void(QDialog &)> tippen(const QString &benutzer, const QString &pa
 }
 bool istAbgewiesen(const runtime::BoxRecord &b)
 {
-    return b.text == QLatin1String("Passwort Falsch oder Benutzer nicht Aktiv.") && b.title == QLatin1String("Anmeldung an Caché.")
+    return b.text == QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv.") && b.title == QStringLiteral("Anmeldung an Caché.")
            && b.icon == runtime::vbInformation;
 }
 } // namespace
@@ -106,7 +107,7 @@ private slots:
     {
         QFETCH(QString, zeile);
         QFETCH(QString, verbindung);
-        setzeBefehlszeile(zeile.arg(m_code, m_pw, m_demo.datenbank));
+        setzeBefehlszeile(zeile.replace(QStringLiteral("%1"), m_code).replace(QStringLiteral("%2"), m_pw).replace(QStringLiteral("%3"), m_demo.datenbank));
         ScriptedDialogs dialoge; // no dialog, no box
         QVERIFY(Anmelden());
         const auto &s = Sitzungsdaten();
@@ -118,7 +119,7 @@ private slots:
         QVERIFY(!s.AbteilungBez.isEmpty());
         QVERIFY(!s.EMailName.isEmpty());
         QCOMPARE(FMPassForm().BUSER()->text(), m_code);
-        QCOMPARE(FMServerForm().BPORT()->text(), verbindung.contains(QLatin1String("1999")) ? QStringLiteral("1999") : QStringLiteral("1972"));
+        QCOMPARE(FMServerForm().BPORT()->text(), verbindung.contains(QStringLiteral("1999")) ? QStringLiteral("1999") : QStringLiteral("1972"));
         QCOMPARE(einstellung("Name"), QStringLiteral("<fehlt>")); // nothing written
         QCOMPARE(m_demo.befehle, (QStringList{QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(m_code), QStringLiteral("D ^%XTT")}));
         QVERIFY(!FMPassForm().isVisible());
@@ -209,9 +210,9 @@ private slots:
             ScriptedDialogs dialoge;
             dialoge.expectBox(
                 [](const runtime::BoxRecord &b) {
-                    return b.title == QLatin1String("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
-                           && b.text.startsWith(QLatin1String("Vorgang: Anmeldung mit nicht existierendem Personalcode.\r\n\r\nFehler: "))
-                           && b.text.endsWith(QLatin1String("\r\n\r\n"));
+                    return b.title == QStringLiteral("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
+                           && b.text.startsWith(QStringLiteral("Vorgang: Anmeldung mit nicht existierendem Personalcode.\n\nFehler: "))
+                           && b.text.endsWith(QStringLiteral("\n\n"));
                 },
                 runtime::vbOK);
             QVERIFY(!Anmelden());
@@ -317,7 +318,7 @@ private slots:
         }
         s.BPORT()->setText(QStringLiteral("1975"));
         dialoge.expectBox(
-            [](const runtime::BoxRecord &b) { return b.text == QLatin1String("Änderungen sichern?") && b.title == QLatin1String("Anmeldung an Caché") && b.buttons == runtime::vbYesNo; },
+            [](const runtime::BoxRecord &b) { return b.text == QStringLiteral("Änderungen sichern?") && b.title == QStringLiteral("Anmeldung an Caché") && b.buttons == runtime::vbYesNo; },
             runtime::vbYes);
         s.BUEdit()->click();
         QVERIFY(!s.BUEdit()->isChecked());

@@ -34,8 +34,8 @@ class TstDBZugriff : public QObject
     }
     static bool fehlerBox(const runtime::BoxRecord &b, const QString &vorgang)
     {
-        return b.title == QLatin1String("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
-               && b.text.startsWith(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\r\n\r\nFehler: "));
+        return b.title == QStringLiteral("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
+               && b.text.startsWith(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\n\nFehler: "));
     }
 
 private slots:
@@ -93,9 +93,9 @@ private slots:
         });
         const auto countdown = [](int n) {
             return [n](const runtime::BoxRecord &b) {
-                return b.title == QLatin1String("Anmeldung an Caché") && b.icon == 0 && b.buttons == runtime::vbOKOnly
-                       && b.text == QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
-                                                   "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\r\n"
+                return b.title == QStringLiteral("Anmeldung an Caché") && b.icon == 0 && b.buttons == runtime::vbOKOnly
+                       && b.text == QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\n"
+                                                   "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\n"
                                                    "Noch %1 Verbindungsversuche bis zum Abbruch.")
                                         .arg(n);
             };
@@ -104,8 +104,8 @@ private slots:
         dialoge.expectBox(countdown(1), runtime::vbOK);
         dialoge.expectBox(
             [](const runtime::BoxRecord &b) {
-                return b.text == QLatin1String("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch") && b.icon == runtime::vbExclamation
-                       && b.title == QLatin1String("Anmeldung an Caché");
+                return b.text == QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\nAbbruch") && b.icon == runtime::vbExclamation
+                       && b.title == QStringLiteral("Anmeldung an Caché");
             },
             runtime::vbOK);
         bool danach = false;
@@ -161,13 +161,13 @@ private slots:
         anmelden();
         ScriptedDialogs dialoge;
         bool fehler = false;
-        QVERIFY(!DBGet(QStringLiteral("$$ANF^WIQKURZA(\"K\",4711)"), &fehler).isNull());
+        QVERIFY(DBGet(QStringLiteral("$$ANF^WIQKURZA(\"K\",10001)"), &fehler).contains(QStringLiteral("ller")));
         QVERIFY(!fehler);
 
         const QString kaputt = QStringLiteral("K ^ALLES");
         dialoge.expectBox(
             [&](const runtime::BoxRecord &b) {
-                return fehlerBox(b, QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\r\n\r\nDBCall Aufruf von TL.Windwos Xecute ") + kaputt);
+                return fehlerBox(b, QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\n\nDBCall Aufruf von TL.Windwos Xecute ") + kaputt);
             },
             runtime::vbOK);
         QCOMPARE(DBCall(kaputt, &fehler), QString());
@@ -214,7 +214,7 @@ private slots:
     {
         anmelden();
         ScriptedDialogs dialoge;
-        dialoge.expectBox([](const runtime::BoxRecord &b) { return b.text == QLatin1String("Vorgang: Test.\r\n\r\nFehler: -5\r\nkaputt\r\n\r\n"); },
+        dialoge.expectBox([](const runtime::BoxRecord &b) { return b.text == QStringLiteral("Vorgang: Test.\n\nFehler: -5\nkaputt\n\n"); },
                           runtime::vbOK);
         DBBeginn(true);
         CacheFehler(-5, QStringLiteral("kaputt"), QStringLiteral("Test"));
