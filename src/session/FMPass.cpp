@@ -93,6 +93,7 @@ FMPass::FMPass(QWidget *parent)
     haupt->addLayout(form);
     haupt->addLayout(knoepfe);
     setMinimumWidth(360);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(m_passwort, m_user);
     setTabOrder(m_user, m_speich);

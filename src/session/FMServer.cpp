@@ -69,6 +69,7 @@ FMServer::FMServer(QWidget *parent)
     haupt->addLayout(form);
     haupt->addLayout(knoepfe);
     setMinimumWidth(320);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_edit, &QPushButton::toggled, this, &FMServer::editUmgeschaltet);
     connect(m_zurueck, &QPushButton::clicked, this, &QDialog::reject);
