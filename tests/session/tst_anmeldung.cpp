@@ -89,6 +89,14 @@ private slots:
         QCOMPARE(s.BUZurueck()->text(), QStringLiteral("Zurück"));
         QCOMPARE(s.Lock()->interval(), 30000);
         QVERIFY(!s.Lock()->isActive());
+        // "Server" shows the server dialog modally, owned by the log-in dialog.
+        ScriptedDialogs dialoge;
+        QWidget *besitzer = nullptr;
+        dialoge.onForm(QStringLiteral("FMServer"), [&](QDialog &d) { besitzer = d.parentWidget(); });
+        p.BUServer()->click();
+        QCOMPARE(besitzer, &p);
+        QVERIFY(!s.parentWidget());
+
         labels.clear();
         for (const QLabel *l : s.findChildren<QLabel *>()) {
             labels << l->text();
