@@ -282,6 +282,7 @@ private slots:
         haupt.show();
         setzeHauptfenster(&haupt);
         const QString ersterTitel = haupt.windowTitle();
+        const QString ersteKennung = Sitzungsdaten().BenutzerKennung;
         QCOMPARE(ersterTitel, QStringLiteral("TOLVAR Velmarisk              Firma: 1     Filiale: 0     Benutzer: ")
                                   + Sitzungsdaten().PersonalName);
 
@@ -294,6 +295,7 @@ private slots:
         QVERIFY(!p.isVisible());
         QCOMPARE(haupt.windowTitle(), ersterTitel);
         QCOMPARE(Sitzungsdaten().Personalcode, m_code);
+        QCOMPARE(Sitzungsdaten().BenutzerKennung, ersteKennung);
         QCOMPARE(p.BUSER()->text(), m_code);
         QVERIFY(!Sitzungsdaten().CacheFactory->IsConnected());
         m_demo.befehle.clear();
