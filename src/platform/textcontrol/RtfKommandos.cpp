@@ -1,0 +1,95 @@
+#include "textcontrol/RtfKommandos.h"
+
+#include <QtGlobal>
+
+namespace textcontrol::intern {
+
+namespace {
+
+const KommandoEintrag kommandoListe[] = {
+    {"fonttbl", Kmd::Fonttbl}, {"colortbl", Kmd::Colortbl}, {"pict", Kmd::Pict},
+    {"header", Kmd::Header}, {"headerl", Kmd::Header}, {"headerr", Kmd::Header}, {"headerf", Kmd::Header},
+    {"footer", Kmd::Footer}, {"footerl", Kmd::Footer}, {"footerr", Kmd::Footer}, {"footerf", Kmd::Footer},
+    {"shppict", Kmd::Shppict}, {"vmseite", Kmd::Vmseite},
+    {"stylesheet", Kmd::Ueberspringen}, {"info", Kmd::Ueberspringen}, {"footnote", Kmd::Ueberspringen},
+    {"annotation", Kmd::Ueberspringen}, {"nonshppict", Kmd::Ueberspringen}, {"fldinst", Kmd::Ueberspringen},
+    {"objdata", Kmd::Ueberspringen}, {"objclass", Kmd::Ueberspringen}, {"objname", Kmd::Ueberspringen},
+    {"listtable", Kmd::Ueberspringen}, {"listoverridetable", Kmd::Ueberspringen}, {"revtbl", Kmd::Ueberspringen},
+    {"rsidtbl", Kmd::Ueberspringen}, {"filetbl", Kmd::Ueberspringen}, {"pn", Kmd::Ueberspringen},
+    {"xe", Kmd::Ueberspringen}, {"tc", Kmd::Ueberspringen}, {"txe", Kmd::Ueberspringen}, {"rxe", Kmd::Ueberspringen},
+    {"ftnsep", Kmd::Ueberspringen}, {"ftnsepc", Kmd::Ueberspringen}, {"ftncn", Kmd::Ueberspringen},
+    {"aftnsep", Kmd::Ueberspringen}, {"aftnsepc", Kmd::Ueberspringen}, {"aftncn", Kmd::Ueberspringen},
+    {"template", Kmd::Ueberspringen}, {"falt", Kmd::Ueberspringen}, {"pgdsctbl", Kmd::Ueberspringen},
+    {"xmlnstbl", Kmd::Ueberspringen}, {"comment", Kmd::Ueberspringen}, {"private", Kmd::Ueberspringen},
+    {"deff", Kmd::Deff}, {"uc", Kmd::Uc}, {"paperw", Kmd::Paperw}, {"paperh", Kmd::Paperh},
+    {"margl", Kmd::Margl}, {"margr", Kmd::Margr}, {"margt", Kmd::Margt}, {"margb", Kmd::Margb},
+    {"headery", Kmd::Headery}, {"footery", Kmd::Footery},
+    {"par", Kmd::Par}, {"sect", Kmd::Sect}, {"page", Kmd::Page}, {"line", Kmd::Line}, {"tab", Kmd::Tab},
+    {"cell", Kmd::Cell}, {"nestcell", Kmd::Cell}, {"row", Kmd::Row}, {"nestrow", Kmd::Row},
+    {"emdash", Kmd::Emdash}, {"endash", Kmd::Endash}, {"bullet", Kmd::Bullet}, {"lquote", Kmd::Lquote},
+    {"rquote", Kmd::Rquote}, {"ldblquote", Kmd::Ldblquote}, {"rdblquote", Kmd::Rdblquote}, {"u", Kmd::U},
+    {"plain", Kmd::Plain}, {"f", Kmd::F}, {"fs", Kmd::Fs}, {"b", Kmd::B}, {"i", Kmd::I},
+    {"ul", Kmd::Ul}, {"ulnone", Kmd::Ulnone}, {"uld", Kmd::Uld}, {"uldash", Kmd::Uldash},
+    {"uldashd", Kmd::Uldash}, {"uldashdd", Kmd::Uldash}, {"ulwave", Kmd::Ulwave}, {"uldb", Kmd::Ul},
+    {"ulw", Kmd::Ul}, {"ulth", Kmd::Ul}, {"strike", Kmd::Strike}, {"striked", Kmd::Strike},
+    {"cf", Kmd::Cf}, {"highlight", Kmd::Highlight}, {"cb", Kmd::Highlight}, {"chcbpat", Kmd::Highlight},
+    {"super", Kmd::Super}, {"sub", Kmd::Sub}, {"nosupersub", Kmd::Nosupersub}, {"v", Kmd::V},
+    {"pard", Kmd::Pard}, {"ql", Kmd::Ql}, {"qr", Kmd::Qr}, {"qc", Kmd::Qc}, {"qj", Kmd::Qj},
+    {"li", Kmd::Li}, {"lin", Kmd::Li}, {"ri", Kmd::Ri}, {"rin", Kmd::Ri}, {"fi", Kmd::Fi},
+    {"sb", Kmd::Sb}, {"sa", Kmd::Sa}, {"sl", Kmd::Sl}, {"slmult", Kmd::Slmult},
+    {"tx", Kmd::Tx}, {"tb", Kmd::Tx}, {"tqr", Kmd::Tqr}, {"tqc", Kmd::Tqc}, {"tqdec", Kmd::Tqdec},
+    {"pagebb", Kmd::Pagebb},
+    {"red", Kmd::Red}, {"green", Kmd::Green}, {"blue", Kmd::Blue},
+    {"pngblip", Kmd::Pngblip}, {"jpegblip", Kmd::Jpegblip}, {"wmetafile", Kmd::Wmetafile},
+    {"emfblip", Kmd::Emfblip}, {"picw", Kmd::Picw}, {"pich", Kmd::Pich}, {"picwgoal", Kmd::Picwgoal},
+    {"pichgoal", Kmd::Pichgoal}, {"picscalex", Kmd::Picscalex}, {"picscaley", Kmd::Picscaley},
+    {"macpict", Kmd::AndereBildart}, {"dibitmap", Kmd::AndereBildart}, {"wbitmap", Kmd::AndereBildart},
+    {"pmmetafile", Kmd::AndereBildart},
+};
+
+// Control words are looked up for every token; a small open-addressing
+// table over an FNV-1a hash costs less than std::unordered_map here.
+class KommandoTabelle
+{
+public:
+    KommandoTabelle()
+    {
+        for (const KommandoEintrag &e : kommandoListe) {
+            size_t i = hash(e.name) & (Groesse - 1);
+            while (m_plaetze[i].name.size())
+                i = (i + 1) & (Groesse - 1);
+            m_plaetze[i] = e;
+        }
+    }
+    const KommandoEintrag *finde(std::string_view name) const
+    {
+        for (size_t i = hash(name) & (Groesse - 1);; i = (i + 1) & (Groesse - 1)) {
+            const KommandoEintrag &e = m_plaetze[i];
+            if (e.name.empty())
+                return nullptr;
+            if (e.name == name)
+                return &e;
+        }
+    }
+
+private:
+    static constexpr size_t Groesse = 512;
+    static size_t hash(std::string_view s)
+    {
+        quint32 h = 2166136261u;
+        for (char c : s)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h;
+    }
+    KommandoEintrag m_plaetze[Groesse] = {};
+};
+
+} // namespace
+
+const KommandoEintrag *kommando(QByteArrayView name)
+{
+    static const KommandoTabelle tabelle;
+    return tabelle.finde(std::string_view(name.data(), size_t(name.size())));
+}
+
+} // namespace textcontrol::intern

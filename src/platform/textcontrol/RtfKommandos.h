@@ -1,0 +1,34 @@
+#pragma once
+// Internal: the control words the reader knows, looked up by name.
+
+#include <QByteArrayView>
+
+#include <string_view>
+
+namespace textcontrol::intern {
+
+enum class Kmd : quint8 {
+    // destinations
+    Fonttbl, Colortbl, Pict, Header, Footer, Shppict, Vmseite, Ueberspringen,
+    // document
+    Deff, Uc, Paperw, Paperh, Margl, Margr, Margt, Margb, Headery, Footery,
+    // special characters
+    Par, Sect, Page, Line, Tab, Cell, Row, Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, U,
+    // character formatting
+    Plain, F, Fs, B, I, Ul, Ulnone, Uld, Uldash, Ulwave, Strike, Cf, Highlight, Super, Sub, Nosupersub, V,
+    // paragraph formatting
+    Pard, Ql, Qr, Qc, Qj, Li, Ri, Fi, Sb, Sa, Sl, Slmult, Tx, Tqr, Tqc, Tqdec, Pagebb,
+    // font and colour tables, pictures
+    Red, Green, Blue, Pngblip, Jpegblip, Wmetafile, Emfblip, Picw, Pich, Picwgoal, Pichgoal, Picscalex, Picscaley,
+    AndereBildart,
+};
+
+struct KommandoEintrag {
+    std::string_view name;
+    Kmd kmd;
+};
+
+// The entry of a control word, or nullptr for a word the reader ignores.
+const KommandoEintrag *kommando(QByteArrayView name);
+
+} // namespace textcontrol::intern

@@ -1,0 +1,182 @@
+#pragma once
+// Internal: the RTF reader, a state machine over the tokens of RtfZerleger
+// that writes through QTextCursors into the documents of the content.
+// RtfLeser.cpp holds the token loop, groups and text; RtfLeserWorte.cpp the
+// control words, formats and pictures.
+
+#include "textcontrol/Bilder.h"
+#include "textcontrol/RtfKommandos.h"
+#include "textcontrol/RtfZerleger.h"
+#include "textcontrol/TextInhalt.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFormat>
+
+#include <optional>
+#include <vector>
+
+namespace textcontrol::intern {
+
+
+// Deeper groups are skipped as a whole: no real document nests this far.
+inline constexpr int MaxTiefe = 200;
+inline constexpr int MaxTabs = 64;
+// Lengths in twips beyond this are nonsense (22 inches); they are clamped.
+inline constexpr int MaxTwips = 31680;
+
+inline int begrenzt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+enum class Ziel : quint8 { Text, Ueberspringen, Schriften, Farben, Bild, Seite };
+
+struct Zeichen {
+    int font = -1; // -1: the default font (\deff)
+    int fs = 24;   // half-points
+    bool b = false, i = false, strike = false, versteckt = false;
+    quint8 ul = 0; // QTextCharFormat::UnderlineStyle
+    qint8 hoch = 0; // 1 super, -1 sub
+    int cf = 0, hl = 0;
+    bool operator==(const Zeichen &) const = default;
+};
+
+inline size_t qHash(const Zeichen &z, size_t seed = 0)
+{
+    return qHashMulti(seed, z.font, z.fs, z.b, z.i, z.strike, z.versteckt, z.ul, z.hoch, z.cf, z.hl);
+}
+
+struct Absatz {
+    quint8 ausrichtung = 0; // 0 left, 1 right, 2 centre, 3 justify
+    int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
+    bool slmult = false;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType naechsterTab = QTextOption::LeftTab;
+};
+
+inline bool gleichesFormat(const Absatz &x, const Absatz &y)
+{
+    return x.ausrichtung == y.ausrichtung && x.li == y.li && x.ri == y.ri && x.fi == y.fi && x.sb == y.sb
+        && x.sa == y.sa && x.sl == y.sl && x.slmult == y.slmult && x.tabs == y.tabs;
+}
+
+struct Zustand {
+    Zeichen z;
+    Absatz a;
+    Ziel ziel = Ziel::Text;
+    int uc = 1;
+    int ausgabe = 0; // index into Leser::m_aus
+};
+
+// One target document with its cursor and the text not yet inserted.
+struct Ausgabe {
+    QTextCursor cursor;
+    QString puffer;
+    Zeichen pufferZeichen;
+    bool parGesehen = false;
+    bool anfangAmBlockanfang = false;
+    bool seitenumbruch = false;
+    bool zelleOffen = false;
+    int anfang = 0;
+    bool aktiv = false;
+    bool fertig = false;
+    // What the paragraph at the cursor has already, so that consecutive
+    // paragraphs of one format are not formatted again.
+    std::optional<Absatz> blockAbsatz;
+    std::optional<Zeichen> blockZeichen;
+    // The format of the paragraph the insertion began in: its tail keeps it.
+    QTextBlockFormat anfangsFormat;
+    QTextCharFormat anfangsZeichen;
+};
+
+struct BildZustand {
+    BildArt art = BildArt::Png;
+    bool unterstuetzt = true;
+    int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
+    QByteArray daten;
+    int halbesByte = -1;
+};
+
+class Leser
+{
+public:
+    Leser(QByteArrayView rtf, TextInhalt *inhalt, QTextCursor *einfuegeCursor)
+        : m_zerleger(rtf)
+        , m_inhalt(inhalt)
+    {
+        if (inhalt) {
+            for (int i = 0; i < 3; ++i)
+                m_aus[i].cursor = QTextCursor(inhalt->dokument(Bereich(i)));
+            m_seite = inhalt->seite();
+        } else {
+            m_aus[0].cursor = *einfuegeCursor;
+        }
+        for (auto &a : m_aus) {
+            if (a.cursor.isNull())
+                continue;
+            a.anfang = a.cursor.selectionStart();
+            const QTextBlock block = a.cursor.document()->findBlock(a.anfang);
+            a.anfangAmBlockanfang = block.position() == a.anfang;
+            a.anfangsFormat = block.blockFormat();
+            a.anfangsZeichen = block.charFormat();
+        }
+    }
+
+    RtfErgebnis lesen();
+    QTextCursor endCursor() const { return m_aus[0].cursor; }
+    const Seite &seite() const { return m_seite; }
+
+private:
+    void wort(const Token &t);
+    bool sternZiel(const Token &t);
+    void symbol(char c);
+    void text(QByteArrayView t);
+    void zeichen(char16_t c);
+    void gruppeAuf();
+    void gruppeZu();
+    void ausgeben(Ausgabe &a);
+    void absatzEnde();
+    void abschliessen(Ausgabe &a, const Zustand &z);
+    void bildFertig();
+    void schriftEintragen();
+    void formateVergessen(); // after a change of the font or colour table
+    const QTextCharFormat &zeichenFormat(const Zeichen &z);
+    QTextBlockFormat absatzFormat(const Absatz &a, bool seitenumbruch);
+    Ausgabe *aus() { return m_aus[m_z.ausgabe].aktiv ? &m_aus[m_z.ausgabe] : nullptr; }
+
+    RtfZerleger m_zerleger;
+    TextInhalt *m_inhalt;
+    Ausgabe m_aus[3];
+    Seite m_seite;
+    std::vector<Zustand> m_stapel;
+    Zustand m_z;
+    Zustand m_endZustand; // state when the document group closed
+    bool m_endGesetzt = false;
+    int m_zuTief = 0; // groups beyond MaxTiefe being skipped
+    bool m_stern = false;
+    bool m_gruppeNeu = false; // first token of a group: a destination may follow
+    int m_ucRest = 0;
+    int m_deff = 0;
+    bool m_kopfGelesen = false, m_fussGelesen = false;
+    bool m_beschaedigt = false;
+
+    QHash<int, QString> m_schriften;
+    int m_schriftIndex = 0;
+    QString m_schriftName;
+    QList<QColor> m_farben;
+    int m_rot = -1, m_gruen = -1, m_blau = -1;
+    BildZustand m_bild;
+    int m_bildTiefe = -1;
+    QString m_seitenText;
+
+    QHash<Zeichen, QTextCharFormat> m_formate;
+    Absatz m_letzterAbsatz;
+    QTextBlockFormat m_letztesAbsatzFormat;
+    bool m_absatzGueltig = false;
+    Zeichen m_letztesZeichen;
+    QTextCharFormat m_letztesFormat;
+    bool m_formatGueltig = false;
+};
+
+} // namespace textcontrol::intern

@@ -1,0 +1,394 @@
+#include "textcontrol/RtfLeser.h"
+
+#include "textcontrol/Rtf.h"
+#include "textcontrol/Windows1252.h"
+
+namespace textcontrol::intern {
+
+void Leser::wort(const Token &t)
+{
+    const KommandoEintrag *eintrag = kommando(t.text);
+    if (!eintrag) {
+        if (m_ucRest > 0)
+            --m_ucRest;
+        return;
+    }
+    const Kmd k = eintrag->kmd;
+    const int p = t.param;
+    const bool an = !t.hatParam || p != 0;
+    Zeichen &z = m_z.z;
+    Absatz &a = m_z.a;
+    const bool ganzesDokument = m_inhalt != nullptr;
+
+    // Destinations
+    switch (k) {
+    case Kmd::Fonttbl:
+        m_z.ziel = Ziel::Schriften;
+        return;
+    case Kmd::Colortbl:
+        m_z.ziel = Ziel::Farben;
+        return;
+    case Kmd::Pict:
+        if (m_z.ziel == Ziel::Text && m_bildTiefe < 0) {
+            m_z.ziel = Ziel::Bild;
+            m_bild = BildZustand();
+            m_bildTiefe = int(m_stapel.size());
+        } else {
+            m_z.ziel = Ziel::Ueberspringen;
+        }
+        return;
+    case Kmd::Header:
+    case Kmd::Footer: {
+        bool &gelesen = k == Kmd::Header ? m_kopfGelesen : m_fussGelesen;
+        if (!ganzesDokument || gelesen || m_z.ausgabe != 0 || m_z.ziel != Ziel::Text) {
+            m_z.ziel = Ziel::Ueberspringen;
+            return;
+        }
+        gelesen = true;
+        const int i = k == Kmd::Header ? 1 : 2;
+        if (Ausgabe *alt = aus())
+            ausgeben(*alt);
+        m_aus[i].aktiv = true;
+        m_aus[i].cursor.beginEditBlock();
+        m_z.ausgabe = i;
+        m_z.a = Absatz();
+        return;
+    }
+    case Kmd::Shppict:
+    case Kmd::Vmseite:
+        // only meaningful after \*
+        m_z.ziel = Ziel::Ueberspringen;
+        return;
+    case Kmd::Ueberspringen:
+        m_z.ziel = Ziel::Ueberspringen;
+        return;
+    default:
+        break;
+    }
+    if (m_z.ziel == Ziel::Ueberspringen)
+        return;
+
+    // Tables and pictures take their own words.
+    if (m_z.ziel == Ziel::Farben) {
+        const int wert = begrenzt(p, 0, 255);
+        if (k == Kmd::Red)
+            m_rot = wert;
+        else if (k == Kmd::Green)
+            m_gruen = wert;
+        else if (k == Kmd::Blue)
+            m_blau = wert;
+        return;
+    }
+    if (m_z.ziel == Ziel::Schriften) {
+        if (k == Kmd::F)
+            m_schriftIndex = p;
+        else if (k == Kmd::U && p >= -32768 && p <= 65535) {
+            zeichen(char16_t(p < 0 ? p + 65536 : p));
+            m_ucRest = m_z.uc;
+        }
+        return;
+    }
+    if (m_z.ziel == Ziel::Bild) {
+        BildZustand &b = m_bild;
+        switch (k) {
+        case Kmd::Pngblip: b.art = BildArt::Png; break;
+        case Kmd::Jpegblip: b.art = BildArt::Jpeg; break;
+        case Kmd::Wmetafile: b.art = BildArt::Wmf; break;
+        case Kmd::Emfblip: b.art = BildArt::Emf; break;
+        case Kmd::AndereBildart: b.unterstuetzt = false; break;
+        case Kmd::Picw: b.picw = begrenzt(p, 0, 1 << 20); break;
+        case Kmd::Pich: b.pich = begrenzt(p, 0, 1 << 20); break;
+        case Kmd::Picwgoal: b.goalw = begrenzt(p, 0, 4 * MaxTwips); break;
+        case Kmd::Pichgoal: b.goalh = begrenzt(p, 0, 4 * MaxTwips); break;
+        case Kmd::Picscalex: b.scalex = begrenzt(p, 1, 1000); break;
+        case Kmd::Picscaley: b.scaley = begrenzt(p, 1, 1000); break;
+        default: break;
+        }
+        return;
+    }
+
+    switch (k) {
+    case Kmd::Deff:
+        m_deff = p;
+        return;
+    case Kmd::Uc:
+        m_z.uc = begrenzt(p, 0, 8);
+        return;
+    case Kmd::Paperw:
+        m_seite.PageWidth = begrenzt(p, 144, 4 * MaxTwips);
+        return;
+    case Kmd::Paperh:
+        m_seite.PageHeight = begrenzt(p, 144, 4 * MaxTwips);
+        return;
+    case Kmd::Margl:
+        m_seite.PageMarginL = begrenzt(p, 0, MaxTwips);
+        return;
+    case Kmd::Margr:
+        m_seite.PageMarginR = begrenzt(p, 0, MaxTwips);
+        return;
+    case Kmd::Margt:
+        m_seite.PageMarginT = begrenzt(p, 0, MaxTwips);
+        return;
+    case Kmd::Margb:
+        m_seite.PageMarginB = begrenzt(p, 0, MaxTwips);
+        return;
+    case Kmd::Headery:
+        m_seite.HeaderDistance = begrenzt(p, 0, MaxTwips);
+        return;
+    case Kmd::Footery:
+        m_seite.FooterDistance = begrenzt(p, 0, MaxTwips);
+        return;
+    default:
+        break;
+    }
+
+    if (m_z.ziel != Ziel::Text)
+        return;
+    if (m_ucRest > 0 && k != Kmd::U) {
+        // a control word standing in for a \u character
+        switch (k) {
+        case Kmd::Emdash: case Kmd::Endash: case Kmd::Bullet: case Kmd::Lquote: case Kmd::Rquote:
+        case Kmd::Ldblquote: case Kmd::Rdblquote: case Kmd::Tab: case Kmd::Line:
+            --m_ucRest;
+            return;
+        default:
+            break;
+        }
+    }
+
+    switch (k) {
+    case Kmd::Par:
+    case Kmd::Sect:
+        absatzEnde();
+        break;
+    case Kmd::Page:
+        absatzEnde();
+        if (Ausgabe *ag = aus())
+            ag->seitenumbruch = true;
+        break;
+    case Kmd::Line: zeichen(QChar::LineSeparator); break;
+    case Kmd::Tab: zeichen(u'\t'); break;
+    case Kmd::Cell:
+        if (Ausgabe *ag = aus()) {
+            if (ag->zelleOffen) { // the cell before was empty
+                ag->zelleOffen = false;
+                zeichen(u'\t');
+            }
+            ag->zelleOffen = true;
+        }
+        break;
+    case Kmd::Row:
+        if (Ausgabe *ag = aus())
+            ag->zelleOffen = false;
+        absatzEnde();
+        break;
+    case Kmd::Emdash: zeichen(0x2014); break;
+    case Kmd::Endash: zeichen(0x2013); break;
+    case Kmd::Bullet: zeichen(0x2022); break;
+    case Kmd::Lquote: zeichen(0x2018); break;
+    case Kmd::Rquote: zeichen(0x2019); break;
+    case Kmd::Ldblquote: zeichen(0x201C); break;
+    case Kmd::Rdblquote: zeichen(0x201D); break;
+    case Kmd::U:
+        // Out of range: no character, and nothing stands in for it.
+        if (p >= -32768 && p <= 65535) {
+            zeichen(char16_t(p < 0 ? p + 65536 : p));
+            m_ucRest = m_z.uc;
+        }
+        break;
+    case Kmd::Plain: z = Zeichen(); break;
+    case Kmd::F: z.font = p; break;
+    case Kmd::Fs: z.fs = t.hatParam && p > 0 ? begrenzt(p, 2, 3276) : 24; break;
+    case Kmd::B: z.b = an; break;
+    case Kmd::I: z.i = an; break;
+    case Kmd::Ul: z.ul = an ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline; break;
+    case Kmd::Ulnone: z.ul = QTextCharFormat::NoUnderline; break;
+    case Kmd::Uld: z.ul = an ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline; break;
+    case Kmd::Uldash: z.ul = an ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline; break;
+    case Kmd::Ulwave: z.ul = an ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline; break;
+    case Kmd::Strike: z.strike = an; break;
+    case Kmd::Cf: z.cf = qMax(0, p); break;
+    case Kmd::Highlight: z.hl = qMax(0, p); break;
+    case Kmd::Super: z.hoch = an ? 1 : 0; break;
+    case Kmd::Sub: z.hoch = an ? -1 : 0; break;
+    case Kmd::Nosupersub: z.hoch = 0; break;
+    case Kmd::V: z.versteckt = an; break;
+    case Kmd::Pard: a = Absatz(); break;
+    case Kmd::Ql: a.ausrichtung = 0; break;
+    case Kmd::Qr: a.ausrichtung = 1; break;
+    case Kmd::Qc: a.ausrichtung = 2; break;
+    case Kmd::Qj: a.ausrichtung = 3; break;
+    case Kmd::Li: a.li = begrenzt(p, -MaxTwips, MaxTwips); break;
+    case Kmd::Ri: a.ri = begrenzt(p, -MaxTwips, MaxTwips); break;
+    case Kmd::Fi: a.fi = begrenzt(p, -MaxTwips, MaxTwips); break;
+    case Kmd::Sb: a.sb = begrenzt(p, 0, MaxTwips); break;
+    case Kmd::Sa: a.sa = begrenzt(p, 0, MaxTwips); break;
+    case Kmd::Sl: a.sl = begrenzt(p, -MaxTwips, MaxTwips); break;
+    case Kmd::Slmult: a.slmult = an; break;
+    case Kmd::Tqr: a.naechsterTab = QTextOption::RightTab; break;
+    case Kmd::Tqc: a.naechsterTab = QTextOption::CenterTab; break;
+    case Kmd::Tqdec: a.naechsterTab = QTextOption::DelimiterTab; break;
+    case Kmd::Tx:
+        if (a.tabs.size() < MaxTabs) {
+            QTextOption::Tab tab(twipsZuEinheit(begrenzt(p, 0, 4 * MaxTwips)), a.naechsterTab,
+                                 a.naechsterTab == QTextOption::DelimiterTab ? QLatin1Char(',') : QChar());
+            a.tabs.append(tab);
+        }
+        a.naechsterTab = QTextOption::LeftTab;
+        break;
+    case Kmd::Pagebb:
+        if (Ausgabe *ag = aus())
+            ag->seitenumbruch = an;
+        break;
+    default:
+        break;
+    }
+}
+
+bool Leser::sternZiel(const Token &t)
+{
+    const KommandoEintrag *eintrag = kommando(t.text);
+    if (!eintrag)
+        return false;
+    switch (eintrag->kmd) {
+    case Kmd::Shppict:
+        // holds the \pict that newer word processors write
+        return m_z.ziel == Ziel::Text;
+    case Kmd::Vmseite:
+        if (!m_inhalt)
+            return false;
+        m_z.ziel = Ziel::Seite;
+        m_seitenText.clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
+{
+    if (m_formatGueltig && z == m_letztesZeichen)
+        return m_letztesFormat;
+    const auto gespeichert = m_formate.constFind(z);
+    if (gespeichert != m_formate.cend()) {
+        m_letztesZeichen = z;
+        m_letztesFormat = *gespeichert;
+        return m_letztesFormat;
+    }
+    QTextCharFormat f;
+    const auto schrift = m_schriften.constFind(z.font < 0 ? m_deff : z.font);
+    if (schrift != m_schriften.cend()) {
+        const QString family = bildschirmSchrift(*schrift);
+        f.setFontFamilies(QStringList{family});
+    }
+    f.setFontPointSize(z.fs / 2.0);
+    f.setFontWeight(z.b ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(z.i);
+    f.setFontStrikeOut(z.strike);
+    f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(z.ul));
+    if (z.hoch != 0)
+        f.setVerticalAlignment(z.hoch > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+    if (z.cf > 0 && z.cf < m_farben.size() && m_farben.at(z.cf).isValid())
+        f.setForeground(m_farben.at(z.cf));
+    if (z.hl > 0 && z.hl < m_farben.size() && m_farben.at(z.hl).isValid())
+        f.setBackground(m_farben.at(z.hl));
+    m_letztesZeichen = z;
+    m_letztesFormat = f;
+    m_formatGueltig = true;
+    // Documents switch among a handful of formats; damaged ones may use
+    // endless variations, so the cache is kept small.
+    if (m_formate.size() >= 256)
+        m_formate.clear();
+    m_formate.insert(z, f);
+    return m_letztesFormat;
+}
+
+QTextBlockFormat Leser::absatzFormat(const Absatz &a, bool seitenumbruch)
+{
+    if (!seitenumbruch && m_absatzGueltig && gleichesFormat(a, m_letzterAbsatz))
+        return m_letztesAbsatzFormat;
+    QTextBlockFormat f;
+    static constexpr Qt::Alignment ausrichtungen[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    f.setAlignment(ausrichtungen[a.ausrichtung & 3]);
+    if (a.li)
+        f.setLeftMargin(twipsZuEinheit(a.li));
+    if (a.ri)
+        f.setRightMargin(twipsZuEinheit(a.ri));
+    if (a.fi)
+        f.setTextIndent(twipsZuEinheit(a.fi));
+    if (a.sb)
+        f.setTopMargin(twipsZuEinheit(a.sb));
+    if (a.sa)
+        f.setBottomMargin(twipsZuEinheit(a.sa));
+    if (a.sl != 0) {
+        if (a.slmult && a.sl > 0)
+            f.setLineHeight(a.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (a.sl < 0)
+            f.setLineHeight(twipsZuEinheit(-a.sl), QTextBlockFormat::FixedHeight);
+        else
+            f.setLineHeight(twipsZuEinheit(a.sl), QTextBlockFormat::MinimumHeight);
+    }
+    if (!a.tabs.isEmpty())
+        f.setTabPositions(a.tabs);
+    if (seitenumbruch) {
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        return f;
+    }
+    m_letzterAbsatz = a;
+    m_letztesAbsatzFormat = f;
+    m_absatzGueltig = true;
+    return f;
+}
+
+namespace {
+
+// Whether the data looks like the kind of picture it claims to be; anything
+// else (damaged RTF) is dropped rather than stored as a broken picture.
+bool passendeDaten(BildArt art, const QByteArray &d)
+{
+    switch (art) {
+    case BildArt::Png:
+        return d.startsWith("\x89PNG");
+    case BildArt::Jpeg:
+        return d.startsWith("\xff\xd8");
+    case BildArt::Wmf:
+        return d.startsWith("\xd7\xcd\xc6\x9a")
+            || (d.size() >= 4 && (d[0] == 1 || d[0] == 2) && d[1] == 0 && d[2] == 9 && d[3] == 0);
+    case BildArt::Emf:
+        return d.startsWith(QByteArrayView("\x01\x00\x00\x00", 4));
+    }
+    return false;
+}
+
+} // namespace
+
+void Leser::bildFertig()
+{
+    BildZustand &b = m_bild;
+    Ausgabe *a = aus();
+    if (!a || !b.unterstuetzt || !passendeDaten(b.art, b.daten)) {
+        if (!b.daten.isEmpty() && b.unterstuetzt)
+            m_beschaedigt = true;
+        return;
+    }
+    Bild bild;
+    bild.art = b.art;
+    bild.daten = std::move(b.daten);
+    // The shown size: the goal size when given, else the picture's own.
+    int w = b.goalw, h = b.goalh;
+    const bool metafile = b.art == BildArt::Wmf || b.art == BildArt::Emf;
+    if (w <= 0)
+        w = metafile ? int(qint64(b.picw) * 567 / 1000) : b.picw * 15;
+    if (h <= 0)
+        h = metafile ? int(qint64(b.pich) * 567 / 1000) : b.pich * 15;
+    bild.breiteTwips = begrenzt(int(qint64(w) * b.scalex / 100), 1, 4 * MaxTwips);
+    bild.hoeheTwips = begrenzt(int(qint64(h) * b.scaley / 100), 1, 4 * MaxTwips);
+    ausgeben(*a);
+    if (a->zelleOffen) {
+        a->zelleOffen = false;
+        a->cursor.insertText(QStringLiteral("\t"), zeichenFormat(m_z.z));
+    }
+    bildEinfuegen(a->cursor, bild);
+}
+
+} // namespace textcontrol::intern
