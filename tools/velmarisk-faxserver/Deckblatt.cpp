@@ -1,4 +1,6 @@
 #include "Deckblatt.h"
+
+#include "textcontrol/Rtf.h"
 #include "FaxTiff.h"
 #include "RtfKlartext.h"
 
@@ -43,6 +45,15 @@ QList<QImage> seitenMalen(QTextDocument &doc, QImage &geraet)
 
 void KoerperEinfuegen(QTextCursor &cursor, const QString &rtf)
 {
+    // The body is the editor's RTF: rendered with its formatting by the
+    // rich-text engine; what the engine refuses still goes out as plain text.
+    const QByteArray bytes = textcontrol::rtfBytes(rtf);
+    if (textcontrol::istRtf(bytes)) {
+        const textcontrol::RtfErgebnis r = textcontrol::rtfEinfuegen(cursor, bytes);
+        if (r.ok) {
+            return;
+        }
+    }
     QTextCharFormat normal;
     normal.setFont(faxSchrift(11));
     cursor.insertText(RtfAlsKlartext(rtf), normal);
