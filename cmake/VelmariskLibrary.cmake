@@ -13,3 +13,13 @@ function(velmarisk_add_library target)
     endif()
   endforeach()
 endfunction()
+
+# Adds every sub-folder that has a CMakeLists.txt (tools, benchmarks, fuzzers).
+function(velmarisk_add_subfolders)
+  file(GLOB dirs LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${dirs})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()

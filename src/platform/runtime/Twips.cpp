@@ -70,32 +70,18 @@ TwipsRect twipsGeometrie(const QWidget *widget)
             pixelZuTwips(g.height(), dpi)};
 }
 
-void setzeLeft(QWidget *w, int twips)
+namespace {
+void setzeTeil(QWidget *w, int TwipsRect::*teil, int twips)
 {
     auto r = twipsGeometrie(w);
-    r.Left = twips;
+    r.*teil = twips;
     setzeTwipsGeometrie(w, r);
 }
+} // namespace
 
-void setzeTop(QWidget *w, int twips)
-{
-    auto r = twipsGeometrie(w);
-    r.Top = twips;
-    setzeTwipsGeometrie(w, r);
-}
-
-void setzeWidth(QWidget *w, int twips)
-{
-    auto r = twipsGeometrie(w);
-    r.Width = twips;
-    setzeTwipsGeometrie(w, r);
-}
-
-void setzeHeight(QWidget *w, int twips)
-{
-    auto r = twipsGeometrie(w);
-    r.Height = twips;
-    setzeTwipsGeometrie(w, r);
-}
+void setzeLeft(QWidget *w, int twips) { setzeTeil(w, &TwipsRect::Left, twips); }
+void setzeTop(QWidget *w, int twips) { setzeTeil(w, &TwipsRect::Top, twips); }
+void setzeWidth(QWidget *w, int twips) { setzeTeil(w, &TwipsRect::Width, twips); }
+void setzeHeight(QWidget *w, int twips) { setzeTeil(w, &TwipsRect::Height, twips); }
 
 } // namespace runtime
