@@ -58,6 +58,23 @@ struct DesktopKlassen {
     }
 };
 
+QStringList desktopUnterschluessel(const QString &pfad)
+{
+    QStringList namen;
+    DesktopKlassen::schluessel(pfad, &namen, nullptr);
+    return namen;
+}
+
+// The desktop's default value, when it has one, is the unnamed value.
+QStringList desktopWertNamen(const QString &pfad)
+{
+    QString standard;
+    if (DesktopKlassen::schluessel(pfad, nullptr, &standard) && !standard.isEmpty()) {
+        return {QString()};
+    }
+    return {};
+}
+
 bool nurLesenWurzel(Wurzel w)
 {
     return w == Wurzel::Benutzer || w == Wurzel::DynamischeDaten || w == Wurzel::AktuelleKonfiguration;
@@ -193,7 +210,8 @@ long Registry::baumLoeschen(Wurzel w, const QString &pfad)
     });
 }
 
-long Registry::unterschluessel(Wurzel w, const QString &pfad, QStringList &namen) const
+long Registry::namenLesen(Wurzel w, const QString &pfad, QStringList &namen, NamenListe liste,
+                          QStringList (*desktop)(const QString &)) const
 {
     namen.clear();
     const long code = schluesselPruefen(w, pfad);
@@ -203,41 +221,25 @@ long Registry::unterschluessel(Wurzel w, const QString &pfad, QStringList &namen
     QString p = pfad;
     Baum::normalisieren(p);
     if (w == Wurzel::Klassen) {
-        namen = m_benutzer.lesen().unterschluessel(unter(kKlassen, p));
-        vereinigen(namen, m_maschine.lesen().unterschluessel(unter(kKlassen, p)));
-        QStringList desktop;
-        DesktopKlassen::schluessel(p, &desktop, nullptr);
-        vereinigen(namen, desktop);
+        namen = (m_benutzer.lesen().*liste)(unter(kKlassen, p));
+        vereinigen(namen, (m_maschine.lesen().*liste)(unter(kKlassen, p)));
+        vereinigen(namen, desktop(p));
         return Code::Erfolg;
     }
     if (const Speicher *s = speicherVon(w, p)) {
-        namen = s->lesen().unterschluessel(p);
+        namen = (s->lesen().*liste)(p);
     }
     return Code::Erfolg;
 }
 
+long Registry::unterschluessel(Wurzel w, const QString &pfad, QStringList &namen) const
+{
+    return namenLesen(w, pfad, namen, &Baum::unterschluessel, desktopUnterschluessel);
+}
+
 long Registry::wertNamen(Wurzel w, const QString &pfad, QStringList &namen) const
 {
-    namen.clear();
-    const long code = schluesselPruefen(w, pfad);
-    if (code != Code::Erfolg) {
-        return code;
-    }
-    QString p = pfad;
-    Baum::normalisieren(p);
-    if (w == Wurzel::Klassen) {
-        namen = m_benutzer.lesen().wertNamen(unter(kKlassen, p));
-        vereinigen(namen, m_maschine.lesen().wertNamen(unter(kKlassen, p)));
-        QString standard;
-        if (DesktopKlassen::schluessel(p, nullptr, &standard) && !standard.isEmpty()) {
-            vereinigen(namen, {QString()});
-        }
-        return Code::Erfolg;
-    }
-    if (const Speicher *s = speicherVon(w, p)) {
-        namen = s->lesen().wertNamen(p);
-    }
-    return Code::Erfolg;
+    return namenLesen(w, pfad, namen, &Baum::wertNamen, desktopWertNamen);
 }
 
 long Registry::wertLesen(Wurzel w, const QString &pfad, const QString &name, Wert &wert) const

@@ -67,6 +67,11 @@ public:
 private:
     Speicher *speicherVon(Wurzel w, QString &pfad);
     const Speicher *speicherVon(Wurzel w, QString &pfad) const;
+    // Sub-key or value names of a key; the classes root merges the user's,
+    // the machine's and the desktop's names.
+    using NamenListe = QStringList (Baum::*)(const QString &) const;
+    long namenLesen(Wurzel w, const QString &pfad, QStringList &namen, NamenListe liste,
+                    QStringList (*desktop)(const QString &)) const;
 
     Speicher m_benutzer;
     Speicher m_maschine;
