@@ -252,15 +252,22 @@ void Leser::zeichen(char16_t c)
     // place in the text.
     if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF)
         return;
-    if (a->puffer.isEmpty() || !(a->pufferZeichen == m_z.z)) {
-        ausgeben(*a);
-        a->pufferZeichen = m_z.z;
-    }
-    if (a->zelleOffen) {
-        a->zelleOffen = false;
-        a->puffer += QLatin1Char('\t');
-    }
+    pufferVorbereiten(*a);
     a->puffer += QChar(c);
+}
+
+// Text of another character format starts a new run; a cell left open by
+// \cell gets its separating tab before the next text.
+void Leser::pufferVorbereiten(Ausgabe &a)
+{
+    if (a.puffer.isEmpty() || !(a.pufferZeichen == m_z.z)) {
+        ausgeben(a);
+        a.pufferZeichen = m_z.z;
+    }
+    if (a.zelleOffen) {
+        a.zelleOffen = false;
+        a.puffer += QLatin1Char('\t');
+    }
 }
 
 void Leser::text(QByteArrayView t)
@@ -304,14 +311,7 @@ void Leser::text(QByteArrayView t)
     Ausgabe *a = aus();
     if (i == n || !a || m_z.z.versteckt)
         return;
-    if (a->puffer.isEmpty() || !(a->pufferZeichen == m_z.z)) {
-        ausgeben(*a);
-        a->pufferZeichen = m_z.z;
-    }
-    if (a->zelleOffen) {
-        a->zelleOffen = false;
-        a->puffer += QLatin1Char('\t');
-    }
+    pufferVorbereiten(*a);
     const qsizetype alt = a->puffer.size();
     a->puffer.resize(alt + (n - i));
     char16_t *ziel = reinterpret_cast<char16_t *>(a->puffer.data()) + alt;

@@ -136,6 +136,7 @@ private:
     void gruppeAuf();
     void gruppeZu();
     void ausgeben(Ausgabe &a);
+    void pufferVorbereiten(Ausgabe &a);
     void absatzEnde();
     void abschliessen(Ausgabe &a, const Zustand &z);
     void bildFertig();
