@@ -1,9 +1,9 @@
+#include "TextTestHilfen.h"
 #include "textcontrol/Bilder.h"
 #include "textcontrol/Rtf.h"
 #include "textcontrol/TextInhalt.h"
 #include "textcontrol/Zwischenablage.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 using namespace textcontrol;
+using namespace textcontrol::testhilfen;
 
 namespace {
 
@@ -59,17 +60,6 @@ QTextBlockFormat absatzMit(const QTextDocument &doc, const QString &text)
 QString familie(const QTextCharFormat &f)
 {
     return f.fontFamilies().toStringList().value(0);
-}
-
-QByteArray pngDaten(int w, int h, QColor farbe)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(farbe);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
 }
 
 QString einlesen(const QByteArray &rtf, RtfErgebnis *ergebnis = nullptr)

@@ -1,3 +1,4 @@
+#include "TextTestHilfen.h"
 #include "textcontrol/Bilder.h"
 #include "textcontrol/Rtf.h"
 #include "textcontrol/TextInhalt.h"
@@ -12,19 +13,9 @@
 #include <QTextDocument>
 
 using namespace textcontrol;
+using namespace textcontrol::testhilfen;
 
 namespace {
-
-QByteArray pngDaten(int w, int h, QColor farbe)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(farbe);
-    QByteArray b;
-    QBuffer buf(&b);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    return b;
-}
 
 // A letter as the main window holds it: head in the header, text with a
 // picture, a footer line, letter paper with a fractional right margin.

@@ -3,6 +3,7 @@
 // PDF printed with QPdfWriter, rendered by poppler and compared with the
 // page view on screen.
 
+#include "TextTestHilfen.h"
 #include "textcontrol/Rtf.h"
 #include "textcontrol/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
@@ -24,6 +25,7 @@
 #include <QAbstractTextDocumentLayout>
 
 using namespace textcontrol;
+using namespace textcontrol::testhilfen;
 
 namespace {
 
@@ -54,13 +56,7 @@ QRect tinte(const QImage &img, const QRect &bereich = {})
 // A letter: header with an address block, footer, body over three pages.
 void brief(TextControl &tc, int seiten = 3)
 {
-    tc.setPageHeight(16838);
-    tc.setPageWidth(11907);
-    tc.setPageMarginT(1417);
-    tc.setPageMarginB(1134);
-    tc.setPageMarginL(1417);
-    tc.setPageMarginR(850.5);
-    tc.setViewMode(TextControl::ViewSeiten);
+    briefSeite(tc);
     tc.setHeaderFooter(TextControl::KopfFussAn);
     tc.setHeaderFooterDistance(2, 720);
     tc.setHeaderFooterDistance(4, 567);

@@ -1,6 +1,7 @@
 // The editor widget: page view and pagination, header editing, selection
 // and clipboard members, child boxes, zoom, events, keys, dialogs and bars.
 
+#include "TextTestHilfen.h"
 #include "ScriptedDialogs.h"
 #include "textcontrol/Leisten.h"
 #include "textcontrol/Rtf.h"
@@ -35,6 +36,7 @@
 #include <QToolButton>
 
 using namespace textcontrol;
+using namespace textcontrol::testhilfen;
 
 namespace {
 
@@ -56,17 +58,6 @@ void fuelleBisSeiten(TextControl &tc, int seiten)
     while (tc.CurrentPages() < seiten) {
         absaetze(tc, 1);
     }
-}
-
-void briefSeite(TextControl &tc)
-{
-    tc.setPageHeight(16838);
-    tc.setPageWidth(11907);
-    tc.setPageMarginT(1417);
-    tc.setPageMarginB(1134);
-    tc.setPageMarginL(1417);
-    tc.setPageMarginR(850.5);
-    tc.setViewMode(TextControl::ViewSeiten);
 }
 
 // Top of every laid-out line of the main text, in twips.
