@@ -129,6 +129,20 @@ const Speicher *Registry::speicherVon(Wurzel w, QString &pfad) const
     }
 }
 
+Registry::Schreibziel Registry::schreibziel(Wurzel w, const QString &pfad, long ohneSpeicher)
+{
+    Schreibziel z{nullptr, pfad, Code::Erfolg};
+    if (!Baum::normalisieren(z.pfad)) {
+        z.fehler = Code::UngueltigerParameter;
+        return z;
+    }
+    z.speicher = speicherVon(w, z.pfad);
+    if (!z.speicher) {
+        z.fehler = nurLesenWurzel(w) ? Code::ZugriffVerweigert : ohneSpeicher;
+    }
+    return z;
+}
+
 long Registry::schluesselPruefen(Wurzel w, const QString &pfad) const
 {
     QString p = pfad;
@@ -151,13 +165,9 @@ long Registry::schluesselPruefen(Wurzel w, const QString &pfad) const
 
 long Registry::schluesselAnlegen(Wurzel w, const QString &pfad)
 {
-    QString p = pfad;
-    if (!Baum::normalisieren(p)) {
-        return Code::UngueltigerParameter;
-    }
-    Speicher *s = speicherVon(w, p);
+    auto [s, p, fehler] = schreibziel(w, pfad, Code::UngueltigerParameter);
     if (!s) {
-        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::UngueltigerParameter;
+        return fehler;
     }
     if (!s->beschreibbar()) {
         // Opening an existing key of a read-only store still works.
@@ -277,13 +287,9 @@ long Registry::wertLesen(Wurzel w, const QString &pfad, const QString &name, Wer
 
 long Registry::wertSchreiben(Wurzel w, const QString &pfad, const QString &name, const Wert &wert)
 {
-    QString p = pfad;
-    if (!Baum::normalisieren(p)) {
-        return Code::UngueltigerParameter;
-    }
-    Speicher *s = speicherVon(w, p);
+    auto [s, p, fehler] = schreibziel(w, pfad, Code::UngueltigerParameter);
     if (!s) {
-        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::UngueltigerParameter;
+        return fehler;
     }
     return s->aendern([&](Baum &b) {
         if (w == Wurzel::Klassen) {
@@ -299,13 +305,9 @@ long Registry::wertSchreiben(Wurzel w, const QString &pfad, const QString &name,
 
 long Registry::werteSchreiben(Wurzel w, const QString &pfad, const QList<QPair<QString, Wert>> &werte)
 {
-    QString p = pfad;
-    if (!Baum::normalisieren(p)) {
-        return Code::UngueltigerParameter;
-    }
-    Speicher *s = speicherVon(w, p);
+    auto [s, p, fehler] = schreibziel(w, pfad, Code::UngueltigerParameter);
     if (!s) {
-        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::UngueltigerParameter;
+        return fehler;
     }
     return s->aendern([&](Baum &b) {
         b.schluesselAnlegen(p);
@@ -318,13 +320,9 @@ long Registry::werteSchreiben(Wurzel w, const QString &pfad, const QList<QPair<Q
 
 long Registry::wertLoeschen(Wurzel w, const QString &pfad, const QString &name)
 {
-    QString p = pfad;
-    if (!Baum::normalisieren(p)) {
-        return Code::UngueltigerParameter;
-    }
-    Speicher *s = speicherVon(w, p);
+    auto [s, p, fehler] = schreibziel(w, pfad, Code::NichtGefunden);
     if (!s) {
-        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::NichtGefunden;
+        return fehler;
     }
     return s->aendern([&](Baum &b) { return b.wertLoeschen(p, name); });
 }

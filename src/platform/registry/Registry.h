@@ -67,6 +67,15 @@ public:
 private:
     Speicher *speicherVon(Wurzel w, QString &pfad);
     const Speicher *speicherVon(Wurzel w, QString &pfad) const;
+    // Where a write to pfad goes: the store and the normalised path there, or
+    // no store and the code to return (read-only roots refuse access, others
+    // answer ohneSpeicher).
+    struct Schreibziel {
+        Speicher *speicher;
+        QString pfad;
+        long fehler;
+    };
+    Schreibziel schreibziel(Wurzel w, const QString &pfad, long ohneSpeicher);
     // Sub-key or value names of a key; the classes root merges the user's,
     // the machine's and the desktop's names.
     using NamenListe = QStringList (Baum::*)(const QString &) const;
