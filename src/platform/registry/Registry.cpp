@@ -1,0 +1,330 @@
+#include "registry/Registry.h"
+
+#include "registry/Desktopzuordnung.h"
+#include "runtime/Pfade.h"
+
+#include <QSet>
+
+namespace registry {
+
+namespace {
+const QString kKlassen = QStringLiteral("Software\\Classes");
+
+QString unter(const QString &basis, const QString &pfad) { return pfad.isEmpty() ? basis : basis + QLatin1Char('\\') + pfad; }
+
+// The desktop's part of the classes root: ".ext" keys with the MIME type as
+// default value, and "<type>\Shell\Open\command" with the open command.
+struct DesktopKlassen {
+    // Sub-keys of pfad that the desktop provides; nullopt when the key is not its own.
+    static bool schluessel(const QString &pfad, QStringList *unter, QString *standardWert)
+    {
+        const QStringList s = pfad.split(QLatin1Char('\\'));
+        if (pfad.isEmpty()) {
+            return false;
+        }
+        if (s.size() == 1 && s[0].startsWith(QLatin1Char('.'))) {
+            const QString typ = mimeTypFuerEndung(s[0].mid(1).toLower());
+            if (typ.isEmpty()) {
+                return false;
+            }
+            if (standardWert) {
+                *standardWert = typ;
+            }
+            return true;
+        }
+        if (!mimeTypBekannt(s[0])) {
+            return false;
+        }
+        static const QStringList kette{QStringLiteral("Shell"), QStringLiteral("Open"), QStringLiteral("command")};
+        if (s.size() - 1 > kette.size()) {
+            return false;
+        }
+        for (qsizetype i = 1; i < s.size(); ++i) {
+            if (s[i].compare(kette[i - 1], Qt::CaseInsensitive) != 0) {
+                return false;
+            }
+        }
+        const QString befehl = oeffnenBefehlFuerMimeTyp(s[0]);
+        if (s.size() > 1 && befehl.isEmpty()) {
+            return false;
+        }
+        if (unter && !befehl.isEmpty() && s.size() - 1 < kette.size()) {
+            *unter << kette[s.size() - 1];
+        }
+        if (standardWert && s.size() - 1 == kette.size()) {
+            *standardWert = befehl;
+        }
+        return true;
+    }
+};
+
+bool nurLesenWurzel(Wurzel w)
+{
+    return w == Wurzel::Benutzer || w == Wurzel::DynamischeDaten || w == Wurzel::AktuelleKonfiguration;
+}
+
+void vereinigen(QStringList &ziel, const QStringList &neu)
+{
+    QSet<QString> da;
+    for (const QString &n : std::as_const(ziel)) {
+        da.insert(n.toLower());
+    }
+    for (const QString &n : neu) {
+        if (!da.contains(n.toLower())) {
+            da.insert(n.toLower());
+            ziel << n;
+        }
+    }
+}
+} // namespace
+
+Registry::Registry()
+    : Registry(standardBenutzerDatei(), standardMaschinenDatei())
+{
+}
+
+Registry::Registry(QString benutzerDatei, QString maschinenDatei)
+    : m_benutzer(std::move(benutzerDatei))
+    , m_maschine(std::move(maschinenDatei))
+{
+}
+
+QString Registry::standardBenutzerDatei() { return runtime::PfadVerbinden(runtime::KonfigVerzeichnis(), QStringLiteral("registry")); }
+
+QString Registry::standardMaschinenDatei()
+{
+    const QString ueber = qEnvironmentVariable("VELMARISK_REGISTRY_MASCHINE");
+    return ueber.isEmpty() ? QStringLiteral("/etc/velmarisk/registry") : ueber;
+}
+
+Speicher *Registry::speicherVon(Wurzel w, QString &pfad)
+{
+    return const_cast<Speicher *>(std::as_const(*this).speicherVon(w, pfad));
+}
+
+const Speicher *Registry::speicherVon(Wurzel w, QString &pfad) const
+{
+    switch (w) {
+    case Wurzel::AktuellerBenutzer: return &m_benutzer;
+    case Wurzel::LokaleMaschine: return &m_maschine;
+    case Wurzel::Klassen: pfad = unter(kKlassen, pfad); return &m_benutzer; // where writes go
+    default: return nullptr;
+    }
+}
+
+long Registry::schluesselPruefen(Wurzel w, const QString &pfad) const
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p)) {
+        return Code::UngueltigerParameter;
+    }
+    if (w == Wurzel::Klassen) {
+        if (m_benutzer.lesen().hatSchluessel(unter(kKlassen, p)) || m_maschine.lesen().hatSchluessel(unter(kKlassen, p))
+            || p.isEmpty() || DesktopKlassen::schluessel(p, nullptr, nullptr)) {
+            return Code::Erfolg;
+        }
+        return Code::NichtGefunden;
+    }
+    const Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return p.isEmpty() ? Code::Erfolg : Code::NichtGefunden;
+    }
+    return s->lesen().hatSchluessel(p) ? Code::Erfolg : Code::NichtGefunden;
+}
+
+long Registry::schluesselAnlegen(Wurzel w, const QString &pfad)
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p)) {
+        return Code::UngueltigerParameter;
+    }
+    Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::UngueltigerParameter;
+    }
+    if (!s->beschreibbar()) {
+        // Opening an existing key of a read-only store still works.
+        return s->lesen().hatSchluessel(p) ? Code::Erfolg : Code::ZugriffVerweigert;
+    }
+    return s->aendern([&](Baum &b) {
+        b.schluesselAnlegen(p);
+        return Code::Erfolg;
+    });
+}
+
+long Registry::schluesselLoeschen(Wurzel w, const QString &pfad)
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p)) {
+        return Code::UngueltigerParameter;
+    }
+    Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return nurLesenWurzel(w) && p.isEmpty() ? Code::ZugriffVerweigert : Code::NichtGefunden;
+    }
+    return s->aendern([&](Baum &b) { return b.schluesselLoeschen(p); });
+}
+
+long Registry::baumLoeschen(Wurzel w, const QString &pfad)
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p) || p.isEmpty()) {
+        return Code::UngueltigerParameter;
+    }
+    Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return Code::NichtGefunden;
+    }
+    return s->aendern([&](Baum &b) {
+        if (!b.hatSchluessel(p)) {
+            return Code::NichtGefunden;
+        }
+        // Deepest keys first, so each one is a leaf when it goes.
+        QStringList alle{p};
+        for (qsizetype i = 0; i < alle.size(); ++i) {
+            for (const QString &u : b.unterschluessel(alle[i])) {
+                alle << alle[i] + QLatin1Char('\\') + u;
+            }
+        }
+        for (qsizetype i = alle.size() - 1; i >= 0; --i) {
+            b.schluesselLoeschen(alle[i]);
+        }
+        return Code::Erfolg;
+    });
+}
+
+long Registry::unterschluessel(Wurzel w, const QString &pfad, QStringList &namen) const
+{
+    namen.clear();
+    const long code = schluesselPruefen(w, pfad);
+    if (code != Code::Erfolg) {
+        return code;
+    }
+    QString p = pfad;
+    Baum::normalisieren(p);
+    if (w == Wurzel::Klassen) {
+        namen = m_benutzer.lesen().unterschluessel(unter(kKlassen, p));
+        vereinigen(namen, m_maschine.lesen().unterschluessel(unter(kKlassen, p)));
+        QStringList desktop;
+        DesktopKlassen::schluessel(p, &desktop, nullptr);
+        vereinigen(namen, desktop);
+        return Code::Erfolg;
+    }
+    if (const Speicher *s = speicherVon(w, p)) {
+        namen = s->lesen().unterschluessel(p);
+    }
+    return Code::Erfolg;
+}
+
+long Registry::wertNamen(Wurzel w, const QString &pfad, QStringList &namen) const
+{
+    namen.clear();
+    const long code = schluesselPruefen(w, pfad);
+    if (code != Code::Erfolg) {
+        return code;
+    }
+    QString p = pfad;
+    Baum::normalisieren(p);
+    if (w == Wurzel::Klassen) {
+        namen = m_benutzer.lesen().wertNamen(unter(kKlassen, p));
+        vereinigen(namen, m_maschine.lesen().wertNamen(unter(kKlassen, p)));
+        QString standard;
+        if (DesktopKlassen::schluessel(p, nullptr, &standard) && !standard.isEmpty()) {
+            vereinigen(namen, {QString()});
+        }
+        return Code::Erfolg;
+    }
+    if (const Speicher *s = speicherVon(w, p)) {
+        namen = s->lesen().wertNamen(p);
+    }
+    return Code::Erfolg;
+}
+
+long Registry::wertLesen(Wurzel w, const QString &pfad, const QString &name, Wert &wert) const
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p)) {
+        return Code::UngueltigerParameter;
+    }
+    if (w == Wurzel::Klassen) {
+        for (const Speicher *s : {&m_benutzer, &m_maschine}) {
+            const Baum b = s->lesen();
+            if (const Wert *gefunden = b.wert(unter(kKlassen, p), name)) {
+                wert = *gefunden;
+                return Code::Erfolg;
+            }
+        }
+        QString standard;
+        if (name.isEmpty() && DesktopKlassen::schluessel(p, nullptr, &standard) && !standard.isEmpty()) {
+            wert = Wert::alsText(standard);
+            return Code::Erfolg;
+        }
+        return Code::NichtGefunden;
+    }
+    const Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return Code::NichtGefunden;
+    }
+    const Baum b = s->lesen();
+    if (const Wert *gefunden = b.wert(p, name)) {
+        wert = *gefunden;
+        return Code::Erfolg;
+    }
+    return Code::NichtGefunden;
+}
+
+long Registry::wertSchreiben(Wurzel w, const QString &pfad, const QString &name, const Wert &wert)
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p)) {
+        return Code::UngueltigerParameter;
+    }
+    Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::UngueltigerParameter;
+    }
+    return s->aendern([&](Baum &b) {
+        if (w == Wurzel::Klassen) {
+            b.schluesselAnlegen(p); // the merged view may show a key this store lacks
+        }
+        if (!b.hatSchluessel(p)) {
+            return Code::NichtGefunden;
+        }
+        b.setzeWert(p, name, wert);
+        return Code::Erfolg;
+    });
+}
+
+long Registry::werteSchreiben(Wurzel w, const QString &pfad, const QList<QPair<QString, Wert>> &werte)
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p)) {
+        return Code::UngueltigerParameter;
+    }
+    Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::UngueltigerParameter;
+    }
+    return s->aendern([&](Baum &b) {
+        b.schluesselAnlegen(p);
+        for (const auto &[name, wert] : werte) {
+            b.setzeWert(p, name, wert);
+        }
+        return Code::Erfolg;
+    });
+}
+
+long Registry::wertLoeschen(Wurzel w, const QString &pfad, const QString &name)
+{
+    QString p = pfad;
+    if (!Baum::normalisieren(p)) {
+        return Code::UngueltigerParameter;
+    }
+    Speicher *s = speicherVon(w, p);
+    if (!s) {
+        return nurLesenWurzel(w) ? Code::ZugriffVerweigert : Code::NichtGefunden;
+    }
+    return s->aendern([&](Baum &b) { return b.wertLoeschen(p, name); });
+}
+
+} // namespace registry

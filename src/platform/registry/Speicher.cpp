@@ -1,0 +1,149 @@
+#include "registry/Speicher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
+#include <QtDebug>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace registry {
+
+namespace {
+// Exclusive flock on "<datei>.lock"; released by the kernel when the process
+// dies, so a crashed writer never blocks the next one.
+class DateiSperre
+{
+public:
+    explicit DateiSperre(const QString &datei)
+    {
+        const QByteArray pfad = QFile::encodeName(datei + QStringLiteral(".lock"));
+        m_fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            return;
+        }
+        // Writers hold the lock only for one rewrite; give up after ten seconds
+        // rather than hang on a stuck instance.
+        for (int versuch = 0; versuch < 2000; ++versuch) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_gesperrt = true;
+                return;
+            }
+            QThread::msleep(5);
+        }
+    }
+    ~DateiSperre()
+    {
+        if (m_fd >= 0) {
+            if (m_gesperrt) {
+                ::flock(m_fd, LOCK_UN);
+            }
+            ::close(m_fd);
+        }
+    }
+    DateiSperre(const DateiSperre &) = delete;
+    DateiSperre &operator=(const DateiSperre &) = delete;
+    bool gesperrt() const { return m_gesperrt; }
+
+private:
+    int m_fd = -1;
+    bool m_gesperrt = false;
+};
+
+QByteArray dateiInhalt(const QString &datei, bool *gelesen)
+{
+    QFile f(datei);
+    if (!f.exists()) {
+        *gelesen = true;
+        return {};
+    }
+    *gelesen = f.open(QIODevice::ReadOnly);
+    return *gelesen ? f.readAll() : QByteArray();
+}
+} // namespace
+
+Speicher::Speicher(QString datei, bool nurLesen)
+    : m_datei(std::move(datei))
+    , m_nurLesen(nurLesen)
+{
+}
+
+bool Speicher::beschreibbar() const
+{
+    if (m_nurLesen || m_datei.isEmpty()) {
+        return false;
+    }
+    const QFileInfo info(m_datei);
+    if (info.exists()) {
+        return info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+    }
+    // A missing user folder is created on the first write.
+    QDir dir = info.absoluteDir();
+    while (!dir.exists() && !dir.isRoot()) {
+        dir.setPath(QFileInfo(dir.absolutePath()).absolutePath());
+    }
+    return QFileInfo(dir.absolutePath()).isWritable();
+}
+
+Baum Speicher::lesen(QString *bericht) const
+{
+    bool gelesen = false;
+    const QByteArray daten = dateiInhalt(m_datei, &gelesen);
+    QString problem;
+    Baum baum = Baum::laden(daten, &problem);
+    if (!gelesen) {
+        problem = QStringLiteral("Datei nicht lesbar");
+    }
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("Registry-Datei %1: %2").arg(m_datei, problem);
+    }
+    if (bericht) {
+        *bericht = problem;
+    }
+    return baum;
+}
+
+long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
+{
+    if (!beschreibbar()) {
+        return Code::ZugriffVerweigert;
+    }
+    const QFileInfo info(m_datei);
+    if (!QDir().mkpath(info.absolutePath())) {
+        return Code::ZugriffVerweigert;
+    }
+    DateiSperre sperre(m_datei);
+    if (!sperre.gesperrt()) {
+        return Code::SpeicherDefekt;
+    }
+    QString bericht;
+    const Baum vorher = lesen(&bericht);
+    Baum baum = vorher;
+    const long code = aenderung(baum);
+    if (code != Code::Erfolg || (baum == vorher && bericht.isEmpty())) {
+        return code;
+    }
+    if (!bericht.isEmpty() && QFile::exists(m_datei)) {
+        const QString kopie = m_datei + QStringLiteral(".defekt");
+        QFile::remove(kopie);
+        QFile::copy(m_datei, kopie);
+    }
+    QSaveFile datei(m_datei);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        return Code::SpeicherDefekt;
+    }
+    if (!info.exists()) {
+        datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    const QByteArray inhalt = baum.speichern();
+    if (datei.write(inhalt) != inhalt.size() || !datei.commit()) {
+        return Code::SpeicherDefekt;
+    }
+    return Code::Erfolg;
+}
+
+} // namespace registry

@@ -1,0 +1,38 @@
+#pragma once
+// One store file (a hive). Every operation reads the file afresh, so two
+// program instances see each other's writes. Changes run under an exclusive
+// lock on a companion ".lock" file and replace the file atomically (temporary
+// file, flush, rename): a crash leaves the old or the new content, never a mix.
+
+#include "registry/Baum.h"
+
+#include <QString>
+#include <functional>
+
+namespace registry {
+
+class Speicher
+{
+public:
+    // nurLesen: never write, whatever the file system allows.
+    explicit Speicher(QString datei, bool nurLesen = false);
+
+    const QString &datei() const { return m_datei; }
+    // False for a read-only store, an unwritable file or folder.
+    bool beschreibbar() const;
+
+    // A missing file is an empty store. A damaged file gives what is valid
+    // in it; the problem goes to bericht and to the program's warnings.
+    Baum lesen(QString *bericht = nullptr) const;
+
+    // Runs aenderung on the current content under the lock; when it returns
+    // Code::Erfolg and changed the tree, the file is rewritten. A damaged file
+    // is kept beside the store as "<datei>.defekt" before it is rewritten.
+    long aendern(const std::function<long(Baum &)> &aenderung);
+
+private:
+    QString m_datei;
+    bool m_nurLesen;
+};
+
+} // namespace registry
