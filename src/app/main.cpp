@@ -1,5 +1,4 @@
-#include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
+#include "main_window/FMStart.h"
 
 #include <QApplication>
 
@@ -8,11 +7,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
     QApplication::setOrganizationName(QStringLiteral("Velmarisk"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMARISK_VERSION));
 
-    // Until the main window exists the program only shows its log.
-    globalVelmarisk::Protokoll(QStringLiteral("main"), QStringLiteral("Programmstart"), app.arguments().mid(1).join(QLatin1Char(' ')));
-    globalVelmarisk::Programmverlauf().show();
-    const int rc = app.exec();
-    globalVelmarisk::ProgrammverlaufEntladen();
-    return rc;
+    // The main window is the program: its start-up logs in, its unloading ends the run.
+    FMStart fenster;
+    if (!fenster.Form_Load(app.arguments().mid(1))) {
+        return 0;
+    }
+    fenster.showMaximized();
+    return app.exec();
 }

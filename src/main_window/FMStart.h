@@ -43,6 +43,15 @@ public:
     static QString Fenstertitel(const QString &firma, const QString &filiale, const QString &personalName);
     Splash *WarteFenster() const { return m_splash; }
 
+    // Closes the window as the desktop session's end (2) or a termination
+    // from outside (3) does: without the question.
+    void BeendenVonAussen(int unloadMode);
+
+    // Pieces of the start-up: the feature switches "FAX_JN", "MAILS_JN",
+    // "MAILE_JN" as read, and the menu captions with their key texts.
+    void SchalterAnwenden(const QString &faxJN, const QString &mailsJN, const QString &maileJN);
+    void MenueTexteSetzen();
+
     // ---- kind and circle ----
     void o_Art_Click(int Index);
     void o_KontoKreis_Click(int Index);
@@ -80,6 +89,9 @@ public:
     bool DeckblattAusgewaehlt() const;
     // Rich-text mode: the edit-menu entry "&Normal" carries the check mark.
     bool NormalModus() const;
+
+    // Page of the image document shown in the editor (0 = cover page).
+    int AktuelleSeite = 0;
 
     // ---- controls ----
     QWidget *Flaeche = nullptr; // the inner area (ScaleWidth x ScaleHeight)
@@ -184,11 +196,13 @@ private:
     void MenuesAufbauen();
     void MenueVerbinden();
     void Startparameter();
+    void EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss);
     void Kommandozeile(const QStringList &kommandozeile);
 
     Splash *m_splash = nullptr;
     FileOpenQuelle *m_ddeQuelle = nullptr;
     int m_panelTab = 1;
-    bool m_sitzungEndet = false;
+    int m_unloadMode = 0;
+    QString m_personalcode;
     bool m_entladen = false;
 };

@@ -48,9 +48,9 @@ void FMStart::SteuerelementeAufbauen()
 
     fr_KontoKreis = Steuerelement<QGroupBox>(f, QStringLiteral("fr_KontoKreis"), Entwurf::fr_KontoKreis,
                                              QStringLiteral(" Kontokreis "));
-    o_KontoKreis[0] = Steuerelement<QRadioButton>(fr_KontoKreis, Element("o_KontoKreis", 0), {120, 240, 855, 315},
+    o_KontoKreis[0] = Steuerelement<QRadioButton>(fr_KontoKreis, Element("o_KontoKreis", 0), {120, 240, 900, 315},
                                                   QStringLiteral("Kunde"));
-    o_KontoKreis[1] = Steuerelement<QRadioButton>(fr_KontoKreis, Element("o_KontoKreis", 1), {960, 240, 1155, 315},
+    o_KontoKreis[1] = Steuerelement<QRadioButton>(fr_KontoKreis, Element("o_KontoKreis", 1), {1020, 240, 1140, 315},
                                                   QStringLiteral("Lieferant"));
     o_KontoKreis[0]->setChecked(true);
     txt_KKRNr = Steuerelement<QLineEdit>(fr_KontoKreis, QStringLiteral("txt_KKRNr"), Entwurf::txt_KKRNr);
