@@ -26,23 +26,21 @@ bool FileOpenQuelle::Starten()
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &FileOpenQuelle::neueVerbindung);
-    if (m_server->listen(Name())) {
-        return true;
-    }
-    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        // A socket file left by a program that has ended: when nobody answers
-        // on it, it is ours to take over.
-        QLocalSocket probe;
-        probe.connectToServer(Name());
-        if (!probe.waitForConnected(200)) {
-            QLocalServer::removeServer(Name());
-            if (m_server->listen(Name())) {
-                return true;
-            }
+    // Another program of this user answers on the name: it keeps it. A
+    // socket file that nobody answers on was left by a program that ended.
+    QLocalSocket probe;
+    probe.connectToServer(Name());
+    const bool belegt = probe.waitForConnected(200);
+    probe.abort();
+    if (!belegt) {
+        QLocalServer::removeServer(Name());
+        if (m_server->listen(Name())) {
+            return true;
         }
     }
     globalVelmarisk::Protokoll(QStringLiteral("Form_LinkError"), QStringLiteral("Link Error"),
-                               QString::number(static_cast<int>(m_server->serverError())));
+                               QString::number(belegt ? static_cast<int>(QAbstractSocket::AddressInUseError)
+                                                      : static_cast<int>(m_server->serverError())));
     return false;
 }
 

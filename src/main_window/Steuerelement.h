@@ -27,6 +27,6 @@ T *Steuerelement(QWidget *parent, const QString &name, const runtime::TwipsRect 
 }
 
 // Name of element i of a control array: "fr_Adresse(1)".
-inline QString Element(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+inline QString Element(const char *name, int i) { return QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i); }
 
 } // namespace FMStartAufbau
