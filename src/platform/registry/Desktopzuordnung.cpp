@@ -116,6 +116,7 @@ QString wertEntschluesseln(const QString &roh)
             case 'n': out += QLatin1Char('\n'); break;
             case 't': out += QLatin1Char('\t'); break;
             case 'r': out += QLatin1Char('\r'); break;
+            case '\\': out += QLatin1Char('\\'); break;
             default: out += QLatin1Char('\\'); out += n; break;
             }
         } else {

@@ -1,0 +1,123 @@
+#include "session/DBHilfen.h"
+
+#include "runtime/MessageBox.h"
+#include "session/DBZugriff.h"
+#include "session/Sitzung.h"
+
+namespace cacheapi {
+
+namespace {
+const QString kUngueltig = QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\r\n\r\n");
+
+void setze(bool *fehler)
+{
+    if (fehler) {
+        *fehler = true;
+    }
+}
+
+// One call on a class-method object inside its own bracket.
+template<typename Aufruf>
+QString gatewayAufruf(const QString &klasse, Aufruf aufruf, const QString &vorgang, bool *fehler)
+{
+    try {
+        DBBeginn(false);
+        auto objekt = Sitzungsdaten().CacheFactory->ClassObject(klasse);
+        const QString ergebnis = aufruf(*objekt);
+        ObjektSchliessen(objekt);
+        DBEnde(false);
+        return ergebnis;
+    } catch (const objectdb::DbError &e) {
+        setze(fehler);
+        CacheFehler(e, vorgang);
+        return {};
+    }
+}
+} // namespace
+
+void CacheFehler(const objectdb::DbError &fehler, const QString &vorgang)
+{
+    CacheFehler(fehler.Nummer(), fehler.Beschreibung(), vorgang);
+}
+
+void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang)
+{
+    runtime::MsgBox(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\r\n\r\nFehler: ") + QString::number(nummer)
+                        + QStringLiteral("\r\n") + beschreibung + QStringLiteral("\r\n\r\n"),
+                    runtime::vbExclamation, QStringLiteral("Caché Zugriffsfehler"));
+    DBEnde(true);
+}
+
+QString DBCall(const QString &befehl, bool *fehler)
+{
+    return gatewayAufruf(
+        QStringLiteral("TL.Windows"), [&](objectdb::DbClassObject &o) { return o.Xecute(befehl); },
+        kUngueltig + QStringLiteral("DBCall Aufruf von TL.Windwos Xecute ") + befehl, fehler);
+}
+
+QString DBGet(const QString &ausdruck, bool *fehler)
+{
+    return gatewayAufruf(
+        QStringLiteral("GUI.db"), [&](objectdb::DbClassObject &o) { return o.dbGet(ausdruck); },
+        kUngueltig + QStringLiteral("DBGet Aufruf von GUI.db dbGet ") + ausdruck, fehler);
+}
+
+int DBCallD(const QString &befehl, QChar trenner, QStringList &feld, bool *fehler)
+{
+    bool fehlgeschlagen = false;
+    const QString antwort = gatewayAufruf(
+        QStringLiteral("TL.Windows"), [&](objectdb::DbClassObject &o) { return o.Xecute(befehl); },
+        kUngueltig + QStringLiteral("DBCallD Aufruf von TL.Windwos Xecute ") + befehl, &fehlgeschlagen);
+    if (fehlgeschlagen) {
+        setze(fehler);
+        return 0;
+    }
+    int n = 0;
+    QString stueck;
+    const auto ablegen = [&](const QString &wert) {
+        ++n;
+        if (n > feld.size() - 1) {
+            const qsizetype obergrenze = std::max<qsizetype>(feld.size() - 1, 0);
+            feld.resize(obergrenze + 10 + 1);
+        }
+        feld[n] = wert;
+    };
+    for (const QChar c : antwort) {
+        if (c == trenner) {
+            ablegen(stueck);
+            stueck.clear();
+        } else {
+            stueck += c;
+        }
+    }
+    if (!stueck.isEmpty()) {
+        ablegen(stueck);
+    }
+    return n;
+}
+
+QVariant LeseParameter(const QString &gruppe, const QString &schluessel, bool beschreibung, const QVariant &vorgabe, bool roh)
+{
+    try {
+        DBBeginn(false);
+        auto objekt = Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("TL.ParAnwPar"),
+                                                           Sitzungsdaten().Firma + QStringLiteral("||") + gruppe
+                                                               + QStringLiteral("||") + schluessel);
+        QVariant ergebnis;
+        if (beschreibung) {
+            ergebnis = objekt->LogicalToODBC(QStringLiteral("Beschreibung"), objekt->Get(QStringLiteral("Beschreibung")));
+        } else if (roh) {
+            ergebnis = objekt->Get(QStringLiteral("Parameter"));
+        } else {
+            ergebnis = objekt->LogicalToODBC(QStringLiteral("Parameter"), objekt->Get(QStringLiteral("Parameter")));
+        }
+        ObjektSchliessen(objekt);
+        DBEnde(false);
+        return ergebnis;
+    } catch (const objectdb::DbError &e) {
+        CacheFehler(e, QStringLiteral("Lese Parameter Gruppe ") + gruppe + QStringLiteral(" Objekt ") + schluessel);
+        return vorgabe;
+    }
+}
+
+} // namespace cacheapi

@@ -1,0 +1,50 @@
+#pragma once
+// Database helpers every window uses (module cacheapi): the database error
+// box, closing stored objects, the server gateway calls and the application
+// parameters of TL.ParAnwPar.
+
+#include "objectdb/DbError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace cacheapi {
+
+// Box "Caché Zugriffsfehler" naming the step, the error's number and
+// description; then closes the access bracket with the cursor reset.
+void CacheFehler(const objectdb::DbError &fehler, const QString &vorgang);
+void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang);
+
+// Closes the object (errors ignored) and releases the caller's reference.
+template<typename T>
+void ObjektSchliessen(std::shared_ptr<T> &objekt)
+{
+    if (objekt) {
+        try {
+            objekt->SYS_Close();
+        } catch (...) {
+            // already closed or connection gone: nothing left to release on the server
+        }
+    }
+    objekt.reset();
+}
+
+// Runs a server command on TL.Windows; "" and fehler set on a database error.
+QString DBCall(const QString &befehl, bool *fehler = nullptr);
+// Evaluates a server expression on GUI.db; "" and fehler set on a database error.
+QString DBGet(const QString &ausdruck, bool *fehler = nullptr);
+// Runs the command and splits the reply at trenner into feld(1), feld(2), ...;
+// element 0 stays empty, the list grows by ten entries at a time, empty
+// pieces count except a last one. Returns the count; on error 0 and the list
+// untouched.
+int DBCallD(const QString &befehl, QChar trenner, QStringList &feld, bool *fehler = nullptr);
+
+// The application parameter group/key of the session's company: the display
+// form of Parameter, or the raw value (roh), or the display form of
+// Beschreibung (beschreibung). On an error the error box, then vorgabe.
+QVariant LeseParameter(const QString &gruppe, const QString &schluessel, bool beschreibung = false,
+                       const QVariant &vorgabe = QVariant(), bool roh = false);
+
+} // namespace cacheapi

@@ -1,0 +1,52 @@
+#pragma once
+// Log-in dialog "TOLVAR Benutzeranmeldung": password and personnel code,
+// "Anmelden", "Abbruch" and "Server". Its user field BUSER is read by other
+// windows as the logged-on user's personnel code.
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class FMPass : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int MaxLaenge = 20;
+
+    explicit FMPass(QWidget *parent = nullptr);
+
+    QLineEdit *BPASSWORT() const { return m_passwort; }
+    QLineEdit *BUSER() const { return m_user; }
+    QPushButton *BUSpeich() const { return m_speich; }
+    QPushButton *BUAusst() const { return m_ausst; }
+    QPushButton *BUServer() const { return m_server; }
+
+    // Writes the settings of both dialogs ("Cache Login", "Login").
+    void Sichern();
+    // "Abbruch": nobody is logged on; the program ends.
+    [[noreturn]] void BUAusst_Click();
+    // "Anmelden".
+    void BUSpeich_Click();
+
+    // Closing the window cancels the log-in, like "Abbruch".
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+    void changeEvent(QEvent *ereignis) override;
+    void focusInEvent(QFocusEvent *ereignis) override;
+
+private:
+    QLineEdit *m_passwort;
+    QLineEdit *m_user;
+    QPushButton *m_speich;
+    QPushButton *m_ausst;
+    QPushButton *m_server;
+};
+
+// The dialog, created hidden on first use and kept until FormulareEntladen.
+FMPass &FMPassForm();
+
+// Unloads both log-in dialogs (program end, tests).
+void FormulareEntladen();

@@ -1,0 +1,61 @@
+#include "session/Sitzung.h"
+
+#include "registry/Registry.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QWidget>
+#include <optional>
+
+namespace cacheapi {
+
+namespace {
+std::optional<QString> &gesetzteBefehlszeile()
+{
+    static std::optional<QString> zeile;
+    return zeile;
+}
+QPointer<QWidget> &hauptfensterZeiger()
+{
+    static QPointer<QWidget> fenster;
+    return fenster;
+}
+} // namespace
+
+SitzungsdatenTyp &Sitzungsdaten()
+{
+    static SitzungsdatenTyp daten;
+    return daten;
+}
+
+QString Verbindungstext(const QString &server, const QString &port)
+{
+    return QStringLiteral("cn_iptcp:") + server + QLatin1Char('[') + port + QStringLiteral("]:TOLVAR");
+}
+
+QString StandardServer()
+{
+    registry::Wert wert;
+    if (registry::Registry().wertLesen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"),
+                                       QStringLiteral("StandardServer"), wert)
+            == registry::Code::Erfolg
+        && wert.typ == registry::Typ::Text && !wert.text.isEmpty()) {
+        return wert.text;
+    }
+    return QStringLiteral("localhost");
+}
+
+QString Befehlszeile()
+{
+    if (gesetzteBefehlszeile()) {
+        return *gesetzteBefehlszeile();
+    }
+    return QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+}
+
+void setzeBefehlszeile(const QString &zeile) { gesetzteBefehlszeile() = zeile; }
+
+void setzeHauptfenster(QWidget *fenster) { hauptfensterZeiger() = fenster; }
+QWidget *Hauptfenster() { return hauptfensterZeiger(); }
+
+} // namespace cacheapi

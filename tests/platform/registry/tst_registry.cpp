@@ -1,0 +1,241 @@
+#include "registry/Desktopzuordnung.h"
+#include "registry/Registry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace registry;
+
+namespace {
+void schreibe(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+}
+QByteArray lies(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TstRegistry : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+
+    QString datei(const QString &name) const { return m_dir.filePath(name); }
+
+    Registry neueRegistry(const QString &name)
+    {
+        QFile::remove(datei(name));
+        QFile::remove(datei(name + QStringLiteral(".lm")));
+        return Registry(datei(name), datei(name + QStringLiteral(".lm")));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // A desktop of our own: one MIME type for a made-up extension and a
+        // default application for it, nothing from the machine.
+        const QString daten = m_dir.filePath(QStringLiteral("xdg-data"));
+        QDir().mkpath(daten + QStringLiteral("/mime/packages"));
+        QDir().mkpath(daten + QStringLiteral("/applications"));
+        schreibe(daten + QStringLiteral("/mime/packages/velmarisk-test.xml"),
+                 "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                 "<mime-type type=\"application/x-velmarisk-test\"><comment>Test</comment><glob pattern=\"*.vmtest\"/></mime-type>\n"
+                 "<mime-type type=\"application/x-velmarisk-ohne\"><comment>Ohne</comment><glob pattern=\"*.vmohne\"/></mime-type>\n"
+                 "</mime-info>\n");
+        schreibe(daten + QStringLiteral("/applications/vm-oeffner.desktop"),
+                 "[Desktop Entry]\nType=Application\nName=Oeffner\nExec=\"/opt/mein programm/oeffnen\" --neu %f\n");
+        schreibe(m_dir.filePath(QStringLiteral("mimeapps.list")),
+                 "[Default Applications]\napplication/x-velmarisk-test=fehlt.desktop;vm-oeffner.desktop;\n");
+        qputenv("XDG_DATA_HOME", daten.toLocal8Bit());
+        qputenv("XDG_DATA_DIRS", daten.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_DIRS", m_dir.filePath(QStringLiteral("nichts")).toLocal8Bit());
+    }
+
+    void keysAndTypedValuesRoundTrip()
+    {
+        Registry reg = neueRegistry(QStringLiteral("rt"));
+        const auto hkcu = Wurzel::AktuellerBenutzer;
+        QCOMPARE(reg.schluesselAnlegen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::Erfolg);
+        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("Software\\Firma A\\Ünter"), QString(), Wert::alsText(QStringLiteral("standard"))), Code::Erfolg);
+        const QList<QPair<QString, Wert>> werte{
+            {QStringLiteral("Text mit Blank"), Wert::alsText(QStringLiteral(" a%b\\c\nd = - "))},
+            {QStringLiteral("leer"), Wert::alsText(QString())},
+            {QStringLiteral("bin"), Wert::alsBinaer(QByteArray("\x00\x10\xff", 3))},
+            {QStringLiteral("dw"), Wert::alsDoppelWort(0xffffffffu)},
+            {QStringLiteral("exp"), Wert{Typ::ErweiterbarerText, QStringLiteral("%TEMP%\\x"), {}, 0}},
+        };
+        QCOMPARE(reg.werteSchreiben(hkcu, QStringLiteral("software\\FIRMA A"), werte), Code::Erfolg);
+
+        // Another object over the same file sees it all; names ignore case.
+        Registry andere(datei(QStringLiteral("rt")), QString());
+        for (const auto &[name, erwartet] : werte) {
+            Wert w;
+            QCOMPARE(andere.wertLesen(hkcu, QStringLiteral("SOFTWARE\\firma a\\"), name.toUpper(), w), Code::Erfolg);
+            QCOMPARE(w, erwartet);
+        }
+        QStringList namen;
+        QCOMPARE(andere.unterschluessel(hkcu, QStringLiteral("Software"), namen), Code::Erfolg);
+        QCOMPARE(namen, QStringList{QStringLiteral("Firma A")});
+        QCOMPARE(andere.unterschluessel(hkcu, QStringLiteral("Software\\Firma A\\Ünter"), namen), Code::Erfolg);
+        QVERIFY(namen.isEmpty());
+        QCOMPARE(andere.wertNamen(hkcu, QStringLiteral("Software\\Firma A"), namen), Code::Erfolg);
+        QCOMPARE(namen.size(), werte.size());
+
+        // A key with sub-keys is not deleted; its leaves are; an invalid path is refused.
+        QCOMPARE(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A")), Code::ZugriffVerweigert);
+        QCOMPARE(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::Erfolg);
+        QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::NichtGefunden);
+        QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\\\Firma A")), Code::UngueltigerParameter);
+        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("gibt\\es nicht"), QStringLiteral("x"), Wert::alsText(QStringLiteral("y"))),
+                 Code::NichtGefunden);
+        QCOMPARE(reg.baumLoeschen(hkcu, QStringLiteral("Software")), Code::Erfolg);
+        QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A")), Code::NichtGefunden);
+
+        // The user's store is readable only by the user.
+        QCOMPARE(QFile::permissions(datei(QStringLiteral("rt"))) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+    }
+
+    void truncatedStoreReadsWhatIsValid_data()
+    {
+        QTest::addColumn<int>("wegVomEnde");
+        QTest::addColumn<int>("lesbareWerte");
+        // The file ends "W ..v3..\nENDE\n": cut into the end mark, between
+        // records, and inside the last record.
+        QTest::newRow("ohne Endezeile") << 5 << 3;
+        QTest::newRow("Ende angeschnitten") << 3 << 3;
+        QTest::newRow("letzter Eintrag halb") << 12 << 2;
+    }
+    void truncatedStoreReadsWhatIsValid()
+    {
+        QFETCH(int, wegVomEnde);
+        QFETCH(int, lesbareWerte);
+        Registry reg = neueRegistry(QStringLiteral("kurz"));
+        QCOMPARE(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"),
+                                    {{QStringLiteral("v1"), Wert::alsText(QStringLiteral("eins"))},
+                                     {QStringLiteral("v2"), Wert::alsText(QStringLiteral("zwei"))},
+                                     {QStringLiteral("v3"), Wert::alsText(QStringLiteral("drei"))}}),
+                 Code::Erfolg);
+        const QByteArray ganz = lies(datei(QStringLiteral("kurz")));
+        schreibe(datei(QStringLiteral("kurz")), ganz.left(ganz.size() - wegVomEnde));
+
+        QString bericht;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Registry-Datei .*kurz")));
+        const Baum b = reg.benutzer().lesen(&bericht);
+        QVERIFY(!bericht.isEmpty());
+        QCOMPARE(b.wertNamen(QStringLiteral("A")).size(), lesbareWerte);
+        QCOMPARE(b.wert(QStringLiteral("A"), QStringLiteral("v1"))->text, QStringLiteral("eins"));
+
+        // The next write keeps what was readable, adds the new value and
+        // leaves the damaged file beside the store.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Registry-Datei .*kurz")));
+        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v4"), Wert::alsDoppelWort(4)), Code::Erfolg);
+        QString danach;
+        QCOMPARE(reg.benutzer().lesen(&danach).wertNamen(QStringLiteral("A")).size(), lesbareWerte + 1);
+        QVERIFY(danach.isEmpty());
+        QCOMPARE(lies(datei(QStringLiteral("kurz.defekt"))), ganz.left(ganz.size() - wegVomEnde));
+    }
+
+    void garbageFileGivesEmptyStore()
+    {
+        Registry reg = neueRegistry(QStringLiteral("muell"));
+        schreibe(datei(QStringLiteral("muell")), QByteArray("\x7f" "ELF\x00\x01 irgendwas\n", 16));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Kopfzeile fehlt")));
+        QStringList namen;
+        QCOMPARE(reg.unterschluessel(Wurzel::AktuellerBenutzer, QString(), namen), Code::Erfolg);
+        QVERIFY(namen.isEmpty());
+    }
+
+    void readOnlyRoots()
+    {
+        Registry reg = neueRegistry(QStringLiteral("ro"));
+        for (const Wurzel w : {Wurzel::Benutzer, Wurzel::DynamischeDaten, Wurzel::AktuelleKonfiguration}) {
+            QCOMPARE(reg.schluesselPruefen(w, QString()), Code::Erfolg);
+            QCOMPARE(reg.schluesselPruefen(w, QStringLiteral("x")), Code::NichtGefunden);
+            QCOMPARE(reg.schluesselAnlegen(w, QStringLiteral("x")), Code::ZugriffVerweigert);
+        }
+        // The machine store filled by the administrator; the program may read it only.
+        Registry admin(datei(QStringLiteral("admin.user")), datei(QStringLiteral("admin.lm")));
+        QCOMPARE(admin.werteSchreiben(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"),
+                                      {{QStringLiteral("Server"), Wert::alsText(QStringLiteral("db1"))}}),
+                 Code::Erfolg);
+        Speicher nurLesen(datei(QStringLiteral("admin.lm")), true);
+        QVERIFY(!nurLesen.beschreibbar());
+        QCOMPARE(nurLesen.aendern([](Baum &) { return Code::Erfolg; }), Code::ZugriffVerweigert);
+        if (::geteuid() != 0) {
+            QFile::setPermissions(datei(QStringLiteral("admin.lm")), QFileDevice::ReadOwner);
+            QCOMPARE(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Neu")), Code::ZugriffVerweigert);
+            QCOMPARE(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk")), Code::Erfolg);
+        }
+        Wert w;
+        QCOMPARE(admin.wertLesen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"), QStringLiteral("Server"), w), Code::Erfolg);
+        QCOMPARE(w.text, QStringLiteral("db1"));
+        // A missing machine file is an empty store, not an error.
+        Registry ohne(datei(QStringLiteral("ohne.user")), datei(QStringLiteral("gibt/es/nicht")));
+        QCOMPARE(ohne.schluesselPruefen(Wurzel::LokaleMaschine, QStringLiteral("Software")), Code::NichtGefunden);
+    }
+
+    void classesRootFromDesktopAndStore()
+    {
+        Registry reg = neueRegistry(QStringLiteral("klassen"));
+        const auto hkcr = Wurzel::Klassen;
+        Wert w;
+        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
+        QCOMPARE(w.text, QStringLiteral("application/x-velmarisk-test"));
+        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".VMTEST\\"), QString(), w), Code::Erfolg);
+        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral("application/x-velmarisk-test\\shell\\open\\Command"), QString(), w), Code::Erfolg);
+        // The first listed application is not installed; the second one's Exec
+        // keeps its fixed argument and passes the file as "%1".
+        QCOMPARE(w.text, QStringLiteral("\"/opt/mein programm/oeffnen\" --neu \"%1\""));
+        QStringList namen;
+        QCOMPARE(reg.unterschluessel(hkcr, QStringLiteral("application/x-velmarisk-test\\Shell"), namen), Code::Erfolg);
+        QCOMPARE(namen, QStringList{QStringLiteral("Open")});
+
+        // A type without application has no command key; an unknown extension no key.
+        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral(".vmohne")), Code::Erfolg);
+        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral("application/x-velmarisk-ohne\\Shell\\Open\\command")), Code::NichtGefunden);
+        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral(".vmgibtsnicht")), Code::NichtGefunden);
+
+        // An entry of the machine store overrides the desktop, one of the user's store overrides both.
+        Registry admin(datei(QStringLiteral("klassen.lm")), QString());
+        QCOMPARE(admin.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"),
+                                      {{QString(), Wert::alsText(QStringLiteral("Admin.Typ"))}}),
+                 Code::Erfolg);
+        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
+        QCOMPARE(w.text, QStringLiteral("Admin.Typ"));
+        QCOMPARE(reg.werteSchreiben(hkcr, QStringLiteral(".vmtest"), {{QString(), Wert::alsText(QStringLiteral("Benutzer.Typ"))}}), Code::Erfolg);
+        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
+        QCOMPARE(w.text, QStringLiteral("Benutzer.Typ"));
+        QCOMPARE(reg.wertLesen(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"), QString(), w), Code::Erfolg);
+    }
+
+    void execQuoting_data()
+    {
+        QTest::addColumn<QString>("exec");
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("einfach") << "prog %f" << QStringList{"prog", "%f"};
+        // In the file a backslash inside quotes is written twice.
+        QTest::newRow("gequotet") << "\"/a b/c\" \"--x=\\\\\"y\\\\\"\" %U" << QStringList{"/a b/c", "--x=\"y\"", "%U"};
+        QTest::newRow("escape s") << "\"prog\\sname\" %u" << QStringList{"prog name", "%u"};
+        QTest::newRow("offenes Quote") << "\"prog %f" << QStringList{};
+    }
+    void execQuoting()
+    {
+        QFETCH(QString, exec);
+        QFETCH(QStringList, args);
+        QCOMPARE(execArgumente(exec), args);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRegistry)
+#include "tst_registry.moc"
