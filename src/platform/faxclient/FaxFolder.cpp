@@ -1,0 +1,52 @@
+#include "faxclient/FaxFolder.h"
+#include "Zustand.h"
+
+namespace faxclient {
+
+FaxFolder::FaxFolder(std::shared_ptr<detail::Verbindung> verbindung, std::optional<Ordner> ordner)
+    : v(std::move(verbindung))
+    , m_ordner(ordner)
+{
+}
+
+QString FaxFolder::Name() const { return m_ordner ? OrdnerName(*m_ordner) : v->benutzer; }
+
+FaxFolders FaxFolder::SubFolders() const
+{
+    v->pruefe();
+    if (m_ordner) {
+        return FaxFolders({});
+    }
+    return FaxFolders({FaxFolder(v, Ordner::Gesendet), FaxFolder(v, Ordner::Eingang)});
+}
+
+FaxMessages FaxFolder::Messages() const
+{
+    v->pruefe();
+    QList<FaxMessage> liste;
+    if (m_ordner) {
+        for (const NachrichtDaten &n : v->spool.nachrichten(v->benutzer, *m_ordner)) {
+            auto z = std::make_shared<detail::NachrichtZustand>();
+            z->verbindung = v;
+            z->daten = n;
+            z->gesendet = true;
+            liste.append(FaxMessage(z));
+        }
+    }
+    return FaxMessages(liste);
+}
+
+FaxFolders::FaxFolders(QList<FaxFolder> ordner)
+    : m_ordner(std::move(ordner))
+{
+}
+
+int FaxFolders::Count() const { return int(m_ordner.size()); }
+
+FaxFolder FaxFolders::Item(int index) const
+{
+    detail::pruefeIndex(index, m_ordner.size());
+    return m_ordner.at(index - 1);
+}
+
+} // namespace faxclient

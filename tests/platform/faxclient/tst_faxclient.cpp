@@ -1,0 +1,426 @@
+#include "FaxTestServer.h"
+#include "FaxTiff.h"
+
+#include "faxclient/FaxSpool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <tiffio.h>
+
+using namespace faxclient;
+
+namespace {
+const QString Rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Sehr geehrte Damen und Herren,\\par anbei das Angebot.\\par}");
+
+struct Empfaenger {
+    QString name, name2, nummer;
+};
+
+// A send in the order the program uses.
+FaxMessage senden(FaxSession &s, const QString &betreff, const QList<Empfaenger> &empfaenger,
+                  const QStringList &anhaenge = {}, const QString &body = Rtf)
+{
+    FaxMessage m = s.NewMessage();
+    const FaxProfiles profile = s.Profiles();
+    for (int i = 1; i <= profile.Count(); ++i) {
+        if (profile.Item(i).IsDefault()) {
+            m.setProfile(profile.Item(i));
+            break;
+        }
+    }
+    m.setSubject(betreff);
+    m.setBody(body);
+    for (const auto &e : empfaenger) {
+        FaxRecipient r = m.Recipients().Add();
+        r.setName(e.name);
+        r.setName2(e.name2);
+        r.setFaxNumber(e.nummer);
+    }
+    for (const QString &a : anhaenge) {
+        m.Attachments().Add(a, 0, 0);
+    }
+    m.Send();
+    return m;
+}
+
+FaxFolder ordner(FaxSession &s, const QString &name)
+{
+    const FaxFolders unter = s.RootFolder().SubFolders();
+    for (int i = 1; i <= unter.Count(); ++i) {
+        if (unter.Item(i).Name() == name) {
+            return unter.Item(i);
+        }
+    }
+    throw std::runtime_error("Ordner fehlt");
+}
+
+QByteArray lesen(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void schreiben(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+struct TiffKopf {
+    int kompression = 0;
+    int breite = 0;
+    float xdpi = 0, ydpi = 0;
+};
+
+TiffKopf tiffKopf(const QString &pfad)
+{
+    TiffKopf k;
+    TIFF *t = TIFFOpen(QFile::encodeName(pfad).constData(), "r");
+    if (!t) {
+        return k;
+    }
+    uint16_t c = 0;
+    uint32_t w = 0;
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &c);
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    TIFFGetField(t, TIFFTAG_XRESOLUTION, &k.xdpi);
+    TIFFGetField(t, TIFFTAG_YRESOLUTION, &k.ydpi);
+    k.kompression = c;
+    k.breite = int(w);
+    TIFFClose(t);
+    return k;
+}
+} // namespace
+
+class TstFaxclient : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_server = std::make_unique<FaxTestServer>();
+        QVERIFY(m_dateien.isValid());
+    }
+    void cleanup() { m_server.reset(); }
+
+    void sentMessageReadsBackInAnotherSession()
+    {
+        const QString pdf = m_dateien.filePath(QStringLiteral("angebot.PDF"));
+        const QString ohneEndung = m_dateien.filePath(QStringLiteral("scan"));
+        schreiben(pdf, "%PDF-1.4 Angebot");
+        schreiben(ohneEndung, QByteArray("\0\1\2roh", 6));
+        qint32 id = 0;
+        {
+            auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+            FaxMessage m = s->NewMessage();
+            QCOMPARE(m.Id(), 0);
+            m = senden(*s, QStringLiteral("Angebot 4711 \u2013 Öl"),
+                       {{QStringLiteral(" Herr Kaiser "), QStringLiteral("Baustoffe GmbH"), QStringLiteral("0711/123-45")},
+                        {QStringLiteral("persönlich"), QString(), QStringLiteral("089 1")}},
+                       {pdf, ohneEndung});
+            id = m.Id();
+            QVERIFY(id > 0);
+        }
+        QFile::remove(pdf); // the server keeps its own copy
+
+        auto s = FaxTestServer::anmelden(QStringLiteral("MUELLER")); // user names are not case-sensitive
+        const FaxFolders unter = s->RootFolder().SubFolders();
+        QCOMPARE(unter.Count(), 2);
+        QCOMPARE(unter.Item(1).Name(), QStringLiteral("Sent Items"));
+        QCOMPARE(unter.Item(2).Name(), QStringLiteral("Inbox"));
+        QCOMPARE(ordner(*s, QStringLiteral("Inbox")).Messages().Count(), 0);
+        const FaxMessages gesendet = ordner(*s, QStringLiteral("Sent Items")).Messages();
+        QCOMPARE(gesendet.Count(), 1);
+        for (const FaxMessage &m : {gesendet.Item(1), s->MessageById(id)}) {
+            QCOMPARE(m.Id(), id);
+            QCOMPARE(m.Subject(), QStringLiteral("Angebot 4711 \u2013 Öl"));
+            QCOMPARE(m.Body(), Rtf);
+            QCOMPARE(m.Sender(), QStringLiteral("mueller"));
+            QCOMPARE(m.Status(), 0);
+            QVERIFY(m.Profile().has_value());
+            QVERIFY(m.Profile()->IsDefault());
+            QCOMPARE(m.RecipientCount(), 2);
+            const FaxRecipient r = m.Recipients().Item(1);
+            QCOMPARE(r.Name(), QStringLiteral(" Herr Kaiser "));
+            QCOMPARE(r.Name2(), QStringLiteral("Baustoffe GmbH"));
+            QCOMPARE(r.FaxNumber(), QStringLiteral("0711/123-45"));
+            QCOMPARE(r.TransmissionStatus(), 0);
+            QVERIFY(!r.TransmissionTime().isValid());
+            QCOMPARE(m.Recipients().Item(2).Name(), QStringLiteral("persönlich"));
+            QCOMPARE(m.Attachments().Count(), 2);
+            QCOMPARE(m.DocumentCount(), 3); // two attachments and the cover page
+            QCOMPARE(m.Attachments().Item(1).FileType(), QStringLiteral("pdf"));
+            QCOMPARE(m.Attachments().Item(2).FileType(), QString());
+        }
+        const FaxMessage m = gesendet.Item(1);
+        const QString ziel = m_dateien.filePath(QStringLiteral("Anhang_1.pdf"));
+        m.Attachments().Item(1).SaveToFile(ziel);
+        QCOMPARE(lesen(ziel), QByteArray("%PDF-1.4 Angebot"));
+        m.Attachments().Item(2).SaveToFile(ziel); // overwrites
+        QCOMPARE(lesen(ziel), QByteArray("\0\1\2roh", 6));
+
+        // Sent messages are fixed; items count from 1.
+        QCOMPARE(fehlerNummer([&] { FaxMessage(m).setSubject(QStringLiteral("x")); }), Fehler::BereitsGesendet);
+        QCOMPARE(fehlerNummer([&] { m.Recipients().Item(3); }), Fehler::IndexUngueltig);
+        QCOMPARE(fehlerNummer([&] { m.Attachments().Item(0); }), Fehler::IndexUngueltig);
+
+        // Another user sees none of it.
+        auto meier = FaxTestServer::anmelden(QStringLiteral("meier"));
+        QCOMPARE(ordner(*meier, QStringLiteral("Sent Items")).Messages().Count(), 0);
+        QCOMPARE(fehlerNummer([&] { meier->MessageById(id); }), Fehler::NachrichtUnbekannt);
+    }
+
+    void messageWithoutDefaultProfileOrBody()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        FaxMessage m = s->NewMessage();
+        m.setSubject(QStringLiteral("ohne"));
+        m.Recipients().Add().setFaxNumber(QStringLiteral("1"));
+        m.Send();
+        const FaxMessage zurueck = s->MessageById(m.Id());
+        QVERIFY(!zurueck.Profile().has_value());
+        QCOMPARE(zurueck.DocumentCount(), 0);
+    }
+
+    void transmitSetsStateResultTimeAndCoverPage()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        const QString tif = m_dateien.filePath(QStringLiteral("zwei.tif"));
+        schreiben(tif, faxserver::FaxTiff({faxserver::LeereFaxSeite(), faxserver::LeereFaxSeite()}));
+        QString langerText = QStringLiteral("{\\rtf1 ");
+        for (int i = 0; i < 120; ++i) {
+            langerText += QStringLiteral("Zeile %1\\par ").arg(i);
+        }
+        langerText += QLatin1Char('}');
+        const qint32 gut = senden(*s, QStringLiteral("gut"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {tif}).Id();
+        const qint32 schlecht = senden(*s, QStringLiteral("schlecht"),
+                                       {{QStringLiteral("B"), QStringLiteral("B GmbH"), QStringLiteral("2")},
+                                        {QStringLiteral("C"), QString(), QStringLiteral("3")}},
+                                       {}, langerText).Id();
+        const QString deckblatt = m_dateien.filePath(QStringLiteral("CoverPage.tif"));
+        QCOMPARE(fehlerNummer([&] { s->MessageById(gut).Recipients().Item(1).SaveCoverPage(deckblatt); }),
+                 Fehler::DateiFehler); // not rendered before the server transmits
+
+        QCOMPARE(faxserver::Uebertragen(FaxTestServer::Name, {gut, 1, 0}), QList<qint32>{gut});
+        QCOMPARE(faxserver::Uebertragen(FaxTestServer::Name, {std::nullopt, 34, 0}), QList<qint32>{schlecht});
+        QCOMPARE(fehlerNummer([&] { faxserver::Uebertragen(FaxTestServer::Name, {gut, 1, 0}); }),
+                 Fehler::NachrichtUnbekannt); // no longer queued
+
+        const FaxMessage g = s->MessageById(gut);
+        QCOMPARE(g.Status(), 1);
+        QCOMPARE(g.Recipients().Item(1).TransmissionStatus(), 1);
+        QVERIFY(g.Recipients().Item(1).TransmissionTime().isValid());
+        g.Recipients().Item(1).SaveCoverPage(deckblatt);
+        QCOMPARE(faxserver::TiffSeiten(deckblatt), 1);
+        QCOMPARE(g.PageCount(), 3); // cover page and the two pages of the attachment
+        const TiffKopf kopf = tiffKopf(deckblatt);
+        QCOMPARE(kopf.kompression, int(COMPRESSION_CCITTFAX4));
+        QCOMPARE(kopf.breite, 1728);
+        QCOMPARE(kopf.xdpi, 204.0f);
+        QCOMPARE(kopf.ydpi, 196.0f);
+
+        const FaxMessage f = ordner(*s, QStringLiteral("Sent Items")).Messages().Item(2);
+        QCOMPARE(f.Id(), schlecht);
+        QCOMPARE(f.Status(), 3);
+        QCOMPARE(f.Recipients().Item(1).TransmissionStatus(), 34);
+        f.Recipients().Item(2).SaveCoverPage(deckblatt);
+        QVERIFY(faxserver::TiffSeiten(deckblatt) >= 2); // the long text runs on
+        QCOMPARE(f.PageCount(), faxserver::TiffSeiten(deckblatt));
+    }
+
+    void receivedFaxesAndPersistentReadFlag()
+    {
+        const QString png = m_dateien.filePath(QStringLiteral("brief.png"));
+        QImage bild(600, 800, QImage::Format_RGB32);
+        bild.fill(Qt::white);
+        QVERIFY(bild.save(png));
+        const qint32 erstes = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("0711 999"), QString(), QString(), 3, 1});
+        const qint32 zweites = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("Lieferant"), png, QString(), 1, 7});
+        {
+            auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+            const FaxMessages eingang = ordner(*s, QStringLiteral("Inbox")).Messages();
+            QCOMPARE(eingang.Count(), 2);
+            FaxMessage m = eingang.Item(1);
+            QCOMPARE(m.Id(), erstes);
+            QCOMPARE(m.Sender(), QStringLiteral("0711 999"));
+            QCOMPARE(m.Subject(), QString());
+            QCOMPARE(m.PageCount(), 3);
+            QCOMPARE(m.Status(), 1);
+            QVERIFY(m.Unread());
+            QCOMPARE(m.DocumentCount(), 1);
+            QCOMPARE(m.Attachments().Item(1).FileType(), QStringLiteral("tif"));
+            QVERIFY(m.Recipients().Item(1).TransmissionTime().isValid());
+            const QString ziel = m_dateien.filePath(QStringLiteral("image"));
+            m.Attachments().Item(1).SaveToFile(ziel);
+            QCOMPARE(faxserver::TiffSeiten(ziel), 3);
+            QCOMPARE(tiffKopf(ziel).kompression, int(COMPRESSION_CCITTFAX4));
+            m.setUnread(false);
+            QCOMPARE(eingang.Item(2).Recipients().Item(1).TransmissionStatus(), 7);
+            QCOMPARE(eingang.Item(2).PageCount(), 1);
+        }
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        QVERIFY(!s->MessageById(erstes).Unread());
+        QVERIFY(s->MessageById(zweites).Unread());
+        s->MessageById(erstes).setUnread(true);
+        QVERIFY(ordner(*s, QStringLiteral("Inbox")).Messages().Item(1).Unread());
+        QCOMPARE(fehlerNummer([] {
+                     faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("niemand"), QStringLiteral("x"), QString(), QString(), 1, 1});
+                 }),
+                 Fehler::UnbekannterBenutzer);
+    }
+
+    void logonErrors()
+    {
+        struct Fall {
+            const char *server;
+            const char *benutzer;
+            int nummer;
+        };
+        const QString kaputt = m_server->wurzel() + QStringLiteral("/KAPUTT");
+        QDir().mkpath(kaputt);
+        schreiben(kaputt + QStringLiteral("/server.json"), "{ nicht json");
+        const QByteArray absolut = m_server->spool().toUtf8();
+        const QByteArray kaputtPfad = kaputt.toUtf8();
+        const Fall faelle[] = {
+            {"TESTSRV", "schulz", Fehler::UnbekannterBenutzer},
+            {"TESTSRV", "vermittlung", 0},
+            {"TESTSRV", "Meier", 0},
+            {absolut.constData(), "mueller", 0},
+            {"GIBTESNICHT", "mueller", Fehler::ServerNichtErreichbar},
+            {"../TESTSRV", "mueller", Fehler::ServerNichtErreichbar},
+            {"", "mueller", Fehler::ServerNichtErreichbar},
+            {kaputtPfad.constData(), "mueller", Fehler::ServerNichtErreichbar},
+        };
+        for (const Fall &f : faelle) {
+            FaxSession s;
+            QString beschreibung;
+            const int nummer = fehlerNummer([&] { s.Logon(QString::fromUtf8(f.server), QString::fromUtf8(f.benutzer), QString()); }, &beschreibung);
+            QVERIFY2(nummer == f.nummer, qPrintable(QStringLiteral("%1/%2: %3").arg(f.server, f.benutzer).arg(nummer)));
+            QVERIFY(nummer == 0 || !beschreibung.isEmpty());
+        }
+        QCOMPARE(Fehler::UnbekannterBenutzer, -2147217152);
+
+        // The switchboard account is known even when the user list is gone.
+        QVERIFY(QFile::remove(m_server->spool() + QStringLiteral("/users.json")));
+        QCOMPARE(fehlerNummer([] { FaxTestServer::anmelden(QStringLiteral("vermittlung")); }), 0);
+
+        // Without log-on, and after log-off, nothing reaches the server.
+        FaxSession s;
+        QCOMPARE(fehlerNummer([&] { s.RootFolder(); }), Fehler::NichtAngemeldet);
+        s.Logon(FaxTestServer::Name, QStringLiteral("vermittlung"), QString());
+        FaxMessage neu = s.NewMessage();
+        neu.Recipients().Add();
+        FaxFolder wurzel = s.RootFolder();
+        s.Logoff();
+        QCOMPARE(fehlerNummer([&] { wurzel.SubFolders(); }), Fehler::NichtAngemeldet);
+        QCOMPARE(fehlerNummer([&] { neu.Send(); }), Fehler::NichtAngemeldet);
+        QCOMPARE(fehlerNummer([] { CreateObject(QStringLiteral("fax.andere")); }), Fehler::ObjektErstellung);
+        QVERIFY(CreateObject(QStringLiteral("facsys.faxsession")));
+    }
+
+    void sendRefusals()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        FaxMessage ohne = s->NewMessage();
+        ohne.setSubject(QStringLiteral("ohne Empfänger"));
+        QString beschreibung;
+        QCOMPARE(fehlerNummer([&] { ohne.Send(); }, &beschreibung), Fehler::KeinEmpfaenger);
+        QCOMPARE(beschreibung, QStringLiteral("Die Nachricht hat keinen Empfänger."));
+        QCOMPARE(ohne.Id(), 0);
+        QCOMPARE(fehlerNummer([&] { ohne.Attachments().Add(m_dateien.filePath(QStringLiteral("fehlt.tif")), 0, 0); }),
+                 Fehler::DateiFehler);
+
+        // A spool that cannot be written (also for root): its work folder is a file.
+        const QString tmp = m_server->spool() + QStringLiteral("/tmp");
+        QVERIFY(QDir(tmp).removeRecursively());
+        schreiben(tmp, "kein Verzeichnis");
+        FaxMessage m = s->NewMessage();
+        m.Recipients().Add().setFaxNumber(QStringLiteral("1"));
+        QCOMPARE(fehlerNummer([&] { m.Send(); }, &beschreibung), Fehler::SpoolSchreibfehler);
+        QVERIFY(!beschreibung.isEmpty());
+        QCOMPARE(m.Id(), 0);
+        QCOMPARE(ordner(*s, QStringLiteral("Sent Items")).Messages().Count(), 0);
+    }
+
+    void damagedMessageIsReportedAndSkipped()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        QList<qint32> ids;
+        for (int i = 0; i < 4; ++i) {
+            const QString datei = m_dateien.filePath(QStringLiteral("a%1.txt").arg(i));
+            schreiben(datei, "x");
+            ids << senden(*s, QString::number(i), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei}).Id();
+        }
+        Spool spool(m_server->spool());
+        const auto verzeichnis = [&](qint32 id) { return spool.nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, id); };
+        schreiben(verzeichnis(ids[1]) + QStringLiteral("/message.json"), "{ halb geschrieben");
+        QVERIFY(QFile::remove(verzeichnis(ids[2]) + QStringLiteral("/anhang-1.txt")));
+        // What a crash leaves behind: a half-built message in the work folder.
+        QDir().mkpath(m_server->spool() + QStringLiteral("/tmp/neu-abgebrochen"));
+        schreiben(m_server->spool() + QStringLiteral("/tmp/neu-abgebrochen/message.json"), "{");
+
+        const auto warnung = [](qint32 id, const QString &grund) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Nachricht .*%1 ist beschädigt.*%2")
+                                                                      .arg(id, 10, 10, QLatin1Char('0'))
+                                                                      .arg(grund)));
+        };
+        warnung(ids[1], QString());
+        warnung(ids[2], QStringLiteral("anhang-1.txt fehlt"));
+        const FaxMessages liste = ordner(*s, QStringLiteral("Sent Items")).Messages();
+        QCOMPARE(liste.Count(), 2);
+        QCOMPARE(liste.Item(1).Id(), ids[0]);
+        QCOMPARE(liste.Item(2).Id(), ids[3]);
+        warnung(ids[1], QString());
+        QCOMPARE(fehlerNummer([&] { s->MessageById(ids[1]); }), Fehler::NachrichtUnbekannt);
+
+        // A lost counter never leads to a number used twice.
+        schreiben(m_server->spool() + QStringLiteral("/counter"), "Unsinn");
+        QCOMPARE(senden(*s, QStringLiteral("neu"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}).Id(), ids[3] + 1);
+    }
+
+    void twoProcessesSendingAtOnce()
+    {
+        constexpr int ProProzess = 25;
+        QProcess a, b;
+        for (QProcess *p : {&a, &b}) {
+            p->setProcessChannelMode(QProcess::SeparateChannels);
+        }
+        a.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("mueller"), QString::number(ProProzess)});
+        b.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("meier"), QString::number(ProProzess)});
+        QSet<qint32> alle;
+        for (QProcess *p : {&a, &b}) {
+            QVERIFY(p->waitForFinished(120000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            const QList<QByteArray> zeilen = p->readAllStandardOutput().split('\n');
+            for (const QByteArray &z : zeilen) {
+                if (!z.isEmpty()) {
+                    alle.insert(z.toInt());
+                }
+            }
+        }
+        QCOMPARE(alle.size(), 2 * ProProzess);
+        QCOMPARE(*std::max_element(alle.begin(), alle.end()), 2 * ProProzess);
+        for (const QString &benutzer : {QStringLiteral("mueller"), QStringLiteral("meier")}) {
+            auto s = FaxTestServer::anmelden(benutzer);
+            const FaxMessages liste = ordner(*s, QStringLiteral("Sent Items")).Messages();
+            QCOMPARE(liste.Count(), ProProzess);
+            for (int i = 1; i <= liste.Count(); ++i) {
+                QVERIFY(alle.contains(liste.Item(i).Id()));
+                QCOMPARE(liste.Item(i).Subject(), QStringLiteral("%1 Nr. %2").arg(benutzer).arg(i));
+                QCOMPARE(liste.Item(i).Attachments().Count(), 1);
+            }
+        }
+    }
+
+private:
+    std::unique_ptr<FaxTestServer> m_server;
+    QTemporaryDir m_dateien;
+};
+
+QTEST_MAIN(TstFaxclient)
+#include "tst_faxclient.moc"

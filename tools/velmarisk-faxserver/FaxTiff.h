@@ -1,0 +1,30 @@
+#pragma once
+// Fax documents: multi-page CCITT Group 4 TIFFs at fax fine resolution
+// (204 x 196 dpi, 1728 dots per line), written with libtiff.
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace faxserver {
+
+inline constexpr int FaxBreite = 1728;   // dots per line (A4)
+inline constexpr int FaxHoehe = 2292;    // lines of an A4 page at 196 lpi
+inline constexpr int FaxDpiX = 204;
+inline constexpr int FaxDpiY = 196;
+
+// An empty white page with the fax resolution set.
+QImage LeereFaxSeite();
+// Scales a picture to the fax line width; transparent parts become white.
+QImage AlsFaxSeite(const QImage &bild);
+
+// The TIFF bytes of the pages (dark pixels black). Throws FaxError(DateiFehler).
+QByteArray FaxTiff(const QList<QImage> &seiten);
+// The pages of a picture file (every page of a multi-page TIFF). Throws
+// FaxError(DateiFehler) when it is no readable picture.
+QList<QImage> BildSeitenLesen(const QString &pfad);
+// The number of pages of a TIFF file; -1 when it is none.
+int TiffSeiten(const QString &pfad);
+
+} // namespace faxserver
