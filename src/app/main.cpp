@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
 
     // The main window is the program: its start-up logs in, its unloading ends the run.
     FMStart fenster;
-    if (!fenster.Form_Load(app.arguments().mid(1))) {
+    if (!fenster.Form_Load()) {
         return 0;
     }
     fenster.showMaximized();

@@ -7,6 +7,7 @@
 #include "main_window/Splash.h"
 #include "runtime/MessageBox.h"
 #include "session/Programmwerte.h"
+#include "session/Sitzung.h"
 #include "session/Protokoll.h"
 #include "settings/Einstellungen.h"
 
@@ -50,12 +51,6 @@ FMStart::FMStart(QWidget *parent)
 }
 
 FMStart::~FMStart() = default;
-
-QString FMStart::Fenstertitel(const QString &firma, const QString &filiale, const QString &personalName)
-{
-    return QStringLiteral("TOLVAR Velmarisk") + QString(14, QLatin1Char(' ')) + QStringLiteral("Firma: ") + firma
-           + QStringLiteral("     Filiale: ") + filiale + QStringLiteral("     Benutzer: ") + personalName;
-}
 
 bool FMStart::NormalModus() const { return M_Edit[15]->isChecked(); }
 
@@ -227,7 +222,7 @@ void FMStart::O_BausteinAuswahl_Click(int Index)
     if (Index == 0 || Index == 2) {
         werte.PersonalFilter = QStringLiteral("ALLE");
     } else if (Index == 1 || Index == 3) {
-        werte.PersonalFilter = m_personalcode;
+        werte.PersonalFilter = cacheapi::Sitzungsdaten().Personalcode;
     }
     txtPersonal[0]->setText(werte.PersonalFilter);
     txtPersonal[1]->setText(werte.PersonalFilter);

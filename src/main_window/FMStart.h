@@ -34,13 +34,12 @@ public:
     // ---- start-up and shut-down ----
     // Runs the start-up; returns false when the program is to end (log-in
     // cancelled or no connection), the window is then not shown.
-    bool Form_Load(const QStringList &kommandozeile);
+    // The command line is the session's (cacheapi::Befehlszeile).
+    bool Form_Load();
     // Cancel set to 1 refuses; UnloadMode 2 = the desktop session ends,
     // 3 = the program is terminated from outside: no question then.
     void Form_QueryUnload(int &Cancel, int UnloadMode);
     void Form_Unload();
-    // The text the window shows as caption after the log-in.
-    static QString Fenstertitel(const QString &firma, const QString &filiale, const QString &personalName);
     Splash *WarteFenster() const { return m_splash; }
 
     // Closes the window as the desktop session's end (2) or a termination
@@ -197,12 +196,15 @@ private:
     void MenueVerbinden();
     void Startparameter();
     void EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss);
-    void Kommandozeile(const QStringList &kommandozeile);
+    // Page height and width (twips) on RTXT and DummyTxt.
+    void SeiteEinrichten();
+    void TimerArchivFileLaden_Timer();
 
     Splash *m_splash = nullptr;
     FileOpenQuelle *m_ddeQuelle = nullptr;
     int m_panelTab = 1;
     int m_unloadMode = 0;
-    QString m_personalcode;
+    double m_seitenHoehe = 0;
+    double m_seitenBreite = 0;
     bool m_entladen = false;
 };

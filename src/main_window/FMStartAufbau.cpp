@@ -79,6 +79,7 @@ void FMStart::SteuerelementeAufbauen()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
+    Timer1->start();
     TimerArchivFileLaden = new QTimer(this);
     TimerArchivFileLaden->setObjectName(QStringLiteral("TimerArchivFileLaden"));
     TimerArchivFileLaden->setInterval(500);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 using globalVelmarisk::Protokoll;
 
@@ -68,6 +69,9 @@ void FMStart::MenueVerbinden()
     }
     connect(cmdBausteine, &QPushButton::clicked, this, &FMStart::cmdBausteine_Click);
     connect(cmbUser, &QPushButton::clicked, this, &FMStart::mLogin_Click);
+    connect(TimerArchivFileLaden, &QTimer::timeout, this, &FMStart::TimerArchivFileLaden_Timer);
+    // Timer1 and TimerFocusNachBildLaden get their handlers with the mail
+    // timer and the image pages.
 }
 
 void FMStart::MenueTexteSetzen()

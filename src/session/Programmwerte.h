@@ -7,8 +7,8 @@
 namespace globalVelmarisk {
 
 struct Programmwerte {
-    // Application parameters read at start-up ("@" already replaced where due).
-    QString ParFaxServer;
+    // Application parameters read at start-up ("@" already replaced where
+    // due); ParFaxServer lives with the fax session.
     QString ParMailServer;
     long ParMailSPort = 25;
     QString ParDomain;

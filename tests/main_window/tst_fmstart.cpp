@@ -266,12 +266,6 @@ private slots:
         QVERIFY(fenster->mStatusMail->isEnabled());
     }
 
-    void caption()
-    {
-        QCOMPARE(FMStart::Fenstertitel("1", "2", "Erika Muster"),
-                 QStringLiteral("TOLVAR Velmarisk              Firma: 1     Filiale: 2     Benutzer: Erika Muster"));
-    }
-
     void kindSwitch_data()
     {
         QTest::addColumn<int>("art");
