@@ -8,6 +8,13 @@
 
 namespace objectdb {
 
+// The embedded demo database, the default server address:
+// <data directory>/tolvar.sqlite (see runtime::DatenVerzeichnis).
+QString StandardDatenbank();
+
+// Connect string of a server address and port, as the log-in builds it.
+QString VerbindungsText(const QString &server, const QString &port);
+
 // The schema version this build expects (schema_version table).
 int SchemaVersionSoll();
 
@@ -36,6 +43,11 @@ void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
 // and its check. An empty or malformed hash never matches.
 QString PasswortHash(const QString &klartext);
 bool PasswortPasst(const QString &hash, const QString &eingabe);
+
+// Stores a new password (as its hash) for user firma||code; NichtGefunden
+// when there is no such user.
+void PasswortSetzen(const QString &connectString, const QString &firma, const QString &code,
+                    const QString &passwort);
 
 // The demo users: code, clear password, active mark (for tests and docs).
 struct DemoBenutzer

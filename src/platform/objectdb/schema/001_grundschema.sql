@@ -33,14 +33,14 @@ CREATE TABLE tl_kontostamm (
   name TEXT NOT NULL, titel TEXT NOT NULL, strasse TEXT NOT NULL,
   plz TEXT NOT NULL, ort TEXT NOT NULL, email TEXT NOT NULL, fax TEXT NOT NULL,
   sammelkonto INTEGER NOT NULL, gruppe TEXT NOT NULL,
-  anrede_kurz TEXT NOT NULL, anrede TEXT NOT NULL,
+  anrede_kurz TEXT NOT NULL, anrede_name TEXT NOT NULL, anrede TEXT NOT NULL,
   PRIMARY KEY (firma, kkr, nr))
 ;
-CREATE INDEX tl_kontostamm_such ON tl_kontostamm (firma, kkr, suchkey)
+CREATE INDEX tl_kontostamm_such ON tl_kontostamm (firma, kkr, suchkey, nr)
 ;
-CREATE INDEX tl_kontostamm_sammel ON tl_kontostamm (firma, kkr, sammelkonto, suchkey)
+CREATE INDEX tl_kontostamm_sammel ON tl_kontostamm (firma, kkr, sammelkonto, suchkey, nr)
 ;
-CREATE INDEX tl_kontostamm_gruppe ON tl_kontostamm (firma, kkr, gruppe, suchkey)
+CREATE INDEX tl_kontostamm_gruppe ON tl_kontostamm (firma, kkr, gruppe, suchkey, nr)
 ;
 CREATE TABLE tl_lieflager (
   firma TEXT NOT NULL, kkr TEXT NOT NULL, lief TEXT NOT NULL, lager TEXT NOT NULL,

@@ -1,0 +1,153 @@
+// Result sets of the class queries (internal).
+#include "objectdb/ErgebnisMenge.h"
+
+#include "objectdb/Abfragen.h"
+#include "objectdb/DbError.h"
+#include "objectdb/Objekt.h"
+#include "objectdb/Verbindung.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
+#include <optional>
+
+namespace objectdb {
+
+namespace {
+
+constexpr int kParameter = 9;
+
+class ErgebnisMenge : public DbResultSet
+{
+public:
+    ErgebnisMenge(std::shared_ptr<Verbindung> v, const AbfrageDef &a) : m_v(std::move(v)), m_a(a) {}
+
+    void Execute(const QVariantList &parameter) override
+    {
+        Close();
+        QStringList p;
+        for (int i = 0; i < kParameter; ++i) {
+            const QVariant w = i < parameter.size() ? parameter.at(i) : m_gesetzt[i];
+            p << (w.isNull() ? QString() : w.toString());
+        }
+        const SqlText s = m_a.bauen(p);
+        m_abfrage = m_v->neueAbfrage(s.sql, s.werte);
+        m_laeuft = true;
+    }
+
+    void SetParam(int n, const QVariant &wert) override
+    {
+        if (n < 1 || n > kParameter)
+            throw DbError(Fehlernummer::FalscheArgumente, QStringLiteral("Ungültige Parameternummer %1.").arg(n));
+        m_gesetzt[n - 1] = wert;
+    }
+
+    bool Next() override
+    {
+        m_zeile.clear();
+        if (!m_laeuft)
+            return false;
+        m_v->pruefeOffen();
+        if (!m_abfrage->next()) {
+            if (m_abfrage->lastError().isValid())
+                m_v->fehler(*m_abfrage, QString());
+            Close();
+            return false;
+        }
+        for (int i = 0; i < m_a.spalten.size(); ++i) {
+            const QVariant w = m_abfrage->value(i);
+            m_zeile << (w.isNull() ? QString() : w.toString());
+        }
+        if (m_a.nachbearbeiten)
+            m_a.nachbearbeiten(m_zeile);
+        return true;
+    }
+
+    QVariant GetData(int spalte) const override
+    {
+        if (m_zeile.isEmpty())
+            throw DbError(Fehlernummer::FalscheArgumente, QStringLiteral("Keine aktuelle Zeile."));
+        if (spalte < 1 || spalte > m_zeile.size())
+            throw DbError(Fehlernummer::FalscheArgumente, QStringLiteral("Ungültige Spaltennummer %1.").arg(spalte));
+        return m_zeile.at(spalte - 1);
+    }
+
+    int GetColumnCount() const override { return int(m_a.spalten.size()); }
+    QString GetColumnName(int n) const override { return nummer(m_a.spalten, n, "Spaltennummer"); }
+    int GetParamCount() const override { return int(m_a.parameter.size()); }
+    QString GetParamName(int n) const override { return nummer(m_a.parameter, n, "Parameternummer"); }
+    int ContainsID() const override { return m_a.idSpalte; }
+
+    void Close() override
+    {
+        m_abfrage.reset();
+        m_laeuft = false;
+        m_zeile.clear();
+    }
+    void SYS_Close() override { Close(); }
+
+    QVariant Aufruf(const QString &mitglied, const QVariantList &args) override
+    {
+        const QString m = mitglied.trimmed();
+        const auto ist = [&m](const char *n) { return m.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+        if (ist("Execute")) {
+            Execute(args);
+            return {};
+        }
+        if (ist("SetParam")) {
+            SetParam(args.value(0).toInt(), args.value(1));
+            return {};
+        }
+        if (ist("Next"))
+            return Next();
+        if (ist("GetData"))
+            return GetData(args.value(0).toInt());
+        if (ist("GetColumnCount"))
+            return GetColumnCount();
+        if (ist("GetColumnName"))
+            return GetColumnName(args.value(0).toInt());
+        if (ist("GetParamCount"))
+            return GetParamCount();
+        if (ist("GetParamName"))
+            return GetParamName(args.value(0).toInt());
+        if (ist("ContainsID"))
+            return ContainsID();
+        if (ist("Close") || ist("SYS_Close")) {
+            Close();
+            return {};
+        }
+        UnbekanntesMitgliedWerfen(mitglied, QStringLiteral("Die Abfrage %1").arg(m_a.name));
+    }
+
+private:
+    static QString nummer(const QStringList &l, int n, const char *was)
+    {
+        if (n < 1 || n > l.size())
+            throw DbError(Fehlernummer::FalscheArgumente,
+                          QStringLiteral("Ungültige %1 %2.").arg(QLatin1String(was)).arg(n));
+        return l.at(n - 1);
+    }
+
+    std::shared_ptr<Verbindung> m_v;
+    const AbfrageDef &m_a;
+    std::array<QVariant, kParameter> m_gesetzt;
+    std::optional<QSqlQuery> m_abfrage;
+    bool m_laeuft = false;
+    QStringList m_zeile;
+};
+
+} // namespace
+
+DbResultSetPtr ErgebnisMengeErzeugen(const std::shared_ptr<Verbindung> &v, const QString &klasse,
+                                     const QString &abfrage)
+{
+    v->pruefeOffen();
+    const AbfrageDef *a = AbfrageFinden(klasse, abfrage);
+    if (!a)
+        throw DbError(Fehlernummer::UnbekannteAbfrage,
+                      QStringLiteral("Die Klasse %1 hat keine Abfrage \"%2\".").arg(klasse, abfrage));
+    return std::make_shared<ErgebnisMenge>(v, *a);
+}
+
+} // namespace objectdb

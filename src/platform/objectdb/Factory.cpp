@@ -1,0 +1,87 @@
+#include "objectdb/Factory.h"
+
+#include "objectdb/ErgebnisMenge.h"
+#include "objectdb/Klassen.h"
+#include "objectdb/KlassenObjekt.h"
+#include "objectdb/Objekt.h"
+#include "objectdb/Verbindung.h"
+
+namespace objectdb {
+
+namespace {
+[[noreturn]] void unbekannteKlasse(const QString &klasse)
+{
+    throw DbError(Fehlernummer::UnbekannteKlasse, QStringLiteral("Unbekannte Klasse \"%1\".").arg(klasse));
+}
+} // namespace
+
+Factory::Factory() = default;
+
+Factory::~Factory() { Disconnect(); }
+
+bool Factory::Connect(const QString &connectString)
+{
+    Disconnect();
+    m_letzterFehler.clear();
+    Ziel ziel;
+    if (!ZielLesen(connectString, ziel, m_letzterFehler))
+        return false;
+    auto v = std::make_shared<Verbindung>(ziel);
+    m_letzterFehler = v->oeffnen();
+    if (!m_letzterFehler.isEmpty())
+        return false;
+    m_verbindung = std::move(v);
+    return true;
+}
+
+bool Factory::IsConnected() const { return m_verbindung && m_verbindung->lebt(); }
+
+void Factory::Disconnect()
+{
+    if (m_verbindung)
+        m_verbindung->schliessen();
+    m_verbindung.reset();
+}
+
+static const std::shared_ptr<Verbindung> &verbunden(const std::shared_ptr<Verbindung> &v)
+{
+    if (!v)
+        throw DbError(Fehlernummer::KeineVerbindung, QStringLiteral("Keine Verbindung zur Datenbank."));
+    v->pruefeOffen();
+    return v;
+}
+
+DbObjectPtr Factory::OpenId(const QString &klasse, const QString &id)
+{
+    const auto &v = verbunden(m_verbindung);
+    const Klasse *k = KlasseFinden(klasse);
+    if (!k)
+        unbekannteKlasse(klasse);
+    return ObjektOeffnen(v, *k, id);
+}
+
+DbObjectPtr Factory::New(const QString &klasse)
+{
+    const auto &v = verbunden(m_verbindung);
+    const Klasse *k = KlasseFinden(klasse);
+    if (!k)
+        unbekannteKlasse(klasse);
+    return ObjektNeu(v, *k);
+}
+
+DbClassObjectPtr Factory::ClassObject(const QString &klasse)
+{
+    return KlassenObjektErzeugen(verbunden(m_verbindung), klasse);
+}
+
+DbResultSetPtr Factory::ResultSet(const QString &klasse, const QString &abfrage)
+{
+    const auto &v = verbunden(m_verbindung);
+    if (!KlasseFinden(klasse))
+        unbekannteKlasse(klasse);
+    return ErgebnisMengeErzeugen(v, klasse, abfrage);
+}
+
+QString Factory::LetzterFehler() const { return m_letzterFehler; }
+
+} // namespace objectdb

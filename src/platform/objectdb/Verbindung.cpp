@@ -1,0 +1,302 @@
+#include "objectdb/Verbindung.h"
+
+#include "objectdb/Datenbestand.h"
+#include "objectdb/DbError.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <libpq-fe.h>
+
+namespace objectdb {
+
+namespace {
+QAtomicInt s_zaehler;
+
+// Gives up on an unreachable server quickly so that the caller's
+// connection attempts stay responsive.
+constexpr int kVerbindungsZeitSekunden = 3;
+
+bool istDateipfad(const QString &server)
+{
+    return server.startsWith(QLatin1Char('/')) || server.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive)
+        || server.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
+}
+
+PGconn *pgHandle(const QSqlDatabase &db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.constData());
+}
+} // namespace
+
+QString Ziel::schluessel() const
+{
+    return (backend == Backend::SQLite ? QStringLiteral("sqlite:") : QStringLiteral("pg:")) + server
+        + QLatin1Char(':') + QString::number(port);
+}
+
+bool ZielLesen(const QString &connectString, Ziel &ziel, QString &fehler)
+{
+    static const QRegularExpression re(QStringLiteral("^cn_iptcp:(.+)\\[(\\d*)\\]:([A-Za-z%]+)$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(connectString.trimmed());
+    if (!m.hasMatch()) {
+        fehler = QStringLiteral("Ungültige Verbindungsangabe.");
+        return false;
+    }
+    if (m.captured(3).compare(QLatin1String("TOLVAR"), Qt::CaseInsensitive) != 0) {
+        fehler = QStringLiteral("Unbekannter Namensraum \"%1\".").arg(m.captured(3));
+        return false;
+    }
+    ziel.server = m.captured(1).trimmed();
+    ziel.port = m.captured(2).toInt();
+    ziel.backend = istDateipfad(ziel.server) ? Backend::SQLite : Backend::PostgreSQL;
+    if (ziel.backend == Backend::SQLite)
+        ziel.port = 0;
+    return true;
+}
+
+Verbindung::Verbindung(const Ziel &ziel)
+    : m_ziel(ziel)
+    , m_name(QStringLiteral("velmarisk_objectdb_%1").arg(s_zaehler.fetchAndAddRelaxed(1)))
+{
+}
+
+Verbindung::~Verbindung()
+{
+    schliessen();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QSqlDatabase Verbindung::db() const { return QSqlDatabase::database(m_name, false); }
+
+QString Verbindung::oeffnen(bool anlegen)
+{
+    QSqlDatabase d;
+    if (m_ziel.backend == Backend::SQLite) {
+        const QFileInfo fi(m_ziel.server);
+        if (!fi.absoluteDir().exists())
+            return QStringLiteral("Das Verzeichnis der Datenbank \"%1\" existiert nicht.").arg(m_ziel.server);
+        if (!anlegen && !fi.exists())
+            return QStringLiteral("Die Datenbank \"%1\" existiert nicht.").arg(m_ziel.server);
+        d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        d.setDatabaseName(m_ziel.server);
+        d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    } else {
+        d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        d.setHostName(m_ziel.server);
+        if (m_ziel.port > 0)
+            d.setPort(m_ziel.port);
+        const QString name = qEnvironmentVariable("PGDATABASE");
+        d.setDatabaseName(name.isEmpty() ? QStringLiteral("tolvar") : name);
+        d.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kVerbindungsZeitSekunden));
+    }
+    if (!d.isValid())
+        return QStringLiteral("Der Datenbanktreiber fehlt.");
+    if (!d.open())
+        return QStringLiteral("Keine Verbindung zur Datenbank: %1").arg(d.lastError().text().trimmed());
+    m_offen = true;
+    try {
+        if (m_ziel.backend == Backend::SQLite) {
+            // Readers and one writer side by side: the session and the editors
+            // each hold a connection to the same file.
+            ausfuehren(QStringLiteral("PRAGMA journal_mode=WAL"));
+            ausfuehren(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
+        if (!anlegen) {
+            QSqlQuery &q = ausfuehren(QStringLiteral("SELECT MAX(version) FROM schema_version"));
+            const int v = q.next() ? q.value(0).toInt() : 0;
+            q.finish();
+            if (v != SchemaVersionSoll()) {
+                schliessen();
+                return QStringLiteral("Die Datenbank hat die Schemaversion %1, erwartet wird %2 "
+                                      "(velmarisk-db upgrade).")
+                    .arg(v)
+                    .arg(SchemaVersionSoll());
+            }
+        }
+    } catch (const DbError &e) {
+        schliessen();
+        return e.Beschreibung();
+    }
+    return QString();
+}
+
+void Verbindung::schliessen()
+{
+    m_cache.clear();
+    if (m_offen) {
+        QSqlDatabase d = db();
+        d.close();
+    }
+    m_offen = false;
+}
+
+bool Verbindung::lebt()
+{
+    if (!m_offen)
+        return false;
+    if (m_ziel.backend == Backend::PostgreSQL) {
+        try {
+            ausfuehren(QStringLiteral("SELECT 1")).finish();
+        } catch (const DbError &) {
+            return m_offen;
+        }
+    }
+    return m_offen;
+}
+
+void Verbindung::pruefeOffen() const
+{
+    if (!m_offen)
+        throw DbError(Fehlernummer::KeineVerbindung, QStringLiteral("Keine Verbindung zur Datenbank."));
+}
+
+QSqlQuery &Verbindung::ausfuehren(const QString &sql, const QVariantList &werte)
+{
+    pruefeOffen();
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        auto q = std::make_shared<QSqlQuery>(db());
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            fehler(*q, sql);
+        it = m_cache.insert(sql, q);
+    }
+    QSqlQuery &q = *it.value();
+    for (int i = 0; i < werte.size(); ++i)
+        q.bindValue(i, werte.at(i));
+    if (!q.exec()) {
+        const auto halter = it.value();
+        m_cache.erase(it);
+        fehler(*halter, sql);
+    }
+    return q;
+}
+
+void Verbindung::direkt(const QString &sql)
+{
+    pruefeOffen();
+    QSqlQuery q(db());
+    if (!q.exec(sql))
+        fehler(q, sql);
+}
+
+QSqlQuery Verbindung::neueAbfrage(const QString &sql, const QVariantList &werte)
+{
+    pruefeOffen();
+    QSqlQuery q(db());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fehler(q, sql);
+    for (int i = 0; i < werte.size(); ++i)
+        q.bindValue(i, werte.at(i));
+    if (!q.exec())
+        fehler(q, sql);
+    return q;
+}
+
+void Verbindung::fehler(const QSqlQuery &q, const QString &sql)
+{
+    Q_UNUSED(sql);
+    const QSqlError e = q.lastError();
+    const QString code = e.nativeErrorCode();
+    m_doppelt = code == QLatin1String("23505") || code == QLatin1String("19") || code == QLatin1String("2067")
+        || code == QLatin1String("1555");
+    bool gebrochen = e.type() == QSqlError::ConnectionError;
+    if (m_ziel.backend == Backend::PostgreSQL) {
+        PGconn *c = pgHandle(db());
+        if (!c || PQstatus(c) == CONNECTION_BAD)
+            gebrochen = true;
+    }
+    if (gebrochen) {
+        schliessen();
+        throw DbError(Fehlernummer::VerbindungUnterbrochen,
+                      QStringLiteral("Die Verbindung zur Datenbank wurde unterbrochen: %1").arg(e.text().trimmed()));
+    }
+    throw DbError(Fehlernummer::Datenbankfehler, QStringLiteral("Datenbankfehler: %1").arg(e.text().trimmed()));
+}
+
+qint64 Verbindung::neueId(const QString &tabelle, qint64 grenze)
+{
+    // tabelle is one of the fixed table names of the class list, never user text.
+    QSqlQuery &q = ausfuehren(QStringLiteral("SELECT COALESCE(MAX(id), 0) + 1 FROM %1").arg(tabelle));
+    qint64 id = q.next() ? q.value(0).toLongLong() : 1;
+    q.finish();
+    if (grenze > 0 && id > grenze) {
+        QSqlQuery &l = ausfuehren(QStringLiteral("SELECT MIN(a.id) + 1 FROM %1 a WHERE NOT EXISTS "
+                                                 "(SELECT 1 FROM %1 b WHERE b.id = a.id + 1)")
+                                      .arg(tabelle));
+        id = l.next() ? l.value(0).toLongLong() : 1;
+        l.finish();
+        QSqlQuery &e = ausfuehren(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = 1").arg(tabelle));
+        if (e.next() && e.value(0).toInt() == 0)
+            id = 1;
+        e.finish();
+        if (id > grenze)
+            throw DbError(Fehlernummer::KeineFreieNummer,
+                          QStringLiteral("Keine freie Nummer mehr (höchstens %1 Einträge).").arg(grenze));
+    }
+    return id;
+}
+
+// The one place where the two backends differ: SQLite takes the write lock
+// at BEGIN IMMEDIATE, so that a read-then-insert cannot fail halfway on a
+// snapshot another connection has moved on from; PostgreSQL uses the
+// driver's transaction calls (its statements are prepared, BEGIN cannot be).
+void Verbindung::steuern(const char *sqlite, bool (QSqlDatabase::*pg)())
+{
+    pruefeOffen();
+    QSqlDatabase d = db();
+    bool ok;
+    QString text;
+    if (m_ziel.backend == Backend::SQLite) {
+        // SQLite refuses to commit while a cached statement still holds rows.
+        for (const auto &c : std::as_const(m_cache))
+            c->finish();
+        QSqlQuery q(d);
+        ok = q.exec(QString::fromLatin1(sqlite));
+        text = q.lastError().text();
+    } else {
+        ok = (d.*pg)();
+        text = d.lastError().text();
+    }
+    if (!ok)
+        throw DbError(Fehlernummer::Datenbankfehler, QStringLiteral("Datenbankfehler: %1").arg(text.trimmed()));
+}
+
+void Verbindung::beginnen() { steuern("BEGIN IMMEDIATE", &QSqlDatabase::transaction); }
+
+void Verbindung::bestaetigen() { steuern("COMMIT", &QSqlDatabase::commit); }
+
+void Verbindung::zuruecknehmen()
+{
+    if (!m_offen)
+        return;
+    try {
+        steuern("ROLLBACK", &QSqlDatabase::rollback);
+    } catch (const DbError &) {
+        // Nothing to undo when the transaction already ended with the error.
+    }
+}
+
+Transaktion::~Transaktion()
+{
+    if (!m_fertig)
+        m_v.zuruecknehmen();
+}
+
+void Transaktion::bestaetigen()
+{
+    m_v.bestaetigen();
+    m_fertig = true;
+}
+
+} // namespace objectdb

@@ -1,0 +1,98 @@
+#pragma once
+// One database connection of a factory (internal). Holds the Qt SQL
+// connection, the prepared statements and the server session variables.
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+namespace objectdb {
+
+enum class Backend { SQLite, PostgreSQL };
+
+// What a connect string names.
+struct Ziel
+{
+    Backend backend = Backend::SQLite;
+    QString server; // file path or host
+    int port = 0;
+    QString schluessel() const; // identifies the database across connections
+};
+
+// Parses "cn_iptcp:server[port]:TOLVAR"; false when malformed.
+bool ZielLesen(const QString &connectString, Ziel &ziel, QString &fehler);
+
+class Verbindung
+{
+public:
+    explicit Verbindung(const Ziel &ziel);
+    ~Verbindung();
+    Verbindung(const Verbindung &) = delete;
+    Verbindung &operator=(const Verbindung &) = delete;
+
+    // Opens the connection. anlegen: create a missing SQLite file and skip
+    // the schema check (schema tool only). Returns "" or a German reason.
+    QString oeffnen(bool anlegen = false);
+    void schliessen();
+    // Open and not known to be broken; for PostgreSQL a round trip checks it.
+    bool lebt();
+    bool offen() const { return m_offen; }
+    void pruefeOffen() const; // throws KeineVerbindung
+
+    const Ziel &ziel() const { return m_ziel; }
+    QSqlDatabase db() const;
+
+    // Runs a statement through the per-connection cache of prepared
+    // statements; the returned query is positioned before the first row and
+    // stays valid until the same SQL runs again. Throws DbError.
+    QSqlQuery &ausfuehren(const QString &sql, const QVariantList &werte = {});
+    // Runs a statement unprepared (schema DDL, which PostgreSQL cannot prepare).
+    void direkt(const QString &sql);
+    // A fresh forward-only query (for result sets that stream).
+    QSqlQuery neueAbfrage(const QString &sql, const QVariantList &werte);
+    // Turns a failed query into a DbError (and notes a broken connection).
+    [[noreturn]] void fehler(const QSqlQuery &q, const QString &sql);
+    // True when the last failure was a unique-key violation.
+    bool letzterFehlerDoppelt() const { return m_doppelt; }
+
+    // Next free identifier of an FTL table (max + 1; with a limit, the lowest
+    // gap once the maximum is reached).
+    qint64 neueId(const QString &tabelle, qint64 grenze);
+
+    void beginnen();
+    void bestaetigen();
+    void zuruecknehmen();
+
+    // Server session variables (Xecute "S FIRMA=...").
+    QString firma, filiale, personal;
+
+private:
+    void steuern(const char *sqlite, bool (QSqlDatabase::*pg)());
+
+    Ziel m_ziel;
+    QString m_name;
+    bool m_offen = false;
+    bool m_doppelt = false;
+    QHash<QString, std::shared_ptr<QSqlQuery>> m_cache; // stable addresses
+};
+
+// Commits on bestaetigen(), rolls back when left otherwise.
+class Transaktion
+{
+public:
+    explicit Transaktion(Verbindung &v) : m_v(v) { m_v.beginnen(); }
+    ~Transaktion();
+    void bestaetigen();
+    Transaktion(const Transaktion &) = delete;
+    Transaktion &operator=(const Transaktion &) = delete;
+
+private:
+    Verbindung &m_v;
+    bool m_fertig = false;
+};
+
+} // namespace objectdb
