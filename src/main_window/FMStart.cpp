@@ -290,6 +290,8 @@ bool FMStart::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Flaeche && event->type() == QEvent::Resize) {
         Form_Resize();
+    } else if (watched == txtStelle && event->type() == QEvent::FocusOut) {
+        txtStelle_LostFocus();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -3,12 +3,14 @@
 #include "main_window/FMStart.h"
 
 #include "fax_mail/MailboxDialoge.h"
+#include "main_window/Register.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session/frmAbout.h"
 #include "session/frmProgrammverlauf.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,6 +70,13 @@ void FMStart::MenueVerbinden()
         connect(O_BausteinAuswahl[i], &QRadioButton::clicked, this, [this, i] { O_BausteinAuswahl_Click(i); });
     }
     connect(cmdBausteine, &QPushButton::clicked, this, &FMStart::cmdBausteine_Click);
+    connect(fld_Baustein, &Register::Click, this, &FMStart::fld_Baustein_Click);
+    // The position list follows the kind (change and click), the label list
+    // the position when it is left, the module list the chosen template.
+    connect(txtArt, &QComboBox::editTextChanged, this, &FMStart::txtStelleErmitteln);
+    connect(txtArt, &QComboBox::activated, this, &FMStart::txtStelleErmitteln);
+    txtStelle->installEventFilter(this);
+    connect(txtVorlage, &QComboBox::activated, this, &FMStart::txtVorlage_Click);
     connect(cmbUser, &QPushButton::clicked, this, &FMStart::mLogin_Click);
     connect(TimerArchivFileLaden, &QTimer::timeout, this, &FMStart::TimerArchivFileLaden_Timer);
     // Timer1 and TimerFocusNachBildLaden get their handlers with the mail

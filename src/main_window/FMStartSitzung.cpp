@@ -22,6 +22,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -244,8 +246,3 @@ void FMStart::M_FaxServer_Click(int Index)
 void FMStart::M_Format_Click(int) {}
 void FMStart::EditorEinstellen(bool, bool) {}
 void FMStart::SeiteEinrichten() {}
-void FMStart::txtArtErmitteln() {}
-void FMStart::txtStelleErmitteln() {}
-void FMStart::txtStelle_LostFocus() {}
-void FMStart::txtVorlageErmitteln() {}
-void FMStart::txtVorlage_Click() {}

@@ -1,11 +1,12 @@
 // The main window without the database: its controls and their design
 // geometry, the menus, the feature switches, the kind and circle switches,
 // the layout toggle, the panel tabs and the close question.
-#include "TestUmgebung.h"
+#include "DemoSitzung.h"
 
 #include "ScriptedDialogs.h"
 #include "main_window/FMStart.h"
 #include "main_window/Register.h"
+#include "session/Anmeldung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session/frmProgrammverlauf.h"
@@ -40,10 +41,17 @@ QString zeile(int i)
 class TstFMStart : public QObject
 {
     Q_OBJECT
-    TestUmgebung umgebung;
+    DemoSitzung demo;
     std::unique_ptr<FMStart> fenster;
 
 private slots:
+    void initTestCase()
+    {
+        // A logged-on session for the panel's lists.
+        cacheapi::setzeBefehlszeile(demo.Befehlszeile());
+        QVERIFY(cacheapi::Anmelden());
+    }
+
     void init()
     {
         globalVelmarisk::Werte() = globalVelmarisk::Programmwerte{};
