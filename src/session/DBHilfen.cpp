@@ -72,6 +72,11 @@ int DBCallD(const QString &befehl, QChar trenner, QStringList &feld, bool *fehle
         setze(fehler);
         return 0;
     }
+    return DBCallDZerlegen(antwort, trenner, feld);
+}
+
+int DBCallDZerlegen(const QString &antwort, QChar trenner, QStringList &feld)
+{
     int n = 0;
     QString stueck;
     const auto ablegen = [&](const QString &wert) {

@@ -40,6 +40,8 @@ QString DBGet(const QString &ausdruck, bool *fehler = nullptr);
 // pieces count except a last one. Returns the count; on error 0 and the list
 // untouched.
 int DBCallD(const QString &befehl, QChar trenner, QStringList &feld, bool *fehler = nullptr);
+// The splitting of DBCallD on its own.
+int DBCallDZerlegen(const QString &antwort, QChar trenner, QStringList &feld);
 
 // The application parameter group/key of the session's company: the display
 // form of Parameter, or the raw value (roh), or the display form of

@@ -1,0 +1,271 @@
+#include "DemoSitzung.h"
+#include "runtime/Uhr.h"
+#include "session/Anmeldung.h"
+#include "session/DBHilfen.h"
+#include "session/Passwortschutz.h"
+#include "settings/Einstellungen.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace cacheapi;
+
+class TstDBZugriff : public QObject
+{
+    Q_OBJECT
+    DemoSitzung m_demo;
+    QString m_code;
+
+    void anmelden()
+    {
+        const auto &b = DemoSitzung::benutzer(true);
+        m_code = QString::fromLatin1(b.code);
+        settings::SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Name"), m_code);
+        settings::SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Passwort"),
+                              PasswortFuerEinstellung(QString::fromLatin1(b.passwort)));
+        QVERIFY(Anmelden());
+        m_demo.befehle.clear();
+    }
+    QStringList sitzungsBefehle() const
+    {
+        return {QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(m_code), QStringLiteral("D ^%XTT")};
+    }
+    static bool fehlerBox(const runtime::BoxRecord &b, const QString &vorgang)
+    {
+        return b.title == QStringLiteral("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
+               && b.text.startsWith(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\n\nFehler: "));
+    }
+
+private slots:
+    void initTestCase() { m_demo.einrichten(); }
+    void init() { m_demo.zuruecksetzen(); }
+    void cleanupTestCase()
+    {
+        FMServer::setzeLockIntervallFuerTests(FMServer::LockIntervall);
+        m_demo.zuruecksetzen();
+    }
+
+    void bracketDrivesIdleTimer()
+    {
+        anmelden();
+        QTimer *lock = FMServerForm().Lock();
+        QVERIFY(lock->isActive()); // the log-in's own bracket ended
+        QCOMPARE(lock->interval(), 30000);
+        DBBeginn(true);
+        QVERIFY(!lock->isActive());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        DBBeginn(true); // a nested begin does not stack the pointer
+        DBEnde(true);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(lock->isActive());
+        QVERIFY(m_demo.befehle.isEmpty()); // still connected: no new session commands
+    }
+
+    void idleDisconnectAndReconnectRepeatsSessionCommands()
+    {
+        anmelden();
+        FMServer::setzeLockIntervallFuerTests(200);
+        DBBeginn(false);
+        DBEnde(false);
+        QVERIFY(Sitzungsdaten().CacheFactory->IsConnected());
+        QTRY_VERIFY_WITH_TIMEOUT(!Sitzungsdaten().CacheFactory->IsConnected(), 10000);
+        QVERIFY(!FMServerForm().Lock()->isActive());
+        QVERIFY(m_demo.befehle.isEmpty());
+        // The next access connects again and sends both commands again.
+        const QString wert = LeseParameter(QStringLiteral("FTL"), QStringLiteral("MailSPort"), false, QStringLiteral("25")).toString();
+        QVERIFY(!wert.isEmpty());
+        QCOMPARE(m_demo.befehle, sitzungsBefehle());
+        QVERIFY(Sitzungsdaten().CacheFactory->IsConnected());
+        FMServer::setzeLockIntervallFuerTests(FMServer::LockIntervall);
+    }
+
+    void serverDownThreeAttemptsThenEnd()
+    {
+        Sitzungsdaten().Verbindung = Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
+        Sitzungsdaten().BenutzerKennung = QStringLiteral("X|Y");
+        ScriptedDialogs dialoge;
+        int serverDialog = 0;
+        dialoge.onForm(QStringLiteral("FMServer"), [&](QDialog &d) {
+            ++serverDialog;
+            d.reject();
+        });
+        const auto countdown = [](int n) {
+            return [n](const runtime::BoxRecord &b) {
+                return b.title == QStringLiteral("Anmeldung an Caché") && b.icon == 0 && b.buttons == runtime::vbOKOnly
+                       && b.text == QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\n"
+                                                   "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\n"
+                                                   "Noch %1 Verbindungsversuche bis zum Abbruch.")
+                                        .arg(n);
+            };
+        };
+        dialoge.expectBox(countdown(2), runtime::vbOK);
+        dialoge.expectBox(countdown(1), runtime::vbOK);
+        dialoge.expectBox(
+            [](const runtime::BoxRecord &b) {
+                return b.text == QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\nAbbruch") && b.icon == runtime::vbExclamation
+                       && b.title == QStringLiteral("Anmeldung an Caché");
+            },
+            runtime::vbOK);
+        bool danach = false;
+        QVERIFY_THROWS_EXCEPTION(ProgrammEnde, (DBBeginn(false), danach = true));
+        QVERIFY(!danach);
+        QCOMPARE(serverDialog, 2);
+        QCOMPARE(m_demo.programmEnden, 1);
+        QVERIFY(Sitzungsdaten().BenutzerKennung.isEmpty());
+        QVERIFY(m_demo.befehle.isEmpty());
+    }
+
+    void serverFixedInDialogIsUsedForNextAttempt()
+    {
+        Sitzungsdaten().Verbindung = Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("Noch 2 Verbindungsversuche"), runtime::vbOK);
+        dialoge.onForm(QStringLiteral("FMServer"), [&](QDialog &d) {
+            auto &s = static_cast<FMServer &>(d);
+            s.BSERVERIP()->setText(m_demo.datenbank);
+            s.BUEdit()->click();
+            s.BUEdit()->click();
+            d.reject();
+        });
+        dialoge.expectBox(QStringLiteral("Änderungen erlauben?"), runtime::vbYes);
+        dialoge.expectBox(QStringLiteral("Änderungen sichern?"), runtime::vbYes);
+        DBBeginn(false);
+        QVERIFY(Sitzungsdaten().CacheFactory->IsConnected());
+        QCOMPARE(Sitzungsdaten().Verbindung, Verbindungstext(m_demo.datenbank, QStringLiteral("1973")));
+        QCOMPARE(m_demo.befehle.size(), 2);
+        DBEnde(false);
+    }
+
+    void parameters()
+    {
+        anmelden();
+        ScriptedDialogs dialoge;
+        QCOMPARE(LeseParameter(QStringLiteral("FTL"), QStringLiteral("Page_H")).toString(), QStringLiteral("29,7"));
+        QVERIFY(!LeseParameter(QStringLiteral("FTL"), QStringLiteral("Page_H"), true).toString().isEmpty());
+        QVERIFY(!LeseParameter(QStringLiteral("FTL"), QStringLiteral("DirPdfFile"), false, QVariant(), true).toString().isEmpty());
+        QCOMPARE(dialoge.shown().size(), 0);
+
+        // A missing record: the box, then the caller's default (or none).
+        dialoge.expectBox([](const runtime::BoxRecord &b) { return fehlerBox(b, QStringLiteral("Lese Parameter Gruppe FTL Objekt GibtEsNicht")); },
+                          runtime::vbOK);
+        QCOMPARE(LeseParameter(QStringLiteral("FTL"), QStringLiteral("GibtEsNicht"), false, QStringLiteral("25")), QVariant(QStringLiteral("25")));
+        dialoge.expectBox(QStringLiteral("Objekt Nix"), runtime::vbOK);
+        QVERIFY(!LeseParameter(QStringLiteral("TAPI"), QStringLiteral("Nix")).isValid());
+        QVERIFY(FMServerForm().Lock()->isActive()); // the bracket was closed
+    }
+
+    void gatewayCalls()
+    {
+        anmelden();
+        ScriptedDialogs dialoge;
+        bool fehler = false;
+        QVERIFY(DBGet(QStringLiteral("$$ANF^WIQKURZA(\"K\",10001)"), &fehler).contains(QStringLiteral("ller")));
+        QVERIFY(!fehler);
+
+        const QString kaputt = QStringLiteral("K ^ALLES");
+        dialoge.expectBox(
+            [&](const runtime::BoxRecord &b) {
+                return fehlerBox(b, QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\n\nDBCall Aufruf von TL.Windwos Xecute ") + kaputt);
+            },
+            runtime::vbOK);
+        QCOMPARE(DBCall(kaputt, &fehler), QString());
+        QVERIFY(fehler);
+
+        fehler = false;
+        dialoge.expectBox(QStringLiteral("DBGet Aufruf von GUI.db dbGet 1+1"), runtime::vbOK);
+        QCOMPARE(DBGet(QStringLiteral("1+1"), &fehler), QString());
+        QVERIFY(fehler);
+
+        fehler = false;
+        QStringList feld{QStringLiteral("bleibt")};
+        dialoge.expectBox(QStringLiteral("DBCallD Aufruf von TL.Windwos Xecute ") + kaputt, runtime::vbOK);
+        QCOMPARE(DBCallD(kaputt, QLatin1Char('`'), feld, &fehler), 0);
+        QVERIFY(fehler);
+        QCOMPARE(feld, QStringList{QStringLiteral("bleibt")});
+    }
+
+    void splitting_data()
+    {
+        QTest::addColumn<QString>("antwort");
+        QTest::addColumn<int>("anzahl");
+        QTest::addColumn<QStringList>("elemente");
+        QTest::addColumn<int>("groesse");
+        QTest::newRow("drittes leer") << "a`b``d" << 4 << QStringList{"", "a", "b", "", "d"} << 11;
+        QTest::newRow("Trenner am Ende") << "a`b`" << 2 << QStringList{"", "a", "b"} << 11;
+        QTest::newRow("leer") << "" << 0 << QStringList{} << 0;
+        QTest::newRow("nur Trenner") << "`" << 1 << QStringList{"", ""} << 11;
+        QTest::newRow("elf Stücke") << "1`2`3`4`5`6`7`8`9`10`11" << 11 << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"} << 21;
+    }
+    void splitting()
+    {
+        QFETCH(QString, antwort);
+        QFETCH(int, anzahl);
+        QFETCH(QStringList, elemente);
+        QFETCH(int, groesse);
+        QStringList feld;
+        QCOMPARE(DBCallDZerlegen(antwort, QLatin1Char('`'), feld), anzahl);
+        QCOMPARE(feld.size(), groesse);
+        QCOMPARE(feld.mid(0, elemente.size()), elemente);
+    }
+
+    void errorBoxClosesBracket()
+    {
+        anmelden();
+        ScriptedDialogs dialoge;
+        dialoge.expectBox([](const runtime::BoxRecord &b) { return b.text == QStringLiteral("Vorgang: Test.\n\nFehler: -5\nkaputt\n\n"); },
+                          runtime::vbOK);
+        DBBeginn(true);
+        CacheFehler(-5, QStringLiteral("kaputt"), QStringLiteral("Test"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(FMServerForm().Lock()->isActive());
+    }
+
+    void closingAnObjectTwice()
+    {
+        anmelden();
+        ScriptedDialogs dialoge;
+        DBBeginn(false);
+        auto objekt = Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("TL.ParAnwPar"), QStringLiteral("1||FTL||Page_H"));
+        auto zweite = objekt;
+        ObjektSchliessen(objekt);
+        QVERIFY(!objekt);
+        Trennen(); // a later close finds no connection
+        ObjektSchliessen(zweite);
+        QVERIFY(!zweite);
+        DBEnde(false);
+    }
+
+    void waitEndsAtMidnight()
+    {
+        // Each reading of the clock moves it on by 30 ms.
+        QDateTime zeit(QDate(2026, 12, 16), QTime(23, 59, 59, 500));
+        runtime::setzeUhr([&] {
+            zeit = zeit.addMSecs(30);
+            return zeit;
+        });
+        int sekunden = -1;
+        Warten(100, &sekunden);
+        runtime::setzeUhr({});
+        QVERIFY(zeit.time() < QTime(0, 0, 1));
+        QCOMPARE(zeit.date(), QDate(2026, 12, 17));
+        QVERIFY(sekunden <= 0);
+    }
+
+    void waitCountsSeconds()
+    {
+        QDateTime zeit(QDate(2026, 12, 16), QTime(10, 0, 0));
+        runtime::setzeUhr([&] {
+            zeit = zeit.addMSecs(100);
+            return zeit;
+        });
+        int sekunden = -1;
+        Warten(230, &sekunden);
+        runtime::setzeUhr({});
+        QCOMPARE(sekunden, 2); // 2.3 or 2.4 s by the clock, rounded
+    }
+};
+
+QTEST_MAIN(TstDBZugriff)
+#include "tst_dbzugriff.moc"
