@@ -212,12 +212,11 @@ QList<AbfrageDef> alleAbfragen()
                           b.und(QStringLiteral("gruppe = ?"), {filter});
                       }
                   }
-                  // The term arrives folded; keys are folded the same way. The
-                  // range uses the index, the substr keeps it exact in any collation.
+                  // The term arrives folded; keys are folded the same way. A key
+                  // range, so the index gives the rows already in order.
                   const QString term = tolvar::Suchform(p[2]);
                   if (!term.isEmpty())
-                      b.und(QStringLiteral("suchkey >= ? AND suchkey < ? AND substr(suchkey, 1, ?) = ?"),
-                            {term, tolvar::PrefixObergrenze(term), term.size(), term});
+                      b.und(QStringLiteral("suchkey >= ? AND suchkey < ?"), {term, tolvar::PrefixObergrenze(term)});
                   return b.text(QStringLiteral("SELECT nr, kbez, name, plz, strasse FROM tl_kontostamm"),
                                 QStringLiteral("ORDER BY suchkey, nr LIMIT 500"));
               },

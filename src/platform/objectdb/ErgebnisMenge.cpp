@@ -18,10 +18,24 @@ namespace {
 
 constexpr int kParameter = 9;
 
-class ErgebnisMenge : public DbResultSet
+class ErgebnisMenge : public DbResultSet, public OffenerStrom
 {
 public:
     ErgebnisMenge(std::shared_ptr<Verbindung> v, const AbfrageDef &a) : m_v(std::move(v)), m_a(a) {}
+    ~ErgebnisMenge() override { m_v->stromAbmelden(this); }
+
+    void puffern() override
+    {
+        if (!m_abfrage)
+            return;
+        while (m_abfrage->next())
+            m_puffer << zeileLesen();
+        const bool fehler = m_abfrage->lastError().isValid();
+        const QString text = m_abfrage->lastError().text();
+        m_abfrage.reset();
+        if (fehler)
+            m_pufferFehler = text;
+    }
 
     void Execute(const QVariantList &parameter) override
     {
@@ -34,6 +48,7 @@ public:
         const SqlText s = m_a.bauen(p);
         m_abfrage = m_v->neueAbfrage(s.sql, s.werte);
         m_laeuft = true;
+        m_v->stromAnmelden(this);
     }
 
     void SetParam(int n, const QVariant &wert) override
@@ -48,6 +63,19 @@ public:
         m_zeile.clear();
         if (!m_laeuft)
             return false;
+        if (!m_abfrage) { // read ahead because another call needed the connection
+            if (!m_pufferFehler.isEmpty()) {
+                const QString text = m_pufferFehler;
+                Close();
+                throw DbError(Fehlernummer::Datenbankfehler, QStringLiteral("Datenbankfehler: %1").arg(text));
+            }
+            if (m_puffer.isEmpty()) {
+                Close();
+                return false;
+            }
+            m_zeile = m_puffer.takeFirst();
+            return true;
+        }
         m_v->pruefeOffen();
         if (!m_abfrage->next()) {
             if (m_abfrage->lastError().isValid())
@@ -55,12 +83,7 @@ public:
             Close();
             return false;
         }
-        for (int i = 0; i < m_a.spalten.size(); ++i) {
-            const QVariant w = m_abfrage->value(i);
-            m_zeile << (w.isNull() ? QString() : w.toString());
-        }
-        if (m_a.nachbearbeiten)
-            m_a.nachbearbeiten(m_zeile);
+        m_zeile = zeileLesen();
         return true;
     }
 
@@ -81,9 +104,12 @@ public:
 
     void Close() override
     {
+        m_v->stromAbmelden(this);
         m_abfrage.reset();
         m_laeuft = false;
         m_zeile.clear();
+        m_puffer.clear();
+        m_pufferFehler.clear();
     }
     void SYS_Close() override { Close(); }
 
@@ -121,6 +147,18 @@ public:
     }
 
 private:
+    QStringList zeileLesen() const
+    {
+        QStringList z;
+        for (int i = 0; i < m_a.spalten.size(); ++i) {
+            const QVariant w = m_abfrage->value(i);
+            z << (w.isNull() ? QString() : w.toString());
+        }
+        if (m_a.nachbearbeiten)
+            m_a.nachbearbeiten(z);
+        return z;
+    }
+
     static QString nummer(const QStringList &l, int n, const char *was)
     {
         if (n < 1 || n > l.size())
@@ -135,6 +173,8 @@ private:
     std::optional<QSqlQuery> m_abfrage;
     bool m_laeuft = false;
     QStringList m_zeile;
+    QList<QStringList> m_puffer;
+    QString m_pufferFehler;
 };
 
 } // namespace

@@ -98,7 +98,7 @@ void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
             s.zeile({U("1"), U("K"), QString::number(2000000 + i), kbez, tolvar::Suchform(kbez),
                      tolvar::Siebenbit(gewerk + QStringLiteral(" ") + name + QStringLiteral(" GmbH")), U("Firma"),
                      tolvar::Siebenbit(QStringLiteral("Hauptstraße %1").arg(i % 200 + 1)),
-                     QString::number(31000 + i % 999), tolvar::Siebenbit(ort), QString(),
+                     QString::number(31000 + i % 999), tolvar::Siebenbit(ort), QStringLiteral(""),
                      QStringLiteral("05121/%1").arg(100000 + i % 900000), 1, U(kGruppen[i % 4]), U("Herr"),
                      tolvar::Siebenbit(name), tolvar::Siebenbit(QStringLiteral("Sehr geehrter Herr %1,").arg(name))});
         }

@@ -116,7 +116,7 @@ public:
     {
         for (int i = 0; i < k.eigenschaften.size(); ++i) {
             const Art a = k.eigenschaften.at(i).art;
-            m_werte[i] = a == Art::Zahl ? QVariant(0) : a == Art::Stream ? QVariant(QByteArray()) : QVariant(QString());
+            m_werte[i] = a == Art::Zahl ? QVariant(0) : a == Art::Stream ? QVariant(QByteArray()) : QVariant(QStringLiteral(""));
             if (a == Art::Stream)
                 m_stream = std::make_unique<StreamImpl>(*this, i);
         }
@@ -143,7 +143,7 @@ public:
             const QVariant w = q.value(spalte++);
             m_werte[i] = e.art == Art::Zahl ? QVariant(w.toInt())
                 : e.art == Art::Stream      ? QVariant(w.toByteArray())
-                                            : QVariant(w.toString());
+                                            : QVariant(w.isNull() ? QStringLiteral("") : w.toString());
         }
         q.finish();
         m_schluessel = schluessel;
@@ -181,7 +181,7 @@ public:
         case Art::Liste:
             throw DbError(Fehlernummer::FalscheArgumente,
                           QStringLiteral("\"%1\" ist eine Listeneigenschaft.").arg(e.name));
-        default: m_werte[i] = wert.isNull() ? QString() : wert.toString();
+        default: m_werte[i] = wert.isNull() ? QStringLiteral("") : wert.toString();
         }
     }
 

@@ -84,8 +84,8 @@ QString artikelStapel(Verbindung &v, ArtikelCursor &c)
     QVariantList werte{c.firma};
     const QString term = tolvar::Suchform(c.kriterien.at(0));
     if (!term.isEmpty()) {
-        teile << QStringLiteral("suchkey >= ? AND suchkey < ? AND substr(suchkey, 1, ?) = ?");
-        werte << term << tolvar::PrefixObergrenze(term) << int(term.size()) << term;
+        teile << QStringLiteral("suchkey >= ? AND suchkey < ?");
+        werte << term << tolvar::PrefixObergrenze(term);
     }
     static const char *const spalten[] = {nullptr, "hgrp", "ugrp", "lief", "abtnr", "aktiv", "gelistet"};
     for (int i = 1; i < 7; ++i) {

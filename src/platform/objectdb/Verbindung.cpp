@@ -30,7 +30,8 @@ bool istDateipfad(const QString &server)
 PGconn *pgHandle(const QSqlDatabase &db)
 {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+    // The driver names the type "PGconn*" or, from its own declaration, "pg_conn*".
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(h.constData());
 }
@@ -111,9 +112,15 @@ QString Verbindung::oeffnen(bool anlegen)
             ausfuehren(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
         if (!anlegen) {
-            QSqlQuery &q = ausfuehren(QStringLiteral("SELECT MAX(version) FROM schema_version"));
-            const int v = q.next() ? q.value(0).toInt() : 0;
-            q.finish();
+            int v = 0;
+            try {
+                QSqlQuery &q = ausfuehren(QStringLiteral("SELECT MAX(version) FROM schema_version"));
+                v = q.next() ? q.value(0).toInt() : 0;
+                q.finish();
+            } catch (const DbError &e) {
+                if (e.Nummer() != Fehlernummer::Datenbankfehler)
+                    throw;
+            }
             if (v != SchemaVersionSoll()) {
                 schliessen();
                 return QStringLiteral("Die Datenbank hat die Schemaversion %1, erwartet wird %2 "
@@ -131,6 +138,7 @@ QString Verbindung::oeffnen(bool anlegen)
 
 void Verbindung::schliessen()
 {
+    m_strom = nullptr;
     m_cache.clear();
     if (m_offen) {
         QSqlDatabase d = db();
@@ -159,9 +167,30 @@ void Verbindung::pruefeOffen() const
         throw DbError(Fehlernummer::KeineVerbindung, QStringLiteral("Keine Verbindung zur Datenbank."));
 }
 
+void Verbindung::stromAnmelden(OffenerStrom *s)
+{
+    if (m_ziel.backend == Backend::PostgreSQL)
+        m_strom = s;
+}
+
+void Verbindung::stromAbmelden(OffenerStrom *s)
+{
+    if (m_strom == s)
+        m_strom = nullptr;
+}
+
+void Verbindung::stromFreigeben()
+{
+    if (OffenerStrom *s = m_strom) {
+        m_strom = nullptr;
+        s->puffern();
+    }
+}
+
 QSqlQuery &Verbindung::ausfuehren(const QString &sql, const QVariantList &werte)
 {
     pruefeOffen();
+    stromFreigeben();
     auto it = m_cache.find(sql);
     if (it == m_cache.end()) {
         auto q = std::make_shared<QSqlQuery>(db());
@@ -173,17 +202,17 @@ QSqlQuery &Verbindung::ausfuehren(const QString &sql, const QVariantList &werte)
     QSqlQuery &q = *it.value();
     for (int i = 0; i < werte.size(); ++i)
         q.bindValue(i, werte.at(i));
-    if (!q.exec()) {
-        const auto halter = it.value();
-        m_cache.erase(it);
-        fehler(*halter, sql);
-    }
+    // A failed run leaves the statement prepared; it stays in the cache
+    // (dropping it inside an aborted PostgreSQL transaction cannot work).
+    if (!q.exec())
+        fehler(q, sql);
     return q;
 }
 
 void Verbindung::direkt(const QString &sql)
 {
     pruefeOffen();
+    stromFreigeben();
     QSqlQuery q(db());
     if (!q.exec(sql))
         fehler(q, sql);
@@ -192,6 +221,7 @@ void Verbindung::direkt(const QString &sql)
 QSqlQuery Verbindung::neueAbfrage(const QString &sql, const QVariantList &werte)
 {
     pruefeOffen();
+    stromFreigeben();
     QSqlQuery q(db());
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -210,10 +240,13 @@ void Verbindung::fehler(const QSqlQuery &q, const QString &sql)
     const QString code = e.nativeErrorCode();
     m_doppelt = code == QLatin1String("23505") || code == QLatin1String("19") || code == QLatin1String("2067")
         || code == QLatin1String("1555");
-    bool gebrochen = e.type() == QSqlError::ConnectionError;
+    // SQLite has no connection to lose (its driver files step failures as
+    // connection errors); PostgreSQL's own status is asked.
+    bool gebrochen = false;
     if (m_ziel.backend == Backend::PostgreSQL) {
+        gebrochen = e.type() == QSqlError::ConnectionError;
         PGconn *c = pgHandle(db());
-        if (!c || PQstatus(c) == CONNECTION_BAD)
+        if (c && PQstatus(c) == CONNECTION_BAD)
             gebrochen = true;
     }
     if (gebrochen) {
@@ -254,6 +287,7 @@ qint64 Verbindung::neueId(const QString &tabelle, qint64 grenze)
 void Verbindung::steuern(const char *sqlite, bool (QSqlDatabase::*pg)())
 {
     pruefeOffen();
+    stromFreigeben();
     QSqlDatabase d = db();
     bool ok;
     QString text;

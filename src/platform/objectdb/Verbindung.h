@@ -26,6 +26,15 @@ struct Ziel
 // Parses "cn_iptcp:server[port]:TOLVAR"; false when malformed.
 bool ZielLesen(const QString &connectString, Ziel &ziel, QString &fehler);
 
+// A result set that is still reading rows from the server.
+class OffenerStrom
+{
+public:
+    virtual ~OffenerStrom() = default;
+    // Reads the remaining rows into memory and frees the connection.
+    virtual void puffern() = 0;
+};
+
 class Verbindung
 {
 public:
@@ -59,6 +68,11 @@ public:
     // True when the last failure was a unique-key violation.
     bool letzterFehlerDoppelt() const { return m_doppelt; }
 
+    // PostgreSQL streams a result set over the connection itself; before any
+    // other statement runs, the open stream is read to its end (puffern).
+    void stromAnmelden(OffenerStrom *s);
+    void stromAbmelden(OffenerStrom *s);
+
     // Next free identifier of an FTL table (max + 1; with a limit, the lowest
     // gap once the maximum is reached).
     qint64 neueId(const QString &tabelle, qint64 grenze);
@@ -72,11 +86,13 @@ public:
 
 private:
     void steuern(const char *sqlite, bool (QSqlDatabase::*pg)());
+    void stromFreigeben();
 
     Ziel m_ziel;
     QString m_name;
     bool m_offen = false;
     bool m_doppelt = false;
+    OffenerStrom *m_strom = nullptr;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache; // stable addresses
 };
 
