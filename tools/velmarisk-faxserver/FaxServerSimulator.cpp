@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <stdexcept>
+
 namespace faxserver {
 
 using namespace faxclient;
@@ -100,7 +102,7 @@ void BenutzerHinzufuegen(const QString &server, const QStringList &benutzer)
 QList<qint32> Uebertragen(const QString &server, const Uebertragung &u)
 {
     if (u.ergebnis < 1 || u.ergebnis > 53) {
-        throw FaxError(Fehler::DateiFehler, QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 1 bis 53).").arg(u.ergebnis));
+        throw std::invalid_argument(QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 1 bis 53).").arg(u.ergebnis).toStdString());
     }
     Spool spool = geoeffnet(server);
     const QDateTime jetzt = runtime::Jetzt();
@@ -133,7 +135,7 @@ qint32 Empfangen(const QString &server, const Empfang &e)
                        QStringLiteral("Der Benutzer \u201E%1\u201C ist am Faxserver \u201E%2\u201C nicht bekannt.").arg(e.benutzer, server));
     }
     if (e.ergebnis < 0 || e.ergebnis > 53) {
-        throw FaxError(Fehler::DateiFehler, QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 0 bis 53).").arg(e.ergebnis));
+        throw std::invalid_argument(QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 0 bis 53).").arg(e.ergebnis).toStdString());
     }
     QList<QImage> seiten;
     if (!e.datei.isEmpty()) {

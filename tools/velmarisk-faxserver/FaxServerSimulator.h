@@ -1,7 +1,8 @@
 #pragma once
 // The server's side of the fax spool, as the simulator plays it: setting up
 // a spool, users, transmitting queued messages with a chosen result and
-// receiving faxes into a user's "Inbox". Errors are FaxError.
+// receiving faxes into a user's "Inbox". Server errors are FaxError, a
+// result code out of range is std::invalid_argument.
 
 #include "faxclient/FaxSpool.h"
 

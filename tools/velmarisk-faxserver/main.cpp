@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <stdexcept>
 
 using namespace faxserver;
 

@@ -2,8 +2,10 @@
 #include "FaxTiff.h"
 
 #include "faxclient/FaxSpool.h"
+#include "runtime/Uhr.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -239,8 +241,12 @@ private slots:
         QImage bild(600, 800, QImage::Format_RGB32);
         bild.fill(Qt::white);
         QVERIFY(bild.save(png));
+        // Received at exactly midnight: the time survives the store unchanged.
+        const QDateTime mitternacht(QDate(2026, 3, 2), QTime(0, 0, 0));
+        std::optional<runtime::FesteUhr> uhr(std::in_place, mitternacht);
         const qint32 erstes = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("0711 999"), QString(), QString(), 3, 1});
         const qint32 zweites = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("Lieferant"), png, QString(), 1, 7});
+        uhr.reset();
         {
             auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
             const FaxMessages eingang = ordner(*s, QStringLiteral("Inbox")).Messages();
@@ -254,7 +260,7 @@ private slots:
             QVERIFY(m.Unread());
             QCOMPARE(m.DocumentCount(), 1);
             QCOMPARE(m.Attachments().Item(1).FileType(), QStringLiteral("tif"));
-            QVERIFY(m.Recipients().Item(1).TransmissionTime().isValid());
+            QCOMPARE(m.Recipients().Item(1).TransmissionTime(), mitternacht);
             const QString ziel = m_dateien.filePath(QStringLiteral("image"));
             m.Attachments().Item(1).SaveToFile(ziel);
             QCOMPARE(faxserver::TiffSeiten(ziel), 3);
@@ -392,9 +398,32 @@ private slots:
         }
         a.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("mueller"), QString::number(ProProzess)});
         b.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("meier"), QString::number(ProProzess)});
+        // Meanwhile a reader lists both folders over and over: every message
+        // it sees is complete, and none is ever reported damaged.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("beschädigt")));
+        auto leserM = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        auto leserB = FaxTestServer::anmelden(QStringLiteral("meier"));
+        bool fertigA = false, fertigB = false;
+        int gesehen = 0;
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!(fertigA && fertigB) && uhr.elapsed() < 120000) {
+            fertigA = fertigA || a.waitForFinished(5);
+            fertigB = fertigB || b.waitForFinished(5);
+            for (auto *s : {leserM.get(), leserB.get()}) {
+                const FaxMessages liste = ordner(*s, QStringLiteral("Sent Items")).Messages();
+                for (int i = 1; i <= liste.Count(); ++i) {
+                    QCOMPARE(liste.Item(i).Attachments().Count(), 1);
+                    QCOMPARE(liste.Item(i).RecipientCount(), 1);
+                    QVERIFY(!liste.Item(i).Subject().isEmpty());
+                }
+                gesehen += liste.Count();
+            }
+        }
+        QVERIFY(fertigA && fertigB);
+        QVERIFY(gesehen > 0);
         QSet<qint32> alle;
         for (QProcess *p : {&a, &b}) {
-            QVERIFY(p->waitForFinished(120000));
             QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
             const QList<QByteArray> zeilen = p->readAllStandardOutput().split('\n');
             for (const QByteArray &z : zeilen) {

@@ -154,7 +154,7 @@ private slots:
              1, "Fehler -2147217152"},
             {{QStringLiteral("list"), QStringLiteral("FEHLT")}, 1, "Fehler -2147217151"},
             {{QStringLiteral("transmit"), FaxTestServer::Name, QStringLiteral("--id"), QStringLiteral("99")}, 1, "99"},
-            {{QStringLiteral("transmit"), FaxTestServer::Name, QStringLiteral("--all"), QStringLiteral("--result"), QStringLiteral("0")}, 1, "Ergebnis"},
+            {{QStringLiteral("transmit"), FaxTestServer::Name, QStringLiteral("--all"), QStringLiteral("--result"), QStringLiteral("0")}, 2, "Ergebnis"},
             {{QStringLiteral("transmit"), FaxTestServer::Name}, 2, "--all"},
             {{QStringLiteral("fliegen"), FaxTestServer::Name}, 2, "unbekannter Befehl"},
             {{QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"), QStringLiteral("meier"), QStringLiteral("--sender"), QStringLiteral("x"),
