@@ -1,0 +1,183 @@
+// The content blob: one complete RTF document. Its balanced groups tell the
+// loader where it ends, so blobs can follow one another in a file without
+// lengths between them. A check group at its end lets the loader tell a
+// damaged blob from a whole one.
+
+#include "textcontrol/Rtf.h"
+#include "textcontrol/RtfSchreiber.h"
+#include "textcontrol/RtfZerleger.h"
+#include "textcontrol/TextInhalt.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QLocale>
+#include <QTextDocument>
+
+namespace textcontrol {
+
+namespace {
+
+// A blob larger than this is taken as damage rather than read into memory.
+constexpr qint64 MaxBlobGroesse = qint64(256) << 20;
+constexpr qint64 LeseBlock = 64 * 1024;
+constexpr char PruefAnfang[] = "{\\*\\vmpruefsumme ";
+
+QByteArray pruefsumme(QByteArrayView daten)
+{
+    return QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex().left(32);
+}
+
+QByteArray zahl(double v)
+{
+    return QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1();
+}
+
+bool ganzzahlig(double v) { return v == double(qint64(v)); }
+
+// Reads the blob at `offset` up to its closing brace. Returns the bytes, or
+// an empty array and the error.
+QByteArray blobLesen(QFile &f, qint64 offset, QString &fehler)
+{
+    const qint64 groesse = f.size();
+    if (offset < 0 || offset >= groesse) {
+        fehler = QStringLiteral("An der Stelle %1 der Datei steht kein Textinhalt.").arg(offset);
+        return {};
+    }
+    if (!f.seek(offset)) {
+        fehler = QStringLiteral("Die Datei kann nicht an die Stelle %1 positioniert werden.").arg(offset);
+        return {};
+    }
+    QByteArray puffer;
+    qsizetype pos = 0;
+    int tiefe = 0;
+    bool angefangen = false;
+    for (;;) {
+        const bool dateiEnde = f.atEnd() || offset + puffer.size() >= groesse;
+        intern::RtfZerleger z(puffer, pos, dateiEnde);
+        for (;;) {
+            const intern::Token t = z.naechstes();
+            if (t.art == intern::Token::Unvollstaendig || t.art == intern::Token::Ende)
+                break;
+            if (!angefangen && t.art != intern::Token::Auf) {
+                fehler = QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset);
+                return {};
+            }
+            angefangen = true;
+            if (t.art == intern::Token::Auf) {
+                ++tiefe;
+            } else if (t.art == intern::Token::Zu) {
+                if (--tiefe == 0) {
+                    puffer.truncate(z.position());
+                    return puffer;
+                }
+            }
+            pos = z.position();
+        }
+        if (dateiEnde) {
+            fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset);
+            return {};
+        }
+        if (puffer.size() >= MaxBlobGroesse) {
+            fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist zu groß oder beschädigt.").arg(offset);
+            return {};
+        }
+        const QByteArray mehr = f.read(LeseBlock);
+        if (mehr.isEmpty()) {
+            fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset);
+            return {};
+        }
+        if (puffer.isEmpty() && !mehr.startsWith("{\\rtf")) {
+            fehler = QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset);
+            return {};
+        }
+        puffer.append(mehr);
+    }
+}
+
+} // namespace
+
+QByteArray TextInhalt::rtf() const
+{
+    intern::RtfSchreiber s;
+    QByteArray vorspann;
+    const Seite &p = m_seite;
+    vorspann += "\\paperw" + QByteArray::number(p.PageWidth) + "\\paperh" + QByteArray::number(p.PageHeight);
+    vorspann += "\\margl" + QByteArray::number(qRound64(p.PageMarginL)) + "\\margr"
+        + QByteArray::number(qRound64(p.PageMarginR)) + "\\margt" + QByteArray::number(qRound64(p.PageMarginT))
+        + "\\margb" + QByteArray::number(qRound64(p.PageMarginB));
+    vorspann += "\\headery" + QByteArray::number(p.HeaderDistance) + "\\footery"
+        + QByteArray::number(p.FooterDistance) + "\r\n";
+    // Margins may be fractional; other programs skip this group.
+    if (!ganzzahlig(p.PageMarginL) || !ganzzahlig(p.PageMarginT) || !ganzzahlig(p.PageMarginR)
+        || !ganzzahlig(p.PageMarginB)) {
+        vorspann += "{\\*\\vmseite " + zahl(p.PageMarginL) + ' ' + zahl(p.PageMarginT) + ' ' + zahl(p.PageMarginR)
+            + ' ' + zahl(p.PageMarginB) + "}\r\n";
+    }
+    vorspann += "{\\header ";
+    vorspann += s.abschnitt(*m_kopf, 0, m_kopf->characterCount() - 1);
+    vorspann += "}\r\n{\\footer ";
+    vorspann += s.abschnitt(*m_fuss, 0, m_fuss->characterCount() - 1);
+    vorspann += "}\r\n";
+    return s.dokument(vorspann, s.abschnitt(*m_haupt, 0, m_haupt->characterCount() - 1));
+}
+
+RtfErgebnis TextInhalt::setzeRtf(QByteArrayView rtf)
+{
+    return rtfLesen(rtf, *this);
+}
+
+BlobErgebnis TextInhalt::Save(const QString &pfad, qint64 offset) const
+{
+    BlobErgebnis e;
+    if (offset < 0) {
+        e.fehler = QStringLiteral("Ungültige Stelle %1 zum Speichern des Textinhalts.").arg(offset);
+        return e;
+    }
+    QByteArray blob = rtf();
+    blob.chop(1); // the closing brace; the check group goes before it
+    blob += PruefAnfang + pruefsumme(blob) + "}}";
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadWrite)) {
+        e.fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(pfad, f.errorString());
+        return e;
+    }
+    if (!f.seek(offset) || f.write(blob) != blob.size()) {
+        e.fehler = QStringLiteral("Der Textinhalt kann nicht in die Datei %1 geschrieben werden: %2")
+                       .arg(pfad, f.errorString());
+        return e;
+    }
+    e.ende = offset + blob.size();
+    return e;
+}
+
+BlobErgebnis TextInhalt::Load(const QString &pfad, qint64 offset)
+{
+    BlobErgebnis e;
+    QFile f(pfad);
+    if (!f.open(QIODevice::ReadOnly)) {
+        e.fehler = QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2").arg(pfad, f.errorString());
+        return e;
+    }
+    const QByteArray blob = blobLesen(f, offset, e.fehler);
+    if (blob.isEmpty())
+        return e;
+    // The check group is the last group of the document. A blob without it
+    // (RTF from elsewhere) is read as it is.
+    const QByteArrayView pruefAnfang(PruefAnfang);
+    const qsizetype p = blob.lastIndexOf(pruefAnfang);
+    if (p >= 0 && blob.size() - p == pruefAnfang.size() + 32 + 2) {
+        if (QByteArrayView(blob).sliced(p + pruefAnfang.size(), 32) != pruefsumme(QByteArrayView(blob).first(p))) {
+            e.fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset);
+            return e;
+        }
+    }
+    const RtfErgebnis r = rtfLesen(blob, *this);
+    if (!r.ok) {
+        e.fehler = r.fehler;
+        return e;
+    }
+    e.ende = offset + blob.size();
+    return e;
+}
+
+} // namespace textcontrol

@@ -1,0 +1,364 @@
+#include "textcontrol/RtfSchreiber.h"
+
+#include "textcontrol/Bilder.h"
+#include "textcontrol/Rtf.h"
+#include "textcontrol/Windows1252.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace textcontrol::intern {
+
+namespace {
+qint64 twips(qreal einheit) { return qint64(std::llround(einheitZuTwips(einheit))); }
+} // namespace
+
+void RtfSchreiber::wort(QByteArray &out, const char *w)
+{
+    out.append('\\');
+    out.append(w);
+    m_trenner = true;
+}
+
+void RtfSchreiber::wort(QByteArray &out, const char *w, qint64 param)
+{
+    out.append('\\');
+    out.append(w);
+    out.append(QByteArray::number(param));
+    m_trenner = true;
+}
+
+int RtfSchreiber::schrift(const QString &name)
+{
+    const QString rtfName = rtfSchriftname(name);
+    const auto it = m_schriftIndex.constFind(rtfName);
+    if (it != m_schriftIndex.cend())
+        return *it;
+    m_schriften.append(rtfName);
+    m_schriftIndex.insert(rtfName, int(m_schriften.size() - 1));
+    return int(m_schriften.size() - 1);
+}
+
+int RtfSchreiber::farbe(const QColor &c)
+{
+    const QRgb rgb = c.rgb();
+    const auto it = m_farbIndex.constFind(rgb);
+    if (it != m_farbIndex.cend())
+        return *it;
+    m_farben.append(c);
+    // Index 0 is the automatic colour.
+    m_farbIndex.insert(rgb, int(m_farben.size()));
+    return int(m_farben.size());
+}
+
+RtfSchreiber::Zeichen RtfSchreiber::zeichen(const QTextCharFormat &f, const QTextDocument &doc)
+{
+    Zeichen z;
+    const QFont standard = doc.defaultFont();
+    QString family;
+    const QVariant families = f.property(QTextFormat::FontFamilies);
+    if (families.isValid() && !families.toStringList().isEmpty())
+        family = families.toStringList().constFirst();
+    else if (f.hasProperty(QTextFormat::FontFamily))
+        family = f.property(QTextFormat::FontFamily).toString();
+    if (family.isEmpty())
+        family = standard.family();
+    z.font = schrift(family);
+    const qreal pt = f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : standard.pointSizeF();
+    z.fs = int(std::lround((pt > 0 ? pt : 12.0) * 2));
+    z.b = f.fontWeight() >= QFont::DemiBold;
+    z.i = f.fontItalic();
+    z.strike = f.fontStrikeOut();
+    z.ul = f.underlineStyle();
+    if (z.ul == QTextCharFormat::NoUnderline && f.fontUnderline())
+        z.ul = QTextCharFormat::SingleUnderline;
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        z.hoch = 1;
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        z.hoch = -1;
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+        z.cf = farbe(f.foreground().color());
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+        z.hl = farbe(f.background().color());
+    return z;
+}
+
+void RtfSchreiber::zeichenWechsel(QByteArray &out, const Zeichen &z)
+{
+    if (z == m_aktuell)
+        return;
+    wort(out, "plain");
+    wort(out, "f", z.font);
+    wort(out, "fs", z.fs);
+    if (z.b)
+        wort(out, "b");
+    if (z.i)
+        wort(out, "i");
+    if (z.strike)
+        wort(out, "strike");
+    switch (z.ul) {
+    case QTextCharFormat::NoUnderline:
+        break;
+    case QTextCharFormat::DotLine:
+        wort(out, "uld");
+        break;
+    case QTextCharFormat::DashUnderline:
+        wort(out, "uldash");
+        break;
+    case QTextCharFormat::WaveUnderline:
+        wort(out, "ulwave");
+        break;
+    default:
+        wort(out, "ul");
+        break;
+    }
+    if (z.hoch > 0)
+        wort(out, "super");
+    else if (z.hoch < 0)
+        wort(out, "sub");
+    if (z.cf)
+        wort(out, "cf", z.cf);
+    if (z.hl)
+        wort(out, "highlight", z.hl);
+    m_aktuell = z;
+}
+
+void RtfSchreiber::absatz(QByteArray &out, const QTextBlock &block)
+{
+    const QTextBlockFormat f = block.blockFormat();
+    wort(out, "pard");
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignRight)
+        wort(out, "qr");
+    else if (a & Qt::AlignHCenter)
+        wort(out, "qc");
+    else if (a & Qt::AlignJustify)
+        wort(out, "qj");
+    if (f.leftMargin() != 0)
+        wort(out, "li", twips(f.leftMargin()));
+    if (f.rightMargin() != 0)
+        wort(out, "ri", twips(f.rightMargin()));
+    if (f.textIndent() != 0)
+        wort(out, "fi", twips(f.textIndent()));
+    if (f.topMargin() != 0)
+        wort(out, "sb", twips(f.topMargin()));
+    if (f.bottomMargin() != 0)
+        wort(out, "sa", twips(f.bottomMargin()));
+    switch (f.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (f.lineHeight() != 100) {
+            wort(out, "sl", std::llround(f.lineHeight() * 240.0 / 100.0));
+            wort(out, "slmult", 1);
+        }
+        break;
+    case QTextBlockFormat::FixedHeight:
+        wort(out, "sl", -twips(f.lineHeight()));
+        wort(out, "slmult", 0);
+        break;
+    case QTextBlockFormat::MinimumHeight:
+        wort(out, "sl", twips(f.lineHeight()));
+        wort(out, "slmult", 0);
+        break;
+    default:
+        break;
+    }
+    for (const QTextOption::Tab &t : f.tabPositions()) {
+        if (t.type == QTextOption::RightTab)
+            wort(out, "tqr");
+        else if (t.type == QTextOption::CenterTab)
+            wort(out, "tqc");
+        else if (t.type == QTextOption::DelimiterTab)
+            wort(out, "tqdec");
+        wort(out, "tx", twips(t.position));
+    }
+    if (f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        wort(out, "pagebb");
+}
+
+void RtfSchreiber::text(QByteArray &out, QStringView s)
+{
+    for (QChar qc : s) {
+        const char16_t c = qc.unicode();
+        switch (c) {
+        case u'\\':
+        case u'{':
+        case u'}':
+            out.append('\\');
+            out.append(char(c));
+            m_trenner = false;
+            continue;
+        case u'\t':
+            wort(out, "tab");
+            continue;
+        case QChar::LineSeparator:
+            wort(out, "line");
+            continue;
+        case QChar::Nbsp:
+            out.append("\\~");
+            m_trenner = false;
+            continue;
+        case 0x00AD:
+            out.append("\\-");
+            m_trenner = false;
+            continue;
+        case 0x2011:
+            out.append("\\_");
+            m_trenner = false;
+            continue;
+        case QChar::ObjectReplacementCharacter:
+        case QChar::ParagraphSeparator:
+            continue;
+        default:
+            break;
+        }
+        if (c < 0x20)
+            continue;
+        if (c < 0x80) {
+            if (m_trenner) {
+                out.append(' ');
+                m_trenner = false;
+            }
+            out.append(char(c));
+            continue;
+        }
+        m_trenner = false;
+        const int w = nachWindows1252(c);
+        if (w >= 0) {
+            static const char hex[] = "0123456789abcdef";
+            const char esc[4] = {'\\', '\'', hex[w >> 4], hex[w & 15]};
+            out.append(esc, 4);
+        } else {
+            out.append("\\u");
+            out.append(QByteArray::number(qint16(c)));
+            out.append('?');
+        }
+    }
+}
+
+void RtfSchreiber::bild(QByteArray &out, const QTextDocument &doc, const QTextCharFormat &f)
+{
+    const QTextImageFormat img = f.toImageFormat();
+    const std::optional<Bild> b = bildVon(doc, img.name());
+    if (!b)
+        return;
+    const qint64 w = img.hasProperty(QTextFormat::ImageWidth) ? twips(img.width()) : b->breiteTwips;
+    const qint64 h = img.hasProperty(QTextFormat::ImageHeight) ? twips(img.height()) : b->hoeheTwips;
+    out.append("{\\pict");
+    switch (b->art) {
+    case BildArt::Png:
+        out.append("\\pngblip");
+        break;
+    case BildArt::Jpeg:
+        out.append("\\jpegblip");
+        break;
+    case BildArt::Wmf:
+        out.append("\\wmetafile8");
+        break;
+    case BildArt::Emf:
+        out.append("\\emfblip");
+        break;
+    }
+    const bool metafile = b->art == BildArt::Wmf || b->art == BildArt::Emf;
+    // \picw/\pich: pixels for bitmaps, hundredths of a millimetre for metafiles
+    const qint64 pw = metafile ? w * 1000 / 567 : w / 15;
+    const qint64 ph = metafile ? h * 1000 / 567 : h / 15;
+    out.append("\\picw" + QByteArray::number(pw) + "\\pich" + QByteArray::number(ph));
+    out.append("\\picwgoal" + QByteArray::number(w) + "\\pichgoal" + QByteArray::number(h));
+    const QByteArray hex = b->daten.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        out.append("\r\n");
+        out.append(hex.constData() + i, qMin<qsizetype>(128, hex.size() - i));
+    }
+    out.append('}');
+    m_trenner = false;
+}
+
+QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
+{
+    QByteArray out;
+    out.reserve((bis - von) * 2 + 256);
+    m_aktuell = Zeichen{-1};
+    m_trenner = false;
+    QTextBlock block = doc.findBlock(von);
+    bool erster = true;
+    while (block.isValid() && (erster || block.position() < bis)) {
+        erster = false;
+        absatz(out, block);
+        const int bEnde = block.position() + block.length() - 1; // paragraph mark
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int fa = qMax(frag.position(), von);
+            const int fe = qMin(frag.position() + frag.length(), bis);
+            if (fa >= fe)
+                continue;
+            const QTextCharFormat f = frag.charFormat();
+            zeichenWechsel(out, zeichen(f, doc));
+            if (f.isImageFormat()) {
+                for (int i = fa; i < fe; ++i)
+                    bild(out, doc, f);
+            } else {
+                const QString t = frag.text();
+                text(out, QStringView(t).sliced(fa - frag.position(), fe - fa));
+            }
+        }
+        // The paragraph mark carries the block's character format (the
+        // height of an empty line).
+        zeichenWechsel(out, zeichen(block.charFormat(), doc));
+        if (bEnde >= bis)
+            break;
+        wort(out, "par");
+        out.append("\r\n");
+        m_trenner = false;
+        block = block.next();
+    }
+    return out;
+}
+
+QByteArray RtfSchreiber::dokument(const QByteArray &vorspann, const QByteArray &text) const
+{
+    QByteArray out;
+    out.reserve(text.size() + vorspann.size() + 512);
+    out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl");
+    for (int i = 0; i < m_schriften.size(); ++i) {
+        out.append("{\\f" + QByteArray::number(i) + "\\fnil ");
+        // Font names never hold braces or backslashes in practice; drop them.
+        QString name = m_schriften.at(i);
+        name.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
+        out.append(rtfBytes(name));
+        out.append(";}");
+    }
+    out.append("}\r\n{\\colortbl;");
+    for (const QColor &c : m_farben)
+        out.append("\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
+                   + QByteArray::number(c.blue()) + ';');
+    out.append("}\r\n");
+    out.append(vorspann);
+    out.append(text);
+    out.append("}");
+    return out;
+}
+
+} // namespace textcontrol::intern
+
+namespace textcontrol {
+
+QByteArray rtfAuswahl(const QTextCursor &auswahl)
+{
+    intern::RtfSchreiber s;
+    const int von = auswahl.selectionStart();
+    const int bis = auswahl.selectionEnd();
+    const QByteArray text = s.abschnitt(*auswahl.document(), von, bis);
+    return s.dokument({}, text);
+}
+
+QByteArray rtfDokument(const QTextDocument &doc)
+{
+    intern::RtfSchreiber s;
+    const QByteArray text = s.abschnitt(doc, 0, doc.characterCount() - 1);
+    return s.dokument({}, text);
+}
+
+} // namespace textcontrol

@@ -1,0 +1,53 @@
+#pragma once
+// Internal: the RTF writer. Collects the fonts and colours of all the text
+// it is given, so that one document with header, footer and main text shares
+// one font and colour table.
+
+#include "textcontrol/TextInhalt.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+
+class QTextCharFormat;
+class QTextBlock;
+
+namespace textcontrol::intern {
+
+class RtfSchreiber
+{
+public:
+    // RTF of the text from `von` to `bis` (document positions); a paragraph
+    // mark inside the range is written as \par.
+    QByteArray abschnitt(const QTextDocument &doc, int von, int bis);
+    // The whole document around the pieces: font and colour tables, then
+    // `vorspann` (page settings, header, footer), then `text`.
+    QByteArray dokument(const QByteArray &vorspann, const QByteArray &text) const;
+
+private:
+    struct Zeichen {
+        int font = 0, fs = 24, cf = 0, hl = 0;
+        bool b = false, i = false, strike = false;
+        int ul = 0, hoch = 0;
+        bool operator==(const Zeichen &) const = default;
+    };
+    Zeichen zeichen(const QTextCharFormat &f, const QTextDocument &doc);
+    void zeichenWechsel(QByteArray &out, const Zeichen &z);
+    void absatz(QByteArray &out, const QTextBlock &block);
+    void text(QByteArray &out, QStringView s);
+    void bild(QByteArray &out, const QTextDocument &doc, const QTextCharFormat &f);
+    int schrift(const QString &name);
+    int farbe(const QColor &c);
+    void wort(QByteArray &out, const char *w);
+    void wort(QByteArray &out, const char *w, qint64 param);
+
+    QStringList m_schriften;
+    QHash<QString, int> m_schriftIndex;
+    QList<QColor> m_farben;
+    QHash<QRgb, int> m_farbIndex;
+    Zeichen m_aktuell;
+    bool m_trenner = false; // a control word was written last
+};
+
+} // namespace textcontrol::intern

@@ -1,0 +1,121 @@
+#include "textcontrol/TextInhalt.h"
+
+#include "textcontrol/Rtf.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace textcontrol {
+
+namespace {
+
+QTextDocument *neuesDokument(QObject *parent)
+{
+    auto *doc = new QTextDocument(parent);
+    QFont f(bildschirmSchrift(QStringLiteral("Arial")));
+    f.setPointSizeF(12);
+    doc->setDefaultFont(f);
+    doc->setDocumentMargin(0);
+    return doc;
+}
+
+struct Schriftpaar {
+    const char *rtf;
+    const char *bildschirm;
+};
+
+// Metric-compatible replacements of the usual Windows fonts.
+constexpr Schriftpaar schriftpaare[] = {
+    {"Arial", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Helvetica", "Liberation Sans"},
+    {"Times", "Liberation Serif"},
+    {"Courier", "Liberation Mono"},
+};
+
+} // namespace
+
+TextInhalt::TextInhalt(QObject *parent)
+    : QObject(parent)
+    , m_haupt(neuesDokument(this))
+    , m_kopf(neuesDokument(this))
+    , m_fuss(neuesDokument(this))
+{
+}
+
+TextInhalt::~TextInhalt() = default;
+
+QTextDocument *TextInhalt::dokument(Bereich b) const
+{
+    switch (b) {
+    case Bereich::Kopfzeile:
+        return m_kopf;
+    case Bereich::Fusszeile:
+        return m_fuss;
+    case Bereich::Haupttext:
+        break;
+    }
+    return m_haupt;
+}
+
+void TextInhalt::setzeSeite(const Seite &s)
+{
+    if (s == m_seite)
+        return;
+    m_seite = s;
+    emit seiteGeaendert();
+}
+
+void TextInhalt::leeren()
+{
+    for (QTextDocument *d : {m_haupt, m_kopf, m_fuss})
+        d->clear();
+}
+
+QString TextInhalt::Text() const
+{
+    return klartext(*m_haupt);
+}
+
+QString klartext(const QTextDocument &doc)
+{
+    QString s;
+    s.reserve(doc.characterCount() + doc.blockCount());
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (b != doc.begin())
+            s += QLatin1String("\r\n");
+        const QString t = b.text();
+        for (QChar c : t) {
+            if (c == QChar::LineSeparator)
+                s += QLatin1String("\r\n");
+            else if (c == QChar::ObjectReplacementCharacter)
+                continue;
+            else if (c == QChar::Nbsp)
+                s += QLatin1Char(' ');
+            else
+                s += c;
+        }
+    }
+    return s;
+}
+
+QString bildschirmSchrift(const QString &rtfName)
+{
+    for (const auto &p : schriftpaare) {
+        if (rtfName.compare(QLatin1String(p.rtf), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(p.bildschirm);
+    }
+    return rtfName;
+}
+
+QString rtfSchriftname(const QString &family)
+{
+    for (const auto &p : schriftpaare) {
+        if (family.compare(QLatin1String(p.bildschirm), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(p.rtf);
+    }
+    return family;
+}
+
+} // namespace textcontrol

@@ -1,0 +1,114 @@
+#pragma once
+// The content of one rich-text control: main text, header and footer as three
+// QTextDocuments, the page settings in twips, pictures as resources of the
+// document that shows them (see Bilder.h).
+//
+// Units: every length inside the QTextDocuments (indents, spacing, tab stops,
+// picture sizes) is in document units of 1/96 inch, i.e. 15 twips. Font sizes
+// are in points. Page settings are kept in twips exactly as they were set.
+//
+// The three documents live as long as the TextInhalt; loading refills them in
+// place, so a widget may keep pointers to them and stay connected.
+
+#include <QObject>
+#include <QString>
+
+class QTextDocument;
+
+namespace textcontrol {
+
+// Twips per document unit (1/96 inch).
+inline constexpr double TwipsProEinheit = 15.0;
+inline constexpr double twipsZuEinheit(double twips) { return twips / TwipsProEinheit; }
+inline constexpr double einheitZuTwips(double einheit) { return einheit * TwipsProEinheit; }
+
+enum class Bereich { Haupttext, Kopfzeile, Fusszeile };
+
+// Page size, margins and header/footer distances in twips. Margins may be
+// fractional (850.5 twips is a real value); they are stored exactly.
+struct Seite {
+    int PageWidth = 11907;   // 21 cm
+    int PageHeight = 16838;  // 29.7 cm
+    double PageMarginL = 1417;
+    double PageMarginT = 1417;
+    double PageMarginR = 1417;
+    double PageMarginB = 1134;
+    int HeaderDistance = 720; // header's distance from the top edge
+    int FooterDistance = 720; // footer's distance from the bottom edge
+    bool operator==(const Seite &) const = default;
+};
+
+// Outcome of a blob save or load. `ende` is the offset just after the blob.
+struct BlobErgebnis {
+    qint64 ende = -1;
+    QString fehler; // German, for the user or the log
+    bool ok() const { return ende >= 0; }
+};
+
+// Outcome of reading RTF. `anfang`/`ende` are the document positions the
+// inserted text occupies (the caret goes to `ende`). `beschaedigt` is set when
+// the input was damaged and only read as far as possible.
+struct RtfErgebnis {
+    bool ok = false;
+    QString fehler;
+    int anfang = 0;
+    int ende = 0;
+    bool beschaedigt = false;
+};
+
+class TextInhalt : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TextInhalt(QObject *parent = nullptr);
+    ~TextInhalt() override;
+
+    QTextDocument *dokument(Bereich b) const;
+    QTextDocument *haupttext() const { return dokument(Bereich::Haupttext); }
+    QTextDocument *kopfzeile() const { return dokument(Bereich::Kopfzeile); }
+    QTextDocument *fusszeile() const { return dokument(Bereich::Fusszeile); }
+
+    const Seite &seite() const { return m_seite; }
+    void setzeSeite(const Seite &s);
+
+    // Empties main text, header and footer (pictures included); the page
+    // settings stay.
+    void leeren();
+
+    // The main text as plain text, CR LF between paragraphs.
+    QString Text() const;
+
+    // The whole content (page settings, header, footer, main text) as one
+    // RTF document; reading it back gives the same content.
+    QByteArray rtf() const;
+    // Replaces the whole content with an RTF document. On an error (not RTF)
+    // nothing is changed.
+    RtfErgebnis setzeRtf(QByteArrayView rtf);
+
+    // The content blob: writes the whole content into the file at `offset`
+    // (the file is created when missing, nothing before the offset is
+    // touched) and returns the offset after it. The blob is self-delimiting.
+    BlobErgebnis Save(const QString &pfad, qint64 offset) const;
+    // Reads a blob written by Save at `offset` and returns the offset after
+    // it. A damaged blob gives an error and leaves the content unchanged.
+    BlobErgebnis Load(const QString &pfad, qint64 offset);
+
+signals:
+    void seiteGeaendert();
+
+private:
+    QTextDocument *m_haupt;
+    QTextDocument *m_kopf;
+    QTextDocument *m_fuss;
+    Seite m_seite;
+};
+
+// Plain text with CR LF between paragraphs (and for line breaks inside one).
+QString klartext(const QTextDocument &doc);
+
+// The font a word processor's font name is shown with (Arial → Liberation
+// Sans and the other metric-compatible fonts), and back for writing RTF.
+QString bildschirmSchrift(const QString &rtfName);
+QString rtfSchriftname(const QString &family);
+
+} // namespace textcontrol

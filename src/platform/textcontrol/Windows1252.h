@@ -1,0 +1,12 @@
+#pragma once
+// Internal: the Windows-1252 code page, both ways.
+
+#include <QChar>
+
+namespace textcontrol::intern {
+
+char16_t ausWindows1252(unsigned char b);
+// The byte for the character, or -1 when Windows-1252 has none.
+int nachWindows1252(char16_t c);
+
+} // namespace textcontrol::intern
