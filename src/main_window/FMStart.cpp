@@ -10,6 +10,8 @@
 #include "session/Sitzung.h"
 #include "session/Protokoll.h"
 #include "settings/Einstellungen.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
 
 #include <QAction>
 #include <QApplication>

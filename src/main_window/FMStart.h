@@ -23,6 +23,12 @@ class QTimer;
 class Register;
 class Splash;
 class FileOpenQuelle;
+namespace textcontrol {
+class TextControl;
+class ButtonBar;
+class Ruler;
+class StatusBar;
+} // namespace textcontrol
 
 class FMStart : public QMainWindow
 {
@@ -141,15 +147,16 @@ public:
     QLineEdit *txt_Betreff = nullptr;
 
     QGroupBox *fr_Edit = nullptr;
-    QWidget *TXButtonBar1 = nullptr;
-    QWidget *TXRuler1 = nullptr;
-    QWidget *TXStatusBar1 = nullptr;
-    QWidget *RTXT = nullptr;
+    textcontrol::ButtonBar *TXButtonBar1 = nullptr;
+    textcontrol::Ruler *TXRuler1 = nullptr;
+    textcontrol::StatusBar *TXStatusBar1 = nullptr;
+    textcontrol::TextControl *RTXT = nullptr;
     QLabel *ImgLstFileName = nullptr;
     QListWidget *LEADImgList1 = nullptr;
-    std::array<QWidget *, 2> TXTEdit{};     // element 1 always present
-    QWidget *DummyTxt = nullptr;            // off-screen background
-    std::array<QWidget *, 2> DummyBoxTxt{}; // its boxes; element 1 always present
+    // Floating boxes over RTXT, numbered from 1 without gaps; element 0 unused.
+    QList<textcontrol::TextControl *> TXTEdit;
+    textcontrol::TextControl *DummyTxt = nullptr; // off-screen background
+    QList<textcontrol::TextControl *> DummyBoxTxt; // its boxes, numbered like TXTEdit
 
     QTimer *Timer1 = nullptr;
     QTimer *TimerArchivFileLaden = nullptr;

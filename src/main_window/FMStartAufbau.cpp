@@ -3,6 +3,8 @@
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
 #include "main_window/Steuerelement.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -207,19 +209,20 @@ void FMStart::PanelAufbauen()
 void FMStart::EditorrahmenAufbauen()
 {
     fr_Edit = Steuerelement<QGroupBox>(Flaeche, QStringLiteral("fr_Edit"), Entwurf::fr_Edit, QStringLiteral(" Editor "));
-    // The rich-text control and its bars sit in these places.
-    TXButtonBar1 = Steuerelement<QWidget>(fr_Edit, QStringLiteral("TXButtonBar1"), Entwurf::TXButtonBar1);
-    TXRuler1 = Steuerelement<QWidget>(fr_Edit, QStringLiteral("TXRuler1"), Entwurf::TXRuler1);
+    TXButtonBar1 = Steuerelement<textcontrol::ButtonBar>(fr_Edit, QStringLiteral("TXButtonBar1"), Entwurf::TXButtonBar1);
+    TXRuler1 = Steuerelement<textcontrol::Ruler>(fr_Edit, QStringLiteral("TXRuler1"), Entwurf::TXRuler1);
     ImgLstFileName = Steuerelement<QLabel>(fr_Edit, QStringLiteral("ImgLstFileName"), Entwurf::ImgLstFileName);
     LEADImgList1 = Steuerelement<QListWidget>(fr_Edit, QStringLiteral("LEADImgList1"), Entwurf::LEADImgList1);
-    RTXT = Steuerelement<QWidget>(fr_Edit, QStringLiteral("RTXT"), Entwurf::RTXT);
-    TXStatusBar1 = Steuerelement<QWidget>(fr_Edit, QStringLiteral("TXStatusBar1"), Entwurf::TXStatusBar1);
-    TXTEdit[1] = Steuerelement<QWidget>(RTXT, Element("TXTEdit", 1), Entwurf::TXTEdit1);
+    RTXT = Steuerelement<textcontrol::TextControl>(fr_Edit, QStringLiteral("RTXT"), Entwurf::RTXT);
+    TXStatusBar1 = Steuerelement<textcontrol::StatusBar>(fr_Edit, QStringLiteral("TXStatusBar1"), Entwurf::TXStatusBar1);
+    TXTEdit = {nullptr, RTXT->neueBox(Entwurf::TXTEdit1)};
+    TXTEdit[1]->setObjectName(Element("TXTEdit", 1));
     ImgLstFileName->hide();
     LEADImgList1->hide();
 
     // Off-screen background and its box for converting and printing pages.
-    DummyTxt = Steuerelement<QWidget>(Flaeche, QStringLiteral("DummyTxt"), Entwurf::RTXT);
-    DummyBoxTxt[1] = Steuerelement<QWidget>(DummyTxt, Element("DummyBoxTxt", 1), Entwurf::TXTEdit1);
+    DummyTxt = Steuerelement<textcontrol::TextControl>(Flaeche, QStringLiteral("DummyTxt"), Entwurf::RTXT);
     DummyTxt->hide();
+    DummyBoxTxt = {nullptr, DummyTxt->neueBox(Entwurf::TXTEdit1)};
+    DummyBoxTxt[1]->setObjectName(Element("DummyBoxTxt", 1));
 }

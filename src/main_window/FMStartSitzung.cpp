@@ -6,6 +6,9 @@
 #include "main_window/Arbeitsdateien.h"
 #include "main_window/FileOpenQuelle.h"
 #include "main_window/Splash.h"
+#include "main_window/TXEinstellen.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
 #include "runtime/Deutsch.h"
 #include "runtime/Pfade.h"
 #include "session/Anmeldung.h"
@@ -127,8 +130,9 @@ bool FMStart::Form_Load()
     werte.ParMailVorsp = Parameter(QStringLiteral("MailVorsp"), QStringLiteral("i:\\gui"), true);
     werte.AnmeldefehlerGemeldet = false;
 
-    // Here the editor's button bar, ruler and status bar are bound to RTXT
-    // (TXLeistenZuordnen with -1) once the rich-text control is in place.
+    RTXT->setButtonBarHandle(TXButtonBar1);
+    RTXT->setRulerHandle(TXRuler1);
+    RTXT->setStatusBarHandle(TXStatusBar1);
 
     Form_Resize();
 
@@ -243,6 +247,32 @@ void FMStart::M_FaxServer_Click(int Index)
     }
 }
 
-void FMStart::M_Format_Click(int) {}
-void FMStart::EditorEinstellen(bool, bool) {}
-void FMStart::SeiteEinrichten() {}
+void FMStart::M_Format_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        RTXT->FontDialog();
+        break;
+    case 1:
+        RTXT->ParagraphDialog();
+        break;
+    case 2:
+        RTXT->TabDialog();
+        break;
+    default:
+        break;
+    }
+}
+
+void FMStart::EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss)
+{
+    globalVelmarisk::TXEinstellen(*this, bildBearbeiten, kopfUndFuss);
+}
+
+void FMStart::SeiteEinrichten()
+{
+    for (textcontrol::TextControl *ed : {RTXT, DummyTxt}) {
+        ed->setPageHeight(m_seitenHoehe);
+        ed->setPageWidth(m_seitenBreite);
+    }
+}

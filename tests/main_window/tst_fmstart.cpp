@@ -10,7 +10,10 @@
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session/frmProgrammverlauf.h"
+#include "main_window/TXEinstellen.h"
 #include "settings/Einstellungen.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -98,13 +101,13 @@ private slots:
         row("fr_Betreff", "QGroupBox", "", {120, 3360, 10095, 615});
         row("txt_Betreff", "QLineEdit", "", {120, 240, 9855, 285});
         row("fr_Edit", "QGroupBox", " Editor ", {120, 5760, 10095, 2655});
-        row("TXButtonBar1", "", "", {120, 360, 9975, 495});
-        row("TXRuler1", "", "", {2400, 840, 7575, 495});
+        row("TXButtonBar1", "textcontrol::ButtonBar", "", {120, 360, 9975, 495});
+        row("TXRuler1", "textcontrol::Ruler", "", {2400, 840, 7575, 495});
         row("ImgLstFileName", "QLabel", "", {120, 840, 2175, 495});
         row("LEADImgList1", "QListWidget", "", {120, 1320, 2175, 1095});
-        row("RTXT", "", "", {2760, 1560, 7215, 495});
-        row("TXStatusBar1", "", "", {2880, 2160, 7095, 375});
-        row("TXTEdit(1)", "", "", {960, 120, 3615, 375});
+        row("RTXT", "textcontrol::TextControl", "", {2760, 1560, 7215, 495});
+        row("TXStatusBar1", "textcontrol::StatusBar", "", {2880, 2160, 7095, 375});
+        row("TXTEdit(1)", "textcontrol::TextControl", "", {960, 120, 3615, 375});
     }
 
     void designGeometry()
@@ -125,7 +128,15 @@ private slots:
         } else if (auto *l = qobject_cast<QLabel *>(w)) {
             QCOMPARE(l->text(), caption);
         }
-        QCOMPARE(geo(w), r);
+        if (auto *box = qobject_cast<textcontrol::TextControl *>(w); box && box->hintergrund()) {
+            QCOMPARE(box->Rechteck(), r);
+        } else if (qobject_cast<textcontrol::Leiste *>(w)) {
+            // The bars keep their own heights.
+            const TwipsRect g = geo(w);
+            QCOMPARE((TwipsRect{g.Left, g.Top, g.Width, 0}), (TwipsRect{r.Left, r.Top, r.Width, 0}));
+        } else {
+            QCOMPARE(geo(w), r);
+        }
     }
 
     void controlArraysAndDesignStates()
@@ -145,7 +156,7 @@ private slots:
         QCOMPARE(fenster->TimerFocusNachBildLaden->interval(), 1000);
         QVERIFY(!fenster->TimerFocusNachBildLaden->isActive());
         QVERIFY(fenster->DummyTxt->isHidden());
-        QVERIFY(fenster->DummyBoxTxt[1]);
+        QVERIFY(fenster->DummyBoxTxt[1] && fenster->DummyBoxTxt[1]->hintergrund() == fenster->DummyTxt);
         QVERIFY(fenster->LEADImgList1->isHidden());
         // Every box of each kind's frame exists where the address fetching fills it.
         for (QWidget *w : std::initializer_list<QWidget *>{
@@ -158,7 +169,7 @@ private slots:
         }
         QCOMPARE(fenster->txt_AdStrasse[1]->objectName(), QStringLiteral("txt_AdStraße(1)"));
         QVERIFY(fenster->txt_AdFaxnummer[0]->parentWidget() == fenster->findChild<QGroupBox *>("fr_Faxnummern"));
-        QVERIFY(fenster->TXTEdit[1]->parentWidget() == fenster->RTXT);
+        QVERIFY(fenster->TXTEdit[1]->hintergrund() == fenster->RTXT);
     }
 
     void menuStructure()
@@ -440,6 +451,111 @@ private slots:
         fenster->Form_GotFocus();
         QVERIFY(fenster->O_BausteinAuswahl[0]->isChecked());
         QCOMPARE(fenster->txtPersonal[0]->text(), QStringLiteral("ALLE"));
+    }
+
+    void editorSetUp_data()
+    {
+        QTest::addColumn<bool>("bild");
+        QTest::addColumn<bool>("kopf");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("viewMode");
+        QTest::addColumn<int>("editMode");
+        QTest::addColumn<int>("headerFooter");
+        QTest::addColumn<bool>("randAusParametern");
+        QTest::addColumn<bool>("leistenAufBox");
+        QTest::newRow("text, letter") << false << false << 1 << 2 << 0 << 16 << true << false;
+        QTest::newRow("text, fax") << false << false << 0 << 0 << 0 << 16 << true << false;
+        QTest::newRow("text, mail") << false << false << 2 << 0 << 0 << 16 << true << false;
+        QTest::newRow("text with letter head") << false << true << 1 << 2 << 0 << 6 << true << false;
+        QTest::newRow("image page") << true << false << 1 << 0 << 2 << 16 << false << true;
+        QTest::newRow("image, both flags end in text") << true << true << 1 << 2 << 0 << 6 << true << false;
+    }
+
+    void editorSetUp()
+    {
+        QFETCH(bool, bild);
+        QFETCH(bool, kopf);
+        QFETCH(int, art);
+        auto &w = globalVelmarisk::Werte();
+        w.RandOben = 1417.5;
+        w.RandUnten = 1417.5;
+        w.RandLinks = 1417.5;
+        w.RandRechts = 850.5;
+        w.Versandart = static_cast<unsigned char>(art);
+        w.FokusAufTextbox = true;
+        fenster->TXTEdit[1]->setVisible(true);
+        globalVelmarisk::TXEinstellen(*fenster, bild, kopf, nullptr, true);
+        auto *ed = fenster->RTXT;
+        QTEST(ed->ViewMode(), "viewMode");
+        QTEST(ed->EditMode(), "editMode");
+        QTEST(ed->HeaderFooter(), "headerFooter");
+        QFETCH(bool, randAusParametern);
+        QCOMPARE(ed->PageMarginT(), randAusParametern ? 1417.5 : 0.0);
+        QCOMPARE(ed->PageMarginR(), randAusParametern ? 850.5 : 0.0);
+        QVERIFY(fenster->TXTEdit[1]->isHidden());
+        QVERIFY(!w.FokusAufTextbox);
+        QFETCH(bool, leistenAufBox);
+        textcontrol::TextControl *gebunden = leistenAufBox ? fenster->TXTEdit[1] : fenster->RTXT;
+        QCOMPARE(fenster->TXButtonBar1->gebunden(), gebunden);
+        QCOMPARE(fenster->TXRuler1->gebunden(), gebunden);
+        QCOMPARE(fenster->TXStatusBar1->gebunden(), gebunden);
+    }
+
+    void imageSetUpWithoutHideKeepsBoxAndFocusRedirect()
+    {
+        auto &w = globalVelmarisk::Werte();
+        for (bool sichtbar : {true, false}) {
+            fenster->TXTEdit[1]->setVisible(sichtbar);
+            w.FokusAufTextbox = sichtbar;
+            globalVelmarisk::TXEinstellen(*fenster, true, false);
+            QCOMPARE(!fenster->TXTEdit[1]->isHidden(), sichtbar);
+            QCOMPARE(w.FokusAufTextbox, sichtbar);
+            QCOMPARE(fenster->RTXT->EditMode(), 2);
+        }
+        // Showing box 1 on purpose sets the focus redirect.
+        globalVelmarisk::TXEinstellen(*fenster, true, false, nullptr, false);
+        QVERIFY(!fenster->TXTEdit[1]->isHidden());
+        QVERIFY(w.FokusAufTextbox);
+    }
+
+    void offScreenEditorIsSetUpTheSameWay()
+    {
+        globalVelmarisk::Werte().Versandart = 1;
+        globalVelmarisk::TXEinstellen(*fenster, false, true, fenster->DummyTxt);
+        QCOMPARE(fenster->DummyTxt->ViewMode(), 2);
+        QCOMPARE(fenster->DummyTxt->HeaderFooter(), 6);
+        QVERIFY(!globalVelmarisk::TXLeistenZuordnen(*fenster, 2));
+    }
+
+    void kindSwitchInImageMode_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("seite"); // selected thumbnail, -1 none loaded
+        QTest::addColumn<int>("editMode");
+        QTest::addColumn<int>("headerFooter");
+        QTest::newRow("letter, cover page") << 1 << 0 << 0 << 6;
+        QTest::newRow("letter, attachment page") << 1 << 1 << 2 << 16;
+        QTest::newRow("letter, no pages") << 1 << -1 << 0 << 6;
+        QTest::newRow("fax, attachment page") << 0 << 2 << 2 << 16;
+        QTest::newRow("mail, cover page") << 2 << 0 << 0 << 16;
+    }
+
+    void kindSwitchInImageMode()
+    {
+        QFETCH(int, art);
+        QFETCH(int, seite);
+        fenster->M_Edit[15]->setChecked(false);
+        if (seite >= 0) {
+            fenster->LEADImgList1->addItems({"Deckblatt", "1 von 2", " 2 von 2"});
+            fenster->LEADImgList1->item(seite)->setSelected(true);
+        }
+        fenster->o_Art_Click(art);
+        QTEST(fenster->RTXT->EditMode(), "editMode");
+        QTEST(fenster->RTXT->HeaderFooter(), "headerFooter");
+        // In rich-text mode every kind is text work.
+        fenster->M_Edit[15]->setChecked(true);
+        fenster->o_Art_Click(art);
+        QCOMPARE(fenster->RTXT->EditMode(), 0);
     }
 
     void closeQuestion()
