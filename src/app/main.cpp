@@ -1,6 +1,9 @@
 #include "main_window/FMStart.h"
+#include "session/DBZugriff.h"
+#include "session/Sitzung.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -15,5 +18,12 @@ int main(int argc, char *argv[])
         return 0;
     }
     fenster.showMaximized();
-    return app.exec();
+    if (qEnvironmentVariableIsSet("VELMARISK_STARTMESSUNG")) {
+        // Start-up measurement: leave as soon as the shown window is idle.
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    }
+    const int rc = app.exec();
+    cacheapi::Trennen();
+    cacheapi::Sitzungsdaten().CacheFactory.reset();
+    return rc;
 }

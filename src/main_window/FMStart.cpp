@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QSessionManager>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -50,6 +51,9 @@ FMStart::FMStart(QWidget *parent)
     m_splash = new Splash(this);
 
     m_ddeQuelle = new FileOpenQuelle(this);
+
+    // The desktop session ends: the windows close without the question.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_unloadMode = 2; });
 }
 
 FMStart::~FMStart() = default;

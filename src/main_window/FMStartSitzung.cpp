@@ -214,6 +214,9 @@ void FMStart::Form_Unload()
     }
     Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung Tolvar"), QString());
     cacheapi::Trennen();
+    // The factory goes now, while the database driver is still there; at
+    // the process's end it would be released after the driver.
+    cacheapi::Sitzungsdaten().CacheFactory.reset();
     Arbeitsdateien::Loeschen(globalVelmarisk::Werte().ParDirPdfFile, cacheapi::Sitzungsdaten().Personalcode,
                              runtime::TempVerzeichnis());
     Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung GUI"), QString());
