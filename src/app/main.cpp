@@ -1,3 +1,4 @@
+#include "main_window/Beendigungssignal.h"
 #include "main_window/FMStart.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
@@ -18,6 +19,9 @@ int main(int argc, char *argv[])
         return 0;
     }
     fenster.showMaximized();
+    // Ended from outside: no question, but the same clean-up.
+    Beendigungssignal sigterm;
+    QObject::connect(&sigterm, &Beendigungssignal::beenden, &fenster, [&fenster] { fenster.BeendenVonAussen(3); });
     if (qEnvironmentVariableIsSet("VELMARISK_STARTMESSUNG")) {
         // Start-up measurement: leave as soon as the shown window is idle.
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });

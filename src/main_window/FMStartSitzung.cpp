@@ -219,6 +219,7 @@ void FMStart::Form_Unload()
     cacheapi::Sitzungsdaten().CacheFactory.reset();
     Arbeitsdateien::Loeschen(globalVelmarisk::Werte().ParDirPdfFile, cacheapi::Sitzungsdaten().Personalcode,
                              runtime::TempVerzeichnis());
+    m_ddeQuelle->Beenden();
     Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung GUI"), QString());
     cacheapi::ProgrammBeenden();
 }

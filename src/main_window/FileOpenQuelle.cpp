@@ -44,6 +44,13 @@ bool FileOpenQuelle::Starten()
     return false;
 }
 
+void FileOpenQuelle::Beenden()
+{
+    if (m_server) {
+        m_server->close();
+    }
+}
+
 QString FileOpenQuelle::VollerName() const { return m_server ? m_server->fullServerName() : QString(); }
 
 void FileOpenQuelle::neueVerbindung()

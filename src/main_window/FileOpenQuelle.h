@@ -22,6 +22,8 @@ public:
     // False when the socket cannot be had; the program runs on without it.
     bool Starten();
     QString VollerName() const;
+    // Stops listening and removes the socket (the program ends).
+    void Beenden();
 
     // Longest command text taken from one line; the rest of a longer line is dropped.
     static constexpr int MaxBefehl = 4096;

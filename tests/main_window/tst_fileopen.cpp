@@ -72,6 +72,10 @@ private slots:
         }
         FileOpenQuelle danach;
         QVERIFY(danach.Starten());
+        danach.Beenden();
+        QLocalSocket s;
+        s.connectToServer(FileOpenQuelle::Name());
+        QVERIFY(!s.waitForConnected(200));
     }
 };
 
