@@ -22,13 +22,10 @@ namespace {
 const QString kAnwendung = QStringLiteral("Cache Login");
 const QString kAbschnitt = QStringLiteral("Login");
 
-// The values of the last accepted log-in, put back when a user change is refused.
-struct Angemeldet {
-    QString Firma, Filiale, Personalcode, Passwort, ServerAdresse, ServerPort, ServerNamespace, Verbindung;
-};
-std::optional<Angemeldet> &letzteAnmeldung()
+// The session of the last accepted log-in, put back when a user change is refused.
+std::optional<SitzungsdatenTyp> &letzteAnmeldung()
 {
-    static std::optional<Angemeldet> a;
+    static std::optional<SitzungsdatenTyp> a;
     return a;
 }
 
@@ -146,8 +143,8 @@ bool Anmelden()
 
             s.PasswortFalsch = false;
             ergebnis = true;
-            letzteAnmeldung() = Angemeldet{s.Firma, s.Filiale, s.Personalcode, s.Passwort,
-                                           s.ServerAdresse, s.ServerPort, s.ServerNamespace, s.Verbindung};
+            letzteAnmeldung() = s;
+            letzteAnmeldung()->CacheFactory.reset(); // the factory is the session's, not a value to put back
         }
     } catch (const objectdb::DbError &e) {
         s.PasswortFalsch = true;
@@ -180,15 +177,11 @@ void Benutzerwechsel(QWidget &hauptfenster)
     // back to the accepted user, and the next access connects as that user.
     if (const auto &a = letzteAnmeldung()) {
         auto &s = Sitzungsdaten();
-        s.Firma = a->Firma;
-        s.Filiale = a->Filiale;
-        s.Personalcode = a->Personalcode;
-        s.Passwort = a->Passwort;
-        s.ServerAdresse = a->ServerAdresse;
-        s.ServerPort = a->ServerPort;
-        s.ServerNamespace = a->ServerNamespace;
-        s.Verbindung = a->Verbindung;
-        s.BenutzerKennung = s.Personalcode + QLatin1Char('|') + s.PersonalName;
+        SitzungsdatenTyp zurueck = *a;
+        zurueck.CacheFactory = s.CacheFactory;
+        zurueck.AnmeldeFehler = s.AnmeldeFehler;
+        zurueck.PasswortFalsch = s.PasswortFalsch;
+        s = zurueck;
         FMPassForm().BUSER()->setText(s.Personalcode);
     }
     Trennen();

@@ -167,7 +167,8 @@ void ProgrammBeenden()
 {
     const QWidgetList fenster = QApplication::topLevelWidgets();
     for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
-        if (QWidget *w = fenster.at(i); w && w->isVisible()) {
+        // Hidden windows are loaded too; each gets its own close handling.
+        if (QWidget *w = fenster.at(i); w && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
             w->close();
         }
     }

@@ -70,6 +70,9 @@ FMPass::FMPass(QWidget *parent)
     m_user = new QLineEdit(this);
     m_user->setObjectName(QStringLiteral("BUSER"));
     m_user->setMaxLength(MaxLaenge);
+    for (QLineEdit *e : {m_passwort, m_user}) {
+        e->setMinimumWidth(180);
+    }
 
     m_speich = new QPushButton(QStringLiteral("Anmelden"), this);
     m_speich->setObjectName(QStringLiteral("BUSpeich"));
@@ -92,7 +95,7 @@ FMPass::FMPass(QWidget *parent)
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(form);
     haupt->addLayout(knoepfe);
-    setMinimumWidth(360);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(m_passwort, m_user);
     setTabOrder(m_user, m_speich);

@@ -32,6 +32,7 @@ FMServer::FMServer(QWidget *parent)
         auto *e = new QLineEdit(text, this);
         e->setObjectName(QString::fromLatin1(name));
         e->setEnabled(false);
+        e->setMinimumWidth(280); // room for a database path
         return e;
     };
     m_serverIp = feld("BSERVERIP", cacheapi::StandardServer());
@@ -68,7 +69,7 @@ FMServer::FMServer(QWidget *parent)
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(form);
     haupt->addLayout(knoepfe);
-    setMinimumWidth(320);
+    haupt->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_edit, &QPushButton::toggled, this, &FMServer::editUmgeschaltet);
     connect(m_zurueck, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,5 +1,6 @@
 #include "session/Sitzung.h"
 
+#include "objectdb/Datenbestand.h"
 #include "registry/Registry.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ QString StandardServer()
         && wert.typ == registry::Typ::Text && !wert.text.isEmpty()) {
         return wert.text;
     }
-    return QStringLiteral("localhost");
+    return objectdb::StandardDatenbank();
 }
 
 QString Befehlszeile()

@@ -38,7 +38,8 @@ SitzungsdatenTyp &Sitzungsdaten();
 QString Verbindungstext(const QString &server, const QString &port);
 
 // The default database server address: the value "StandardServer" of
-// HKLM\Software\Velmarisk, which the administrator sets; "localhost" without it.
+// HKLM\Software\Velmarisk, which the administrator sets; without it the
+// embedded demo database of the user's data directory.
 QString StandardServer();
 
 // The program's command line without the program name (the arguments joined

@@ -50,7 +50,9 @@ class TstAnmeldung : public QObject
 private slots:
     void initTestCase()
     {
-        m_demo.einrichten();
+        if (!m_demo.einrichten()) {
+            QSKIP("kein PostgreSQL auf diesem Rechner");
+        }
         m_code = QString::fromLatin1(DemoSitzung::benutzer(true).code);
         m_pw = QString::fromLatin1(DemoSitzung::benutzer(true).passwort);
     }
@@ -77,7 +79,7 @@ private slots:
 
         FMServer &s = FMServerForm();
         QCOMPARE(s.windowTitle(), QStringLiteral("TOLVAR Server"));
-        const QList<QPair<QLineEdit *, QString>> felder{{s.BSERVERIP(), m_demo.datenbank}, {s.BPORT(), "1973"}, {s.BFIRMA(), "1"},
+        const QList<QPair<QLineEdit *, QString>> felder{{s.BSERVERIP(), m_demo.server}, {s.BPORT(), "1973"}, {s.BFIRMA(), "1"},
                                                         {s.BFIL(), "0"}, {s.BNAMESPACE(), "TOLVAR"}};
         for (const auto &[feld, text] : felder) {
             QVERIFY(!feld->isEnabled());
@@ -89,6 +91,14 @@ private slots:
         QCOMPARE(s.BUZurueck()->text(), QStringLiteral("Zurück"));
         QCOMPARE(s.Lock()->interval(), 30000);
         QVERIFY(!s.Lock()->isActive());
+        // "Server" shows the server dialog modally, owned by the log-in dialog.
+        ScriptedDialogs dialoge;
+        QWidget *besitzer = nullptr;
+        dialoge.onForm(QStringLiteral("FMServer"), [&](QDialog &d) { besitzer = d.parentWidget(); });
+        p.BUServer()->click();
+        QCOMPARE(besitzer, &p);
+        QVERIFY(!s.parentWidget());
+
         labels.clear();
         for (const QLabel *l : s.findChildren<QLabel *>()) {
             labels << l->text();
@@ -99,27 +109,32 @@ private slots:
     void commandLineLogin_data()
     {
         QTest::addColumn<QString>("zeile");
-        QTest::addColumn<QString>("verbindung");
-        QTest::newRow("vier Felder") << QStringLiteral("1 0 %1 %2") << QStringLiteral("cn_iptcp:%3[1972]:TOLVAR");
-        QTest::newRow("sieben Felder") << QStringLiteral("1 0 %1 %2 %3 1999 ANDERS") << QStringLiteral("cn_iptcp:%3[1999]:TOLVAR");
+        QTest::addColumn<QString>("port");
+        if (!m_demo.postgres()) {
+            QTest::newRow("vier Felder") << QStringLiteral("1 0 %1 %2") << QStringLiteral("1972");
+        }
+        QTest::newRow("sieben Felder") << QStringLiteral("1 0 %1 %2 %3 %4 ANDERS") << m_demo.port;
     }
     void commandLineLogin()
     {
         QFETCH(QString, zeile);
-        QFETCH(QString, verbindung);
-        setzeBefehlszeile(zeile.replace(QStringLiteral("%1"), m_code).replace(QStringLiteral("%2"), m_pw).replace(QStringLiteral("%3"), m_demo.datenbank));
+        QFETCH(QString, port);
+        setzeBefehlszeile(zeile.replace(QStringLiteral("%1"), m_code)
+                              .replace(QStringLiteral("%2"), m_pw)
+                              .replace(QStringLiteral("%3"), m_demo.server)
+                              .replace(QStringLiteral("%4"), m_demo.port));
         ScriptedDialogs dialoge; // no dialog, no box
         QVERIFY(Anmelden());
         const auto &s = Sitzungsdaten();
-        QCOMPARE(s.Verbindung, verbindung.arg(m_demo.datenbank));
+        QCOMPARE(s.Verbindung, Verbindungstext(m_demo.server, port));
+        QCOMPARE(s.ServerNamespace, zeile.contains(QStringLiteral("ANDERS")) ? QStringLiteral("ANDERS") : QStringLiteral("TOLVAR"));
         QCOMPARE(s.Personalcode, m_code);
-        QVERIFY(s.BenutzerKennung.startsWith(m_code + QLatin1Char('|')));
         QVERIFY(!s.PersonalName.isEmpty());
         QCOMPARE(s.BenutzerKennung, m_code + QLatin1Char('|') + s.PersonalName);
         QVERIFY(!s.AbteilungBez.isEmpty());
         QVERIFY(!s.EMailName.isEmpty());
         QCOMPARE(FMPassForm().BUSER()->text(), m_code);
-        QCOMPARE(FMServerForm().BPORT()->text(), verbindung.contains(QStringLiteral("1999")) ? QStringLiteral("1999") : QStringLiteral("1972"));
+        QCOMPARE(FMServerForm().BPORT()->text(), port);
         QCOMPARE(einstellung("Name"), QStringLiteral("<fehlt>")); // nothing written
         QCOMPARE(m_demo.befehle, (QStringList{QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(m_code), QStringLiteral("D ^%XTT")}));
         QVERIFY(!FMPassForm().isVisible());
@@ -132,8 +147,8 @@ private slots:
         speichere("Passwort", PasswortFuerEinstellung(m_pw));
         ScriptedDialogs dialoge;
         QVERIFY(Anmelden());
-        QCOMPARE(Sitzungsdaten().ServerPort, QStringLiteral("1973"));
-        QCOMPARE(Sitzungsdaten().ServerAdresse, m_demo.datenbank);
+        QCOMPARE(Sitzungsdaten().ServerPort, m_demo.port);
+        QCOMPARE(Sitzungsdaten().ServerAdresse, m_demo.server);
     }
 
     void missingSettingsShowDialogAndStoreProtected()
@@ -153,8 +168,8 @@ private slots:
         QVERIFY(settings::IstGeschuetzt(gespeichert));
         QVERIFY(!gespeichert.contains(m_pw));
         QCOMPARE(PasswortAusEinstellung(gespeichert), m_pw);
-        QCOMPARE(einstellung("Port"), QStringLiteral("1973"));
-        QCOMPARE(einstellung("Server"), m_demo.datenbank);
+        QCOMPARE(einstellung("Port"), m_demo.port);
+        QCOMPARE(einstellung("Server"), m_demo.server);
         QCOMPARE(einstellung("Namespace"), QStringLiteral("TOLVAR"));
         QCOMPARE(einstellung("Firma"), QStringLiteral("1"));
         QCOMPARE(einstellung("Filiale"), QStringLiteral("0"));
@@ -234,7 +249,7 @@ private slots:
 
     void refusedCommandLineDataAreNotUsedAgain()
     {
-        setzeBefehlszeile(QStringLiteral("1 0 %1 falsch").arg(m_code));
+        setzeBefehlszeile(m_demo.befehlszeile(m_code, QStringLiteral("falsch")));
         {
             ScriptedDialogs dialoge;
             dialoge.expectBox(istAbgewiesen, runtime::vbOK);
@@ -243,7 +258,8 @@ private slots:
         ScriptedDialogs dialoge;
         dialoge.onForm(QStringLiteral("FMPass"), tippen(m_code, m_pw));
         QVERIFY(Anmelden());
-        QCOMPARE(Sitzungsdaten().ServerPort, QStringLiteral("1973")); // from the settings now
+        QCOMPARE(Sitzungsdaten().ServerPort, m_demo.port); // from the settings now
+        QVERIFY(!Sitzungsdaten().Verbindung.contains(QStringLiteral("[1972]")));
     }
 
     void cancelEndsTheProgram()
@@ -266,6 +282,7 @@ private slots:
         haupt.show();
         setzeHauptfenster(&haupt);
         const QString ersterTitel = haupt.windowTitle();
+        const QString ersteKennung = Sitzungsdaten().BenutzerKennung;
         QCOMPARE(ersterTitel, QStringLiteral("TOLVAR Velmarisk              Firma: 1     Filiale: 0     Benutzer: ")
                                   + Sitzungsdaten().PersonalName);
 
@@ -278,6 +295,7 @@ private slots:
         QVERIFY(!p.isVisible());
         QCOMPARE(haupt.windowTitle(), ersterTitel);
         QCOMPARE(Sitzungsdaten().Personalcode, m_code);
+        QCOMPARE(Sitzungsdaten().BenutzerKennung, ersteKennung);
         QCOMPARE(p.BUSER()->text(), m_code);
         QVERIFY(!Sitzungsdaten().CacheFactory->IsConnected());
         m_demo.befehle.clear();

@@ -222,6 +222,22 @@ private slots:
         QCOMPARE(reg.delKey(), 0L);
     }
 
+    void missingProgramPassesToCaller()
+    {
+        clsRegistry reg;
+        reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\.vmweg\\"));
+        QVERIFY(reg.setValue(QStringLiteral("Velmarisk.Weg"), 1));
+        reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\Velmarisk.Weg\\Shell\\Open\\command\\"));
+        QVERIFY(reg.setValue(QStringLiteral("/gibt/es/nicht %1"), 1));
+        try {
+            KTWStandard::AnwendungAufrufen(m_dir.filePath(QStringLiteral("d")), QStringLiteral("vmweg"), false);
+            QFAIL("kein Fehler");
+        } catch (const ObjektFehler &f) {
+            QCOMPARE(f.nummer, 53);
+            QVERIFY(f.beschreibung.contains(QStringLiteral("/gibt/es/nicht")));
+        }
+    }
+
     void extensionWithoutAssociation()
     {
         ScriptedDialogs dialoge;

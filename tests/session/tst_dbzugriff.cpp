@@ -32,6 +32,12 @@ class TstDBZugriff : public QObject
     {
         return {QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(m_code), QStringLiteral("D ^%XTT")};
     }
+    // A server that is down: nothing listens on port 1, or the file's folder is missing.
+    QString nichtErreichbar() const
+    {
+        return m_demo.postgres() ? Verbindungstext(QStringLiteral("127.0.0.1"), QStringLiteral("1"))
+                                 : Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
+    }
     static bool fehlerBox(const runtime::BoxRecord &b, const QString &vorgang)
     {
         return b.title == QStringLiteral("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
@@ -39,7 +45,12 @@ class TstDBZugriff : public QObject
     }
 
 private slots:
-    void initTestCase() { m_demo.einrichten(); }
+    void initTestCase()
+    {
+        if (!m_demo.einrichten()) {
+            QSKIP("kein PostgreSQL auf diesem Rechner");
+        }
+    }
     void init() { m_demo.zuruecksetzen(); }
     void cleanupTestCase()
     {
@@ -83,7 +94,7 @@ private slots:
 
     void serverDownThreeAttemptsThenEnd()
     {
-        Sitzungsdaten().Verbindung = Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
+        Sitzungsdaten().Verbindung = nichtErreichbar();
         Sitzungsdaten().BenutzerKennung = QStringLiteral("X|Y");
         ScriptedDialogs dialoge;
         int serverDialog = 0;
@@ -119,12 +130,13 @@ private slots:
 
     void serverFixedInDialogIsUsedForNextAttempt()
     {
-        Sitzungsdaten().Verbindung = Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
+        Sitzungsdaten().Verbindung = nichtErreichbar();
         ScriptedDialogs dialoge;
         dialoge.expectBox(QStringLiteral("Noch 2 Verbindungsversuche"), runtime::vbOK);
         dialoge.onForm(QStringLiteral("FMServer"), [&](QDialog &d) {
             auto &s = static_cast<FMServer &>(d);
-            s.BSERVERIP()->setText(m_demo.datenbank);
+            s.BSERVERIP()->setText(m_demo.server);
+            s.BPORT()->setText(m_demo.port);
             s.BUEdit()->click();
             s.BUEdit()->click();
             d.reject();
@@ -133,7 +145,7 @@ private slots:
         dialoge.expectBox(QStringLiteral("Änderungen sichern?"), runtime::vbYes);
         DBBeginn(false);
         QVERIFY(Sitzungsdaten().CacheFactory->IsConnected());
-        QCOMPARE(Sitzungsdaten().Verbindung, Verbindungstext(m_demo.datenbank, QStringLiteral("1973")));
+        QCOMPARE(Sitzungsdaten().Verbindung, Verbindungstext(m_demo.server, m_demo.port));
         QCOMPARE(m_demo.befehle.size(), 2);
         DBEnde(false);
     }

@@ -1,14 +1,36 @@
 #include "objectdb/Factory.h"
 
+#include "objectdb/Datenbestand.h"
 #include "objectdb/ErgebnisMenge.h"
 #include "objectdb/Klassen.h"
 #include "objectdb/KlassenObjekt.h"
 #include "objectdb/Objekt.h"
 #include "objectdb/Verbindung.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace objectdb {
 
 namespace {
+// Zero set-up: the first connect to the default embedded database creates it
+// with the demo data. Any other missing file stays an error (a typing slip
+// must not leave an empty database behind).
+void standardDatenbankAnlegen(const Ziel &ziel, const QString &connectString)
+{
+    if (ziel.backend != Backend::SQLite
+        || QFileInfo(ziel.server).absoluteFilePath() != QFileInfo(StandardDatenbank()).absoluteFilePath()
+        || QFileInfo::exists(ziel.server))
+        return;
+    QDir().mkpath(QFileInfo(ziel.server).absolutePath());
+    try {
+        DemoDatenLaden(connectString);
+    } catch (const DbError &) {
+        QFile::remove(ziel.server); // the connect below then reports why
+    }
+}
+
 [[noreturn]] void unbekannteKlasse(const QString &klasse)
 {
     throw DbError(Fehlernummer::UnbekannteKlasse, QStringLiteral("Unbekannte Klasse \"%1\".").arg(klasse));
@@ -26,6 +48,7 @@ bool Factory::Connect(const QString &connectString)
     Ziel ziel;
     if (!ZielLesen(connectString, ziel, m_letzterFehler))
         return false;
+    standardDatenbankAnlegen(ziel, connectString);
     auto v = std::make_shared<Verbindung>(ziel);
     m_letzterFehler = v->oeffnen();
     if (!m_letzterFehler.isEmpty())

@@ -151,7 +151,8 @@ bool Verbindung::lebt()
 {
     if (!m_offen)
         return false;
-    if (m_ziel.backend == Backend::PostgreSQL) {
+    // A stream still reading rows is proof enough (and must not be cut short).
+    if (m_ziel.backend == Backend::PostgreSQL && !m_strom) {
         try {
             ausfuehren(QStringLiteral("SELECT 1")).finish();
         } catch (const DbError &) {

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QThread>
 #include <QtDebug>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace registry {
@@ -54,6 +57,36 @@ private:
     bool m_gesperrt = false;
 };
 
+// The last parsed content of each store file, by the file's identity: a
+// rewrite renames a new file into place (new inode), an edit in place changes
+// size or time, so an unchanged identity means unchanged content.
+struct Zwischenstand {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t groesse = 0;
+    qint64 sekunden = 0;
+    long nanosekunden = 0;
+    Baum baum;
+    QString bericht;
+    bool gleicheDatei(const struct stat &st) const
+    {
+        return dev == st.st_dev && ino == st.st_ino && groesse == st.st_size && sekunden == st.st_mtim.tv_sec
+               && nanosekunden == st.st_mtim.tv_nsec;
+    }
+};
+
+QHash<QString, Zwischenstand> &zwischenspeicher()
+{
+    static QHash<QString, Zwischenstand> z;
+    return z;
+}
+
+QMutex &zwischenspeicherSperre()
+{
+    static QMutex m;
+    return m;
+}
+
 QByteArray dateiInhalt(const QString &datei, bool *gelesen)
 {
     QFile f(datei);
@@ -91,12 +124,31 @@ bool Speicher::beschreibbar() const
 
 Baum Speicher::lesen(QString *bericht) const
 {
-    bool gelesen = false;
-    const QByteArray daten = dateiInhalt(m_datei, &gelesen);
+    struct stat st {};
+    const bool vorhanden = ::stat(QFile::encodeName(m_datei).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    Baum baum;
     QString problem;
-    Baum baum = Baum::laden(daten, &problem);
-    if (!gelesen) {
-        problem = QStringLiteral("Datei nicht lesbar");
+    bool ausZwischenspeicher = false;
+    if (vorhanden) {
+        const QMutexLocker sperre(&zwischenspeicherSperre());
+        const auto it = zwischenspeicher().constFind(m_datei);
+        if (it != zwischenspeicher().cend() && it->gleicheDatei(st)) {
+            baum = it->baum;
+            problem = it->bericht;
+            ausZwischenspeicher = true;
+        }
+    }
+    if (!ausZwischenspeicher) {
+        bool gelesen = false;
+        const QByteArray daten = dateiInhalt(m_datei, &gelesen);
+        baum = Baum::laden(daten, &problem);
+        if (!gelesen) {
+            problem = QStringLiteral("Datei nicht lesbar");
+        } else if (vorhanden && daten.size() == st.st_size) {
+            const QMutexLocker sperre(&zwischenspeicherSperre());
+            zwischenspeicher().insert(m_datei, Zwischenstand{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
+                                                             st.st_mtim.tv_nsec, baum, problem});
+        }
     }
     if (!problem.isEmpty()) {
         qWarning().noquote() << QStringLiteral("Registry-Datei %1: %2").arg(m_datei, problem);
@@ -142,6 +194,12 @@ long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
     const QByteArray inhalt = baum.speichern();
     if (datei.write(inhalt) != inhalt.size() || !datei.commit()) {
         return Code::SpeicherDefekt;
+    }
+    // What was written is what the next read would parse.
+    struct stat st {};
+    if (::stat(QFile::encodeName(m_datei).constData(), &st) == 0 && st.st_size == inhalt.size()) {
+        const QMutexLocker sperre(&zwischenspeicherSperre());
+        zwischenspeicher().insert(m_datei, Zwischenstand{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, baum, {}});
     }
     return Code::Erfolg;
 }

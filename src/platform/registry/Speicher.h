@@ -1,5 +1,6 @@
 #pragma once
-// One store file (a hive). Every operation reads the file afresh, so two
+// One store file (a hive). Every operation looks at the file afresh (the
+// parsed content is reused while the file is unchanged), so two
 // program instances see each other's writes. Changes run under an exclusive
 // lock on a companion ".lock" file and replace the file atomically (temporary
 // file, flush, rename): a crash leaves the old or the new content, never a mix.

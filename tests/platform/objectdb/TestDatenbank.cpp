@@ -1,6 +1,7 @@
 #include "TestDatenbank.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -55,7 +56,12 @@ TestDatenbank::TestDatenbank(Art art) : m_art(art)
             m_grund = QStringLiteral("PostgreSQL-Binaries fehlen in %1").arg(pgBin());
             return;
         }
-        // No server from the test script: start one of our own.
+        // No server from the test script: start one of our own, after clearing
+        // away clusters of earlier runs that died before stopping theirs.
+        const QStringList alte = QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("velmarisk-pgtest-*")}, QDir::Dirs);
+        for (const QString &alt : alte)
+            if (!QFileInfo::exists(QStringLiteral("/proc/") + alt.section(QLatin1Char('-'), -1)))
+                QProcess::execute(QStringLiteral("bash"), {skript(), QStringLiteral("stop"), QStringLiteral("/tmp/") + alt});
         m_eigenerCluster = QStringLiteral("/tmp/velmarisk-pgtest-%1").arg(QCoreApplication::applicationPid());
         m_host = QStringLiteral("127.0.0.1");
         m_port = 40000 + int(QRandomGenerator::global()->bounded(10000));

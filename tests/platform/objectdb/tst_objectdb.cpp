@@ -772,14 +772,14 @@ private slots:
         auto f = neueFactory();
         QVERIFY(f->IsConnected());
         QSqlQuery q(pruefVerbindung());
-        QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
                                       "WHERE datname = current_database() AND pid <> pg_backend_pid()")));
         // The next call reports the break; IsConnected then says so, and the
         // access bracket's reconnect works.
         const int nummer = fehlerVon([&] { f->OpenId(QStringLiteral("TL.WC"), QStringLiteral("1||EUR")); });
         QVERIFY(nummer == Fehlernummer::VerbindungUnterbrochen || nummer == 0);
         QSqlQuery q2(pruefVerbindung());
-        QVERIFY(q2.exec(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        QVERIFY(q2.exec(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
                                        "WHERE datname = current_database() AND pid <> pg_backend_pid()")));
         QVERIFY(!f->IsConnected());
         QVERIFY(f->Connect(m_db.connectString()));
