@@ -4,6 +4,7 @@
 #include "textcontrol/Bilder.h"
 #include "textcontrol/Rtf.h"
 #include "textcontrol/RtfZerleger.h"
+#include "textcontrol/Schriftname.h"
 #include "textcontrol/Windows1252.h"
 
 #include <QColor>
@@ -11,8 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace textcontrol {
@@ -47,9 +48,12 @@ enum class Kmd : quint8 {
     AndereBildart,
 };
 
-const std::unordered_map<std::string_view, Kmd> &kommandos()
-{
-    static const std::unordered_map<std::string_view, Kmd> k = {
+struct KommandoEintrag {
+    std::string_view name;
+    Kmd kmd;
+};
+
+const KommandoEintrag kommandoListe[] = {
         {"fonttbl", Kmd::Fonttbl}, {"colortbl", Kmd::Colortbl}, {"pict", Kmd::Pict},
         {"header", Kmd::Header}, {"headerl", Kmd::Header}, {"headerr", Kmd::Header}, {"headerf", Kmd::Header},
         {"footer", Kmd::Footer}, {"footerl", Kmd::Footer}, {"footerr", Kmd::Footer}, {"footerf", Kmd::Footer},
@@ -88,8 +92,49 @@ const std::unordered_map<std::string_view, Kmd> &kommandos()
         {"pichgoal", Kmd::Pichgoal}, {"picscalex", Kmd::Picscalex}, {"picscaley", Kmd::Picscaley},
         {"macpict", Kmd::AndereBildart}, {"dibitmap", Kmd::AndereBildart}, {"wbitmap", Kmd::AndereBildart},
         {"pmmetafile", Kmd::AndereBildart},
-    };
-    return k;
+};
+
+// Control words are looked up for every token; a small open-addressing
+// table over an FNV-1a hash costs less than std::unordered_map here.
+class KommandoTabelle
+{
+public:
+    KommandoTabelle()
+    {
+        for (const KommandoEintrag &e : kommandoListe) {
+            size_t i = hash(e.name) & (Groesse - 1);
+            while (m_plaetze[i].name.size())
+                i = (i + 1) & (Groesse - 1);
+            m_plaetze[i] = e;
+        }
+    }
+    const KommandoEintrag *finde(std::string_view name) const
+    {
+        for (size_t i = hash(name) & (Groesse - 1);; i = (i + 1) & (Groesse - 1)) {
+            const KommandoEintrag &e = m_plaetze[i];
+            if (e.name.empty())
+                return nullptr;
+            if (e.name == name)
+                return &e;
+        }
+    }
+
+private:
+    static constexpr size_t Groesse = 512;
+    static size_t hash(std::string_view s)
+    {
+        quint32 h = 2166136261u;
+        for (char c : s)
+            h = (h ^ quint8(c)) * 16777619u;
+        return h;
+    }
+    KommandoEintrag m_plaetze[Groesse] = {};
+};
+
+const KommandoEintrag *kommando(QByteArrayView name)
+{
+    static const KommandoTabelle tabelle;
+    return tabelle.finde(std::string_view(name.data(), size_t(name.size())));
 }
 
 struct Zeichen {
@@ -102,6 +147,11 @@ struct Zeichen {
     bool operator==(const Zeichen &) const = default;
 };
 
+size_t qHash(const Zeichen &z, size_t seed = 0)
+{
+    return qHashMulti(seed, z.font, z.fs, z.b, z.i, z.strike, z.versteckt, z.ul, z.hoch, z.cf, z.hl);
+}
+
 struct Absatz {
     quint8 ausrichtung = 0; // 0 left, 1 right, 2 centre, 3 justify
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
@@ -109,6 +159,12 @@ struct Absatz {
     QList<QTextOption::Tab> tabs;
     QTextOption::TabType naechsterTab = QTextOption::LeftTab;
 };
+
+bool gleichesFormat(const Absatz &x, const Absatz &y)
+{
+    return x.ausrichtung == y.ausrichtung && x.li == y.li && x.ri == y.ri && x.fi == y.fi && x.sb == y.sb
+        && x.sa == y.sa && x.sl == y.sl && x.slmult == y.slmult && x.tabs == y.tabs;
+}
 
 struct Zustand {
     Zeichen z;
@@ -130,6 +186,13 @@ struct Ausgabe {
     int anfang = 0;
     bool aktiv = false;
     bool fertig = false;
+    // What the paragraph at the cursor has already, so that consecutive
+    // paragraphs of one format are not formatted again.
+    std::optional<Absatz> blockAbsatz;
+    std::optional<Zeichen> blockZeichen;
+    // The format of the paragraph the insertion began in: its tail keeps it.
+    QTextBlockFormat anfangsFormat;
+    QTextCharFormat anfangsZeichen;
 };
 
 struct BildZustand {
@@ -158,7 +221,10 @@ public:
             if (a.cursor.isNull())
                 continue;
             a.anfang = a.cursor.selectionStart();
-            a.anfangAmBlockanfang = a.cursor.document()->findBlock(a.anfang).position() == a.anfang;
+            const QTextBlock block = a.cursor.document()->findBlock(a.anfang);
+            a.anfangAmBlockanfang = block.position() == a.anfang;
+            a.anfangsFormat = block.blockFormat();
+            a.anfangsZeichen = block.charFormat();
         }
     }
 
@@ -178,8 +244,10 @@ private:
     void absatzEnde();
     void abschliessen(Ausgabe &a, const Zustand &z);
     void bildFertig();
-    QTextCharFormat zeichenFormat(const Zeichen &z);
-    QTextBlockFormat absatzFormat(const Absatz &a, bool seitenumbruch) const;
+    void schriftEintragen();
+    void formateVergessen(); // after a change of the font or colour table
+    const QTextCharFormat &zeichenFormat(const Zeichen &z);
+    QTextBlockFormat absatzFormat(const Absatz &a, bool seitenumbruch);
     Ausgabe *aus() { return m_aus[m_z.ausgabe].aktiv ? &m_aus[m_z.ausgabe] : nullptr; }
 
     intern::RtfZerleger m_zerleger;
@@ -208,6 +276,10 @@ private:
     int m_bildTiefe = -1;
     QString m_seitenText;
 
+    QHash<Zeichen, QTextCharFormat> m_formate;
+    Absatz m_letzterAbsatz;
+    QTextBlockFormat m_letztesAbsatzFormat;
+    bool m_absatzGueltig = false;
     Zeichen m_letztesZeichen;
     QTextCharFormat m_letztesFormat;
     bool m_formatGueltig = false;
@@ -369,10 +441,8 @@ void Leser::gruppeZu()
     }
     m_z = m_stapel.back();
     m_stapel.pop_back();
-    if (ziel == Ziel::Schriften && !m_schriftName.trimmed().isEmpty()) {
-        m_schriften.insert(m_schriftIndex, m_schriftName.trimmed());
-        m_schriftName.clear();
-    }
+    if (ziel == Ziel::Schriften)
+        schriftEintragen();
     if (ziel == Ziel::Bild && int(m_stapel.size()) < m_bildTiefe) {
         m_bildTiefe = -1;
         bildFertig();
@@ -398,12 +468,28 @@ void Leser::gruppeZu()
     }
 }
 
+void Leser::schriftEintragen()
+{
+    const QString name = intern::schriftnameBereinigt(m_schriftName);
+    m_schriftName.clear();
+    if (!name.isEmpty()) {
+        m_schriften.insert(m_schriftIndex, name);
+        formateVergessen();
+    }
+}
+
+void Leser::formateVergessen()
+{
+    m_formate.clear();
+    m_formatGueltig = false;
+}
+
 void Leser::ausgeben(Ausgabe &a)
 {
     if (a.puffer.isEmpty())
         return;
     a.cursor.insertText(a.puffer, zeichenFormat(a.pufferZeichen));
-    a.puffer.clear();
+    a.puffer.resize(0); // keeps the buffer's capacity
 }
 
 void Leser::zeichen(char16_t c)
@@ -412,11 +498,9 @@ void Leser::zeichen(char16_t c)
     case Ziel::Text:
         break;
     case Ziel::Schriften:
-        if (c == u';') {
-            if (!m_schriftName.trimmed().isEmpty())
-                m_schriften.insert(m_schriftIndex, m_schriftName.trimmed());
-            m_schriftName.clear();
-        } else if (m_schriftName.size() < 256) {
+        if (c == u';')
+            schriftEintragen();
+        else if (m_schriftName.size() < 256) {
             m_schriftName += QChar(c);
         }
         return;
@@ -427,6 +511,7 @@ void Leser::zeichen(char16_t c)
             else
                 m_farben.append(QColor(qMax(0, m_rot), qMax(0, m_gruen), qMax(0, m_blau)));
             m_rot = m_gruen = m_blau = -1;
+            formateVergessen();
         }
         return;
     case Ziel::Seite:
@@ -479,15 +564,42 @@ void Leser::text(QByteArrayView t)
     }
     if (m_z.ziel == Ziel::Ueberspringen)
         return;
-    for (char ch : t) {
-        if (ch == '\r' || ch == '\n')
-            continue;
-        if (m_ucRest > 0) {
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    for (; i < n && m_ucRest > 0; ++i) {
+        if (t[i] != '\r' && t[i] != '\n')
             --m_ucRest;
-            continue;
-        }
-        zeichen(intern::ausWindows1252(quint8(ch)));
     }
+    if (m_z.ziel != Ziel::Text) {
+        for (; i < n; ++i) {
+            if (t[i] != '\r' && t[i] != '\n')
+                zeichen(intern::ausWindows1252(quint8(t[i])));
+        }
+        return;
+    }
+    // Running text, the bulk of every document: one run at a time.
+    Ausgabe *a = aus();
+    if (i == n || !a || m_z.z.versteckt)
+        return;
+    if (a->puffer.isEmpty() || !(a->pufferZeichen == m_z.z)) {
+        ausgeben(*a);
+        a->pufferZeichen = m_z.z;
+    }
+    if (a->zelleOffen) {
+        a->zelleOffen = false;
+        a->puffer += QLatin1Char('\t');
+    }
+    const qsizetype alt = a->puffer.size();
+    a->puffer.resize(alt + (n - i));
+    char16_t *ziel = reinterpret_cast<char16_t *>(a->puffer.data()) + alt;
+    char16_t *const anfang = ziel;
+    for (; i < n; ++i) {
+        const quint8 ch = quint8(t[i]);
+        if (ch < 0x20 && ch != '\t')
+            continue; // line ends and control characters
+        *ziel++ = intern::ausWindows1252(ch);
+    }
+    a->puffer.resize(alt + (ziel - anfang));
 }
 
 void Leser::symbol(char c)
@@ -528,10 +640,18 @@ void Leser::absatzEnde()
         return;
     ausgeben(*a);
     a->zelleOffen = false;
-    a->cursor.setBlockFormat(absatzFormat(m_z.a, a->seitenumbruch));
+    const QTextBlockFormat format = absatzFormat(m_z.a, false);
+    if (a->seitenumbruch)
+        a->cursor.setBlockFormat(absatzFormat(m_z.a, true));
+    else if (!a->blockAbsatz || !gleichesFormat(*a->blockAbsatz, m_z.a))
+        a->cursor.setBlockFormat(format);
+    const QTextCharFormat zeichen = zeichenFormat(m_z.z);
+    if (!a->blockZeichen || !(*a->blockZeichen == m_z.z))
+        a->cursor.setBlockCharFormat(zeichen);
     a->seitenumbruch = false;
-    a->cursor.setBlockCharFormat(zeichenFormat(m_z.z));
-    a->cursor.insertBlock();
+    a->cursor.insertBlock(format, zeichen);
+    a->blockAbsatz = m_z.a;
+    a->blockZeichen = m_z.z;
     a->parGesehen = true;
 }
 
@@ -545,19 +665,21 @@ void Leser::abschliessen(Ausgabe &a, const Zustand &z)
     if (ganz) {
         a.cursor.setBlockFormat(absatzFormat(z.a, a.seitenumbruch));
         a.cursor.setBlockCharFormat(zeichenFormat(z.z));
+    } else if (a.parGesehen) {
+        a.cursor.setBlockFormat(a.anfangsFormat);
+        a.cursor.setBlockCharFormat(a.anfangsZeichen);
     }
 }
 
 void Leser::wort(const Token &t)
 {
-    const auto &tab = kommandos();
-    const auto it = tab.find(std::string_view(t.text.data(), size_t(t.text.size())));
-    if (it == tab.end()) {
+    const KommandoEintrag *eintrag = kommando(t.text);
+    if (!eintrag) {
         if (m_ucRest > 0)
             --m_ucRest;
         return;
     }
-    const Kmd k = it->second;
+    const Kmd k = eintrag->kmd;
     const int p = t.param;
     const bool an = !t.hatParam || p != 0;
     Zeichen &z = m_z.z;
@@ -794,11 +916,10 @@ void Leser::wort(const Token &t)
 
 bool Leser::sternZiel(const Token &t)
 {
-    const auto &tab = kommandos();
-    const auto it = tab.find(std::string_view(t.text.data(), size_t(t.text.size())));
-    if (it == tab.end())
+    const KommandoEintrag *eintrag = kommando(t.text);
+    if (!eintrag)
         return false;
-    switch (it->second) {
+    switch (eintrag->kmd) {
     case Kmd::Shppict:
         // holds the \pict that newer word processors write
         return m_z.ziel == Ziel::Text;
@@ -813,10 +934,16 @@ bool Leser::sternZiel(const Token &t)
     }
 }
 
-QTextCharFormat Leser::zeichenFormat(const Zeichen &z)
+const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
 {
     if (m_formatGueltig && z == m_letztesZeichen)
         return m_letztesFormat;
+    const auto gespeichert = m_formate.constFind(z);
+    if (gespeichert != m_formate.cend()) {
+        m_letztesZeichen = z;
+        m_letztesFormat = *gespeichert;
+        return m_letztesFormat;
+    }
     QTextCharFormat f;
     const auto schrift = m_schriften.constFind(z.font < 0 ? m_deff : z.font);
     if (schrift != m_schriften.cend()) {
@@ -837,11 +964,18 @@ QTextCharFormat Leser::zeichenFormat(const Zeichen &z)
     m_letztesZeichen = z;
     m_letztesFormat = f;
     m_formatGueltig = true;
-    return f;
+    // Documents switch among a handful of formats; damaged ones may use
+    // endless variations, so the cache is kept small.
+    if (m_formate.size() >= 256)
+        m_formate.clear();
+    m_formate.insert(z, f);
+    return m_letztesFormat;
 }
 
-QTextBlockFormat Leser::absatzFormat(const Absatz &a, bool seitenumbruch) const
+QTextBlockFormat Leser::absatzFormat(const Absatz &a, bool seitenumbruch)
 {
+    if (!seitenumbruch && m_absatzGueltig && gleichesFormat(a, m_letzterAbsatz))
+        return m_letztesAbsatzFormat;
     QTextBlockFormat f;
     static constexpr Qt::Alignment ausrichtungen[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
     f.setAlignment(ausrichtungen[a.ausrichtung & 3]);
@@ -865,8 +999,13 @@ QTextBlockFormat Leser::absatzFormat(const Absatz &a, bool seitenumbruch) const
     }
     if (!a.tabs.isEmpty())
         f.setTabPositions(a.tabs);
-    if (seitenumbruch)
+    if (seitenumbruch) {
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        return f;
+    }
+    m_letzterAbsatz = a;
+    m_letztesAbsatzFormat = f;
+    m_absatzGueltig = true;
     return f;
 }
 

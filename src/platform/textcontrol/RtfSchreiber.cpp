@@ -2,6 +2,7 @@
 
 #include "textcontrol/Bilder.h"
 #include "textcontrol/Rtf.h"
+#include "textcontrol/Schriftname.h"
 #include "textcontrol/Windows1252.h"
 
 #include <QTextBlock>
@@ -9,6 +10,8 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace textcontrol::intern {
 
@@ -33,7 +36,9 @@ void RtfSchreiber::wort(QByteArray &out, const char *w, qint64 param)
 
 int RtfSchreiber::schrift(const QString &name)
 {
-    const QString rtfName = rtfSchriftname(name);
+    QString rtfName = rtfSchriftname(schriftnameBereinigt(name));
+    if (rtfName.isEmpty())
+        rtfName = QStringLiteral("Arial");
     const auto it = m_schriftIndex.constFind(rtfName);
     if (it != m_schriftIndex.cend())
         return *it;
@@ -84,6 +89,14 @@ RtfSchreiber::Zeichen RtfSchreiber::zeichen(const QTextCharFormat &f, const QTex
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
         z.hl = farbe(f.background().color());
     return z;
+}
+
+RtfSchreiber::Zeichen RtfSchreiber::zeichenBei(int index, const QTextCharFormat &f, const QTextDocument &doc)
+{
+    const auto it = m_zeichenZuIndex.constFind(index);
+    if (it != m_zeichenZuIndex.cend())
+        return *it;
+    return *m_zeichenZuIndex.insert(index, zeichen(f, doc));
 }
 
 void RtfSchreiber::zeichenWechsel(QByteArray &out, const Zeichen &z)
@@ -180,62 +193,71 @@ void RtfSchreiber::absatz(QByteArray &out, const QTextBlock &block)
 
 void RtfSchreiber::text(QByteArray &out, QStringView s)
 {
+    // Written straight into the buffer: no character takes more than 8 bytes
+    // ("\\u-1234?"), plus the blank after a control word.
+    const qsizetype alt = out.size();
+    out.resize(alt + s.size() * 9 + 1);
+    char *p = out.data() + alt;
+    const auto kette = [&p](const char *w, qsizetype n) {
+        memcpy(p, w, size_t(n));
+        p += n;
+    };
     for (QChar qc : s) {
         const char16_t c = qc.unicode();
+        if (c >= 0x20 && c < 0x80 && c != u'\\' && c != u'{' && c != u'}') {
+            if (m_trenner) {
+                *p++ = ' ';
+                m_trenner = false;
+            }
+            *p++ = char(c);
+            continue;
+        }
         switch (c) {
         case u'\\':
         case u'{':
         case u'}':
-            out.append('\\');
-            out.append(char(c));
+            *p++ = '\\';
+            *p++ = char(c);
             m_trenner = false;
             continue;
         case u'\t':
-            wort(out, "tab");
+            kette("\\tab", 4);
+            m_trenner = true;
             continue;
         case QChar::LineSeparator:
-            wort(out, "line");
+            kette("\\line", 5);
+            m_trenner = true;
             continue;
         case QChar::Nbsp:
-            out.append("\\~");
+            kette("\\~", 2);
             m_trenner = false;
             continue;
         case 0x00AD:
-            out.append("\\-");
+            kette("\\-", 2);
             m_trenner = false;
             continue;
         case 0x2011:
-            out.append("\\_");
+            kette("\\_", 2);
             m_trenner = false;
-            continue;
-        case QChar::ObjectReplacementCharacter:
-        case QChar::ParagraphSeparator:
             continue;
         default:
             break;
         }
-        if (c < 0x20)
+        if (c < 0x20 || c == QChar::ObjectReplacementCharacter || c == QChar::ParagraphSeparator)
             continue;
-        if (c < 0x80) {
-            if (m_trenner) {
-                out.append(' ');
-                m_trenner = false;
-            }
-            out.append(char(c));
-            continue;
-        }
         m_trenner = false;
         const int w = nachWindows1252(c);
         if (w >= 0) {
             static const char hex[] = "0123456789abcdef";
             const char esc[4] = {'\\', '\'', hex[w >> 4], hex[w & 15]};
-            out.append(esc, 4);
+            kette(esc, 4);
         } else {
-            out.append("\\u");
-            out.append(QByteArray::number(qint16(c)));
-            out.append('?');
+            char zahl[16];
+            const int n = snprintf(zahl, sizeof zahl, "\\u%d?", int(qint16(c)));
+            kette(zahl, n);
         }
     }
+    out.resize(p - out.constData());
 }
 
 void RtfSchreiber::bild(QByteArray &out, const QTextDocument &doc, const QTextCharFormat &f)
@@ -282,11 +304,22 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
     out.reserve((bis - von) * 2 + 256);
     m_aktuell = Zeichen{-1};
     m_trenner = false;
+    // Format indexes belong to one document.
+    m_zeichenZuIndex.clear();
+    m_absatzZuIndex.clear();
     QTextBlock block = doc.findBlock(von);
     bool erster = true;
     while (block.isValid() && (erster || block.position() < bis)) {
         erster = false;
-        absatz(out, block);
+        const int bIndex = block.blockFormatIndex();
+        auto a = m_absatzZuIndex.constFind(bIndex);
+        if (a == m_absatzZuIndex.cend()) {
+            QByteArray worte;
+            absatz(worte, block);
+            a = m_absatzZuIndex.insert(bIndex, worte);
+        }
+        out.append(*a);
+        m_trenner = true;
         const int bEnde = block.position() + block.length() - 1; // paragraph mark
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
@@ -295,7 +328,7 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
             if (fa >= fe)
                 continue;
             const QTextCharFormat f = frag.charFormat();
-            zeichenWechsel(out, zeichen(f, doc));
+            zeichenWechsel(out, zeichenBei(frag.charFormatIndex(), f, doc));
             if (f.isImageFormat()) {
                 for (int i = fa; i < fe; ++i)
                     bild(out, doc, f);
@@ -306,7 +339,7 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
         }
         // The paragraph mark carries the block's character format (the
         // height of an empty line).
-        zeichenWechsel(out, zeichen(block.charFormat(), doc));
+        zeichenWechsel(out, zeichenBei(block.charFormatIndex(), block.charFormat(), doc));
         if (bEnde >= bis)
             break;
         wort(out, "par");
@@ -324,10 +357,7 @@ QByteArray RtfSchreiber::dokument(const QByteArray &vorspann, const QByteArray &
     out.append("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n{\\fonttbl");
     for (int i = 0; i < m_schriften.size(); ++i) {
         out.append("{\\f" + QByteArray::number(i) + "\\fnil ");
-        // Font names never hold braces or backslashes in practice; drop them.
-        QString name = m_schriften.at(i);
-        name.remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('\\')).remove(QLatin1Char(';'));
-        out.append(rtfBytes(name));
+        out.append(rtfBytes(m_schriften.at(i)));
         out.append(";}");
     }
     out.append("}\r\n{\\colortbl;");

@@ -33,6 +33,7 @@ private:
         bool operator==(const Zeichen &) const = default;
     };
     Zeichen zeichen(const QTextCharFormat &f, const QTextDocument &doc);
+    Zeichen zeichenBei(int formatIndex, const QTextCharFormat &f, const QTextDocument &doc);
     void zeichenWechsel(QByteArray &out, const Zeichen &z);
     void absatz(QByteArray &out, const QTextBlock &block);
     void text(QByteArray &out, QStringView s);
@@ -46,6 +47,8 @@ private:
     QHash<QString, int> m_schriftIndex;
     QList<QColor> m_farben;
     QHash<QRgb, int> m_farbIndex;
+    QHash<int, Zeichen> m_zeichenZuIndex;
+    QHash<int, QByteArray> m_absatzZuIndex;
     Zeichen m_aktuell;
     bool m_trenner = false; // a control word was written last
 };

@@ -220,7 +220,8 @@ double Seitensatz::fussHoehe() const
     return m_fussHoehe;
 }
 
-void Seitensatz::zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m)
+void Seitensatz::zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m,
+                                 const QColor &textFarbe)
 {
     if (!doc) {
         return;
@@ -228,7 +229,7 @@ void Seitensatz::zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.clip = clip;
     ctx.cursorPosition = m.cursor;
-    ctx.palette.setColor(QPalette::Text, Qt::black);
+    ctx.palette.setColor(QPalette::Text, textFarbe);
     if (m.anfang != m.ende) {
         QAbstractTextDocumentLayout::Selection s;
         s.cursor = QTextCursor(doc);
@@ -265,20 +266,20 @@ void Seitensatz::zeichneSeite(QPainter &p, int index, const Optionen &o) const
             const QPointF u = kopfUrsprung();
             p.save();
             p.translate(u);
-            zeichneDokument(p, m_kopf, sicht.translated(-u), o.kopf);
+            zeichneDokument(p, m_kopf, sicht.translated(-u), o.kopf, o.textFarbe);
             p.restore();
         }
         if (m_fussAn && m_fussHoehe > 0) {
             const QPointF u = fussUrsprung();
             p.save();
             p.translate(u);
-            zeichneDokument(p, m_fuss, sicht.translated(-u), o.fuss);
+            zeichneDokument(p, m_fuss, sicht.translated(-u), o.fuss, o.textFarbe);
             p.restore();
         }
     }
     const double versatz = istBox() ? 0 : index * m_masse.hoehe;
     p.translate(0, -versatz);
-    zeichneDokument(p, m_text, sicht.translated(0, versatz), o.text);
+    zeichneDokument(p, m_text, sicht.translated(0, versatz), o.text, o.textFarbe);
     p.restore();
 }
 

@@ -5,6 +5,7 @@
 // with unhinted metrics, so screen, CurrentPages and printing share one
 // layout and one set of font metrics whatever the screen or printer.
 
+#include <QColor>
 #include <QRectF>
 #include <QVector>
 
@@ -79,13 +80,15 @@ public:
     struct Optionen {
         bool mitKopfFuss = true;
         bool hintergrund = true;   // white paper
+        QColor textFarbe = Qt::black; // text without a colour of its own
         Markierung text, kopf, fuss;
         QRectF sichtbar;           // page-coordinate clip; empty = whole page
     };
     void zeichneSeite(QPainter &p, int index, const Optionen &o) const;
 
     // Paints one document at its origin (painter in twips) with selection.
-    static void zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m);
+    static void zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m,
+                                const QColor &textFarbe = Qt::black);
 
     // Checks whether the header or footer height changed since the last
     // setze(); returns true when the main text had to be re-margined.

@@ -181,6 +181,15 @@ bool TextControl::event(QEvent *e)
             return true;
         }
     }
+    if (e->type() == QEvent::KeyPress) {
+        // Tab is a tab character here, not a move to the next field.
+        auto *k = static_cast<QKeyEvent *>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && bearbeitbar()) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
     return QAbstractScrollArea::event(e);
 }
 

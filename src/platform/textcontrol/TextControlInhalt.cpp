@@ -144,11 +144,8 @@ void TextControl::setForeColor(int farbe)
     QTextCursor alles(d->text());
     alles.select(QTextCursor::Document);
     alles.mergeCharFormat(f);
-    alles.mergeBlockCharFormat(f);
-    // New text at the caret takes the colour too.
-    QTextCharFormat cf = d->cText.charFormat();
-    cf.merge(f);
-    d->cText.setCharFormat(cf);
+    // Text without a colour of its own (typed into an empty control) is
+    // drawn and printed in ForeColor too.
     viewport()->update();
 }
 
@@ -231,6 +228,7 @@ bool TextControl::PrintPage(QPainter &p, int seite)
     const double sy = geraet->logicalDpiY() / 1440.0 * zoom;
     Seitensatz::Optionen o;
     o.mitKopfFuss = true;
+    o.textFarbe = farbeAusWert(d->foreColor);
     o.hintergrund = !d->hintergrund;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);

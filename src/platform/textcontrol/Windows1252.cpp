@@ -12,7 +12,7 @@ constexpr char16_t hoch[32] = {
 };
 } // namespace
 
-char16_t ausWindows1252(unsigned char b)
+char16_t ausWindows1252Hoch(unsigned char b)
 {
     if (b >= 0x80 && b < 0xA0)
         return hoch[b - 0x80];

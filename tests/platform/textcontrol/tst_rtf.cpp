@@ -202,9 +202,13 @@ private slots:
         // With a selection the selection is replaced.
         c.setPosition(0);
         c.setPosition(6, QTextCursor::KeepAnchor);
-        e = rtfEinfuegen(c, "{\\rtf1 Eins\\par Zwei}");
+        e = rtfEinfuegen(c, "{\\rtf1 \\qr Eins\\par Zwei}");
         QCOMPARE(klartext(doc), QStringLiteral("Eins\r\nZweiEnde"));
         QCOMPARE(c.position(), 9);
+        // The pasted paragraph brings its format; the old paragraph's tail
+        // keeps the old one.
+        QCOMPARE(doc.begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
     void wirklicheRtfTexte_data()
@@ -413,7 +417,7 @@ private slots:
         c.insertText(QString(QChar::LineSeparator) + QStringLiteral("Zeile"));
         const QByteArray png = pngDaten(20, 10, Qt::red);
         bildEinfuegen(c, Bild{BildArt::Png, png, 300, 150});
-        bildEinfuegen(c, Bild{BildArt::Wmf, QByteArray("\x01\x00\x09\x00metafile", 14), 1440, 720});
+        bildEinfuegen(c, Bild{BildArt::Wmf, QByteArray("\x01\x00\x09\x00metafile", 12), 1440, 720});
 
         const QByteArray rtf = rtfDokument(doc);
         QTextDocument neu;

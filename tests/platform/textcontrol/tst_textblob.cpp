@@ -241,6 +241,41 @@ private slots:
         QCOMPARE(l.rtf(), t.rtf());
     }
 
+    void bilddateienFuerDenHintergrund()
+    {
+        QTemporaryDir dir;
+        QImage img(300, 150, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        // 150 dpi: 300 pixels are 2 inches.
+        img.setDotsPerMeterX(5906);
+        img.setDotsPerMeterY(5906);
+        const QString png = dir.filePath(QStringLiteral("seite.png"));
+        const QString bmp = dir.filePath(QStringLiteral("seite.bmp"));
+        QVERIFY(img.save(png, "PNG"));
+        QVERIFY(img.save(bmp, "BMP"));
+
+        const std::optional<Bild> p = bildAusDatei(png);
+        QVERIFY(p);
+        QCOMPARE(p->art, BildArt::Png);
+        QCOMPARE(p->daten, dateiInhalt(png)); // kept byte for byte
+        QCOMPARE(p->breiteTwips, 2880);
+        QCOMPARE(p->hoeheTwips, 1440);
+
+        // Other formats are stored as PNG.
+        const std::optional<Bild> b = bildAusDatei(bmp);
+        QVERIFY(b);
+        QCOMPARE(b->art, BildArt::Png);
+        QVERIFY(b->daten.startsWith("\x89PNG"));
+        QCOMPARE(QImage::fromData(b->daten).pixelColor(10, 10), QColor(Qt::green));
+
+        QString fehler;
+        QVERIFY(!bildAusDatei(dir.filePath(QStringLiteral("fehlt.png")), &fehler));
+        QVERIFY(fehler.contains(QStringLiteral("kann nicht geöffnet werden")));
+        schreibe(dir.filePath(QStringLiteral("kaputt.png")), "\x89PNG kein Bild");
+        QVERIFY(!bildAusDatei(dir.filePath(QStringLiteral("kaputt.png")), &fehler));
+        QVERIFY(fehler.contains(QStringLiteral("kein lesbares Bild")));
+    }
+
     void fremdesRtfAlsBlob()
     {
         // A plain RTF file (no check group) loads as it is.

@@ -3,6 +3,7 @@
 // PDF printed with QPdfWriter, rendered by poppler and compared with the
 // page view on screen.
 
+#include "textcontrol/Rtf.h"
 #include "textcontrol/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
 #include "textcontrol/TextInhalt.h"
@@ -19,6 +20,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBlock>
+#include <QAbstractTextDocumentLayout>
 
 using namespace textcontrol;
 
@@ -188,6 +191,12 @@ private slots:
         TextControl versteckt;
         brief(versteckt, 2);
         QVERIFY(!versteckt.isVisible());
+        QVERIFY(!versteckt.SetFocus()); // hidden: no focus, no harm
+        // What the print code does with the hidden background of a cover page.
+        QVERIFY(versteckt.HeaderFooterSelect(1));
+        QCOMPARE(versteckt.aktiverTeil(), int(TextControl::TeilKopf));
+        QVERIFY(versteckt.HeaderFooterSelect(0));
+        QCOMPARE(versteckt.aktiverTeil(), int(TextControl::TeilText));
         QCOMPARE(versteckt.CurrentPages(), gezeigt.CurrentPages());
         for (int s = 1; s <= versteckt.CurrentPages(); ++s) {
             QImage a = blatt(150);
@@ -213,6 +222,11 @@ private slots:
 
         TextControl hg;
         brief(hg, 2);
+        // Formatted paragraphs from RTF (empty ones with their own size too).
+        QTextCursor ende(hg.dokument(TextControl::TeilText));
+        ende.movePosition(QTextCursor::End);
+        QVERIFY(rtfEinfuegen(ende, rtfBytes(QStringLiteral(
+            "{\\rtf1{\\fonttbl{\\f2\\fswiss Arial;}}\\pard\\plain\\f2\\fs24 Firma\\par\\par \\tab\\fs18 (K4711)\\fs24\\par\\par\\par{\\b\\fs24 Betreff\\par\\par}\\fs36 Gro\\'df\\par }"))).ok);
         TextControl box;
         box.setText(QStringLiteral("Kastentext"));
         qint64 offset = 8;
@@ -231,8 +245,13 @@ private slots:
         QCOMPARE(hg2.Text(), hg.Text());
         QCOMPARE(hg2.HeaderFooterDistance(2), 720);
         QCOMPARE(hg2.PageMarginR(), 850.5);
-        QCOMPARE(hg2.CurrentPages(), hg.CurrentPages());
         hg2.setHeaderFooter(TextControl::KopfFussAn);
+        QCOMPARE(hg2.CurrentPages(), hg.CurrentPages());
+        // Every paragraph of the loaded text is laid out.
+        QTextDocument *geladen = hg2.dokument(TextControl::TeilText);
+        for (QTextBlock b = geladen->begin(); b.isValid(); b = b.next()) {
+            QVERIFY(geladen->documentLayout()->blockBoundingRect(b).height() > 0);
+        }
         QImage a = blatt(96);
         QImage b = blatt(96);
         {
@@ -242,6 +261,15 @@ private slots:
             QVERIFY(hg2.PrintPage(pb, 2));
         }
         QVERIFY(a == b);
+        QImage c = blatt(96);
+        QImage e = blatt(96);
+        {
+            QPainter pc(&c);
+            QPainter pe(&e);
+            QVERIFY(hg.PrintPage(pc, hg.CurrentPages()));
+            QVERIFY(hg2.PrintPage(pe, hg2.CurrentPages()));
+        }
+        QVERIFY(c == e);
         // A damaged blob fails cleanly and leaves the content.
         QCOMPARE(hg2.Load(pfad, 3), qint64(-1));
         QCOMPARE(hg2.Text(), hg.Text());

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QListWidget>
 #include <QDir>
 #include <QMainWindow>
@@ -406,6 +408,18 @@ private slots:
         QCOMPARE(b1->dokument(TextControl::TeilText)->pageSize().width() * TwipsProEinheit, 3615.0);
         QCOMPARE(b1->CurrentPages(), 1);
 
+        // Background locked: its text cannot be edited, the box still can.
+        QVERIFY(hg.setEditMode(2));
+        const QString hgText = hg.Text();
+        hg.setFocus();
+        QTest::keyClicks(&hg, QStringLiteral("xyz"));
+        QCOMPARE(hg.Text(), hgText);
+        b1->setFocus();
+        b1->setSelStart(TextControl::BisEnde);
+        QTest::keyClicks(b1, QStringLiteral("!"));
+        QVERIFY(b1->Text().endsWith(QLatin1Char('!')));
+        QVERIFY(hg.setEditMode(0));
+
         // Moving, raising and removing.
         b1->setRechteck({100, 200, 3615, 375});
         QCOMPARE(b1->pos(), QPointF(100 * s, 200 * s).toPoint());
@@ -500,11 +514,18 @@ private slots:
 
     void tippenUndGesperrterHintergrund()
     {
-        TextControl tc;
-        tc.resize(600, 400);
-        tc.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tc));
+        QWidget fenster;
+        auto *feld = new QLineEdit(&fenster);
+        TextControl &tc = *new TextControl(&fenster);
+        auto *l = new QVBoxLayout(&fenster);
+        l->addWidget(feld);
+        l->addWidget(&tc);
+        fenster.resize(600, 400);
+        fenster.show();
+        fenster.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
         tc.setFocus();
+        QTRY_VERIFY(tc.hasFocus());
         QSignalSpy aenderung(&tc, &TextControl::Change);
         QTest::keyClicks(&tc, QStringLiteral("Gr"));
         for (const QString &z : {QStringLiteral("ü"), QStringLiteral("ß")}) {
@@ -516,6 +537,14 @@ private slots:
         QTest::keyClicks(&tc, QStringLiteral("Ende"));
         QTest::keyClick(&tc, Qt::Key_Backspace);
         QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
+        // Tab is a tab character, not a move to the next field.
+        QTest::keyClick(&tc, Qt::Key_Tab);
+        QVERIFY(tc.hasFocus());
+        QTest::keyClick(&tc, Qt::Key_Backspace);
+        QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
+        QTest::keyClick(&tc, Qt::Key_Tab);
+        QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd\t"));
+        QTest::keyClick(&tc, Qt::Key_Backspace);
         QVERIFY(aenderung.count() >= 10);
         QTest::keyClick(&tc, Qt::Key_Home, Qt::ShiftModifier);
         QCOMPARE(tc.SelLength(), 3);
@@ -525,6 +554,12 @@ private slots:
         QTest::keyClick(&tc, Qt::Key_Delete);
         QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
         QVERIFY(!tc.Undo());
+        QVERIFY(tc.setEditMode(0));
+        // Disabled: no focus, no input.
+        tc.setEnabled(false);
+        QVERIFY(!tc.SetFocus());
+        QTest::keyClicks(&tc, QStringLiteral("xyz"));
+        QCOMPARE(tc.Text(), QStringLiteral("Grüße\r\nEnd"));
     }
 
     void menuTastenErreichenDasFenster()
@@ -681,19 +716,45 @@ private slots:
 
     void vordergrundfarbe()
     {
-        TextControl tc;
-        tc.setText(QStringLiteral("Kommentar"));
-        tc.setForeColor(255);
-        QCOMPARE(tc.ForeColor(), 255);
-        QTextCursor c(tc.dokument(TextControl::TeilText));
+        // A comment box: red text, also for what is typed in later.
+        TextControl hg;
+        TextControl *box = hg.neueBox({0, 0, 4000, 600});
+        box->setText(QStringLiteral("Kommentar"));
+        box->setForeColor(255);
+        QCOMPARE(box->ForeColor(), 255);
+        QTextCursor c(box->dokument(TextControl::TeilText));
         c.setPosition(3);
         QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
-        // Text typed later takes the colour, and printing shows it.
-        tc.setSelStart(TextControl::BisEnde);
-        QTextCursor ende = tc.textCursor();
-        ende.insertText(QStringLiteral("X"));
-        c.setPosition(10);
-        QCOMPARE(c.charFormat().foreground().color(), QColor(Qt::red));
+        box->setSelStart(TextControl::BisEnde);
+        box->textCursor().insertText(QStringLiteral("XX"));
+        auto rot = [](TextControl *tc) {
+            QImage img(300, 60, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            tc->PrintPage(p, 1);
+            p.end();
+            int rote = 0;
+            int schwarze = 0;
+            for (int y = 0; y < img.height(); ++y) {
+                for (int x = 0; x < img.width(); ++x) {
+                    const QColor f = img.pixelColor(x, y);
+                    rote += f.red() > 200 && f.green() < 80;
+                    schwarze += f.red() < 80 && f.green() < 80;
+                }
+            }
+            return std::pair{rote, schwarze};
+        };
+        auto [r1, s1] = rot(box);
+        QVERIFY(r1 > 50);
+        QCOMPARE(s1, 0);
+        // Emptied, then typed into: still red.
+        box->setText(QString());
+        box->textCursor().insertText(QStringLiteral("Neu"));
+        auto [r2, s2] = rot(box);
+        QVERIFY(r2 > 20);
+        QCOMPARE(s2, 0);
+        box->setForeColor(0);
+        QVERIFY(rot(box).first == 0);
     }
 
     void bildAlsSeitenhintergrund()

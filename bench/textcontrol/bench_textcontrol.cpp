@@ -1,0 +1,189 @@
+// Speed of the rich-text engine: reading RTF as text modules come (Word-like
+// formatting, umlauts as \'xx), a 50-page letter, writing, and pasting a
+// 2 KB text module at the caret of a 20-page letter.
+
+#include "textcontrol/Rtf.h"
+#include "textcontrol/TextInhalt.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+using namespace textcontrol;
+
+namespace {
+
+const QByteArray kopf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                        "{\\f1\\froman\\fcharset0 Times New Roman;}}{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0"
+                        "\\blue0;}\\viewkind4\\uc1";
+
+// One paragraph as a word processor writes it into a text module.
+QByteArray absatz(int i)
+{
+    QByteArray a = "\\pard\\plain\\qj\\li" + QByteArray::number((i % 3) * 283) + "\\sa120\\f0\\fs22 ";
+    a += "Wir bedanken uns f\\'fcr Ihre Anfrage vom " + QByteArray::number(i % 28 + 1)
+        + ". M\\'e4rz und bieten Ihnen folgende Artikel zu unseren allgemeinen Gesch\\'e4ftsbedingungen an: ";
+    a += "{\\b Kalksandstein KS 20-2,0 NF} zum Preis von {\\cf2 4,35 \\u8364\\'80} je St\\'fcck, ";
+    a += "{\\i frei Baustelle} bei Abnahme ganzer Paletten.\\tab Lieferzeit etwa " + QByteArray::number(i % 5 + 2)
+        + " Wochen.\\par\r\n";
+    return a;
+}
+
+// The same paragraph as Word writes it: every run in a group of its own
+// with the bidirectional and revision-id words around it.
+QByteArray wordAbsatz(int i)
+{
+    const QByteArray lauf = "{\\rtlch\\fcs1 \\af0\\afs22 \\ltrch\\fcs0 \\f0\\fs22\\lang1031\\langfe1031\\insrsid"
+        + QByteArray::number(1000000 + i % 7) + " ";
+    QByteArray a = "\\pard\\plain \\ltrpar\\qj \\li" + QByteArray::number((i % 3) * 283)
+        + "\\ri0\\sa120\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin"
+        + QByteArray::number((i % 3) * 283) + "\\itap0 \\rtlch\\fcs1 \\af0\\afs22\\alang1025 \\ltrch\\fcs0 "
+                                                "\\f0\\fs22\\lang1031\\langfe1031\\cgrid\\langnp1031\\langfenp1031 ";
+    a += lauf + "Wir bedanken uns f\\'fcr Ihre Anfrage vom " + QByteArray::number(i % 28 + 1)
+        + ". M\\'e4rz und bieten Ihnen folgende Artikel zu unseren allgemeinen Gesch\\'e4ftsbedingungen an: }";
+    a += "{\\rtlch\\fcs1 \\ab\\af0\\afs22 \\ltrch\\fcs0 \\b\\f0\\fs22\\insrsid1000001 Kalksandstein KS 20-2,0 NF}";
+    a += lauf + " zum Preis von }{\\rtlch\\fcs1 \\af0\\afs22 \\ltrch\\fcs0 \\f0\\fs22\\cf2\\insrsid1000002 "
+                "4,35 \\u8364\\'80}";
+    a += lauf + " je St\\'fcck, }{\\rtlch\\fcs1 \\ai\\af0\\afs22 \\ltrch\\fcs0 \\i\\f0\\fs22\\insrsid1000003 "
+                "frei Baustelle}";
+    a += lauf + " bei Abnahme ganzer Paletten.\\tab Lieferzeit etwa " + QByteArray::number(i % 5 + 2)
+        + " Wochen.\\par }";
+    return a;
+}
+
+QByteArray wordDokument(int absaetze)
+{
+    QByteArray d = kopf + "{\\stylesheet{\\ql \\li0\\ri0\\sa200\\sl276\\slmult1 Normal;}}{\\*\\rsidtbl \\rsid1000001"
+                          "\\rsid1000002}{\\info{\\author Verkauf}{\\creatim\\yr2003\\mo4\\dy15}}";
+    for (int i = 0; i < absaetze; ++i)
+        d += wordAbsatz(i);
+    d += "}";
+    return d;
+}
+
+QByteArray dokument(int absaetze)
+{
+    QByteArray d = kopf;
+    for (int i = 0; i < absaetze; ++i)
+        d += absatz(i);
+    d += "}";
+    return d;
+}
+
+// Text module of about 2 KB, a letter of about `kb` KB.
+QByteArray modul() { return dokument(5); }
+QByteArray brief(int kb)
+{
+    int n = 1;
+    while (dokument(n).size() < kb * 1024)
+        n += 10;
+    return dokument(n);
+}
+
+// Reading about 1 MB of RTF of each kind into one content.
+void lesen(benchmark::State &state, const QByteArray &rtf)
+{
+    TextInhalt t;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rtfLesen(rtf, t));
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["KB"] = rtf.size() / 1024.0;
+}
+
+// Modules as the text-module editor stores them (this writer's RTF).
+void BM_RtfLesenBausteineEigene(benchmark::State &state)
+{
+    TextInhalt t;
+    rtfLesen(dokument(2000), t);
+    lesen(state, rtfDokument(*t.haupttext()));
+}
+BENCHMARK(BM_RtfLesenBausteineEigene)->Unit(benchmark::kMillisecond);
+
+// Modules pasted from Word.
+void BM_RtfLesenBausteineWord(benchmark::State &state)
+{
+    lesen(state, wordDokument(1000));
+}
+BENCHMARK(BM_RtfLesenBausteineWord)->Unit(benchmark::kMillisecond);
+
+// Compact RTF with a format change every 50 characters (WordPad-like): the
+// hardest case per byte.
+void BM_RtfLesenDicht(benchmark::State &state)
+{
+    lesen(state, dokument(2000));
+}
+BENCHMARK(BM_RtfLesenDicht)->Unit(benchmark::kMillisecond);
+
+void BM_Brief50SeitenLesen(benchmark::State &state)
+{
+    const QByteArray rtf = brief(150);
+    TextInhalt t;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rtfLesen(rtf, t));
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["KB"] = rtf.size() / 1024.0;
+}
+BENCHMARK(BM_Brief50SeitenLesen)->Unit(benchmark::kMillisecond);
+
+void BM_Brief50SeitenSchreiben(benchmark::State &state)
+{
+    TextInhalt t;
+    rtfLesen(brief(150), t);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QByteArray rtf = t.rtf();
+        bytes += rtf.size();
+        benchmark::DoNotOptimize(rtf.data());
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_Brief50SeitenSchreiben)->Unit(benchmark::kMillisecond);
+
+void BM_BausteinAmCursorEinfuegen(benchmark::State &state)
+{
+    TextInhalt t;
+    rtfLesen(brief(60), t); // about 20 pages
+    const QByteArray baustein = modul();
+    QTextDocument *doc = t.haupttext();
+    doc->setUndoRedoEnabled(true);
+    const int mitte = doc->characterCount() / 2;
+    for (auto _ : state) {
+        QTextCursor c(doc);
+        c.setPosition(mitte);
+        benchmark::DoNotOptimize(rtfEinfuegen(c, baustein));
+        state.PauseTiming();
+        doc->undo();
+        state.ResumeTiming();
+    }
+    state.counters["BausteinKB"] = baustein.size() / 1024.0;
+}
+BENCHMARK(BM_BausteinAmCursorEinfuegen)->Unit(benchmark::kMicrosecond);
+
+void BM_Brief50SeitenBlob(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("blob"));
+    TextInhalt t;
+    rtfLesen(brief(150), t);
+    for (auto _ : state) {
+        t.Save(pfad, 0);
+        TextInhalt l;
+        benchmark::DoNotOptimize(l.Load(pfad, 0));
+    }
+}
+BENCHMARK(BM_Brief50SeitenBlob)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,45 @@
+# velmarisk_add_fuzzer(<name> SOURCES ... LIBS ...)
+# A libFuzzer target (clang, -fsanitize=fuzzer,address). The libraries it
+# tests are compiled again with coverage instrumentation as <lib>_fuzz, from
+# the same sources, so the normal targets stay as they are.
+function(velmarisk_fuzz_library lib)
+  if(TARGET ${lib}_fuzz)
+    return()
+  endif()
+  get_target_property(srcs ${lib} SOURCES)
+  get_target_property(src_dir ${lib} SOURCE_DIR)
+  list(TRANSFORM srcs PREPEND ${src_dir}/ REGEX "^[^/]")
+  get_target_property(incs ${lib} INCLUDE_DIRECTORIES)
+  get_target_property(deps ${lib} LINK_LIBRARIES)
+  add_library(${lib}_fuzz STATIC ${srcs})
+  target_include_directories(${lib}_fuzz PUBLIC ${incs})
+  if(deps)
+    target_link_libraries(${lib}_fuzz PUBLIC ${deps})
+  endif()
+  target_compile_options(${lib}_fuzz PRIVATE -fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+endfunction()
+
+function(velmarisk_add_fuzzer name)
+  cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  set(libs)
+  foreach(lib ${F_LIBS})
+    velmarisk_fuzz_library(${lib})
+    list(APPEND libs ${lib}_fuzz)
+  endforeach()
+  add_executable(${name} ${F_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(${name} PRIVATE ${libs})
+endfunction()
+
+# velmarisk_add_corpus_replay(<name> ENTRY <source> CORPUS <dir> LIBS ...)
+# The normal build replays a fuzzer's corpus through the same entry
+# function (fuzz/gemeinsam/KorpusWiederholen.cpp), so CI runs it in the
+# sanitizer build.
+function(velmarisk_add_corpus_replay name)
+  cmake_parse_arguments(R "" "ENTRY;CORPUS" "LIBS" ${ARGN})
+  add_executable(${name} ${R_ENTRY} ${VELMARISK_SOURCE_DIR}/fuzz/gemeinsam/KorpusWiederholen.cpp)
+  target_link_libraries(${name} PRIVATE ${R_LIBS})
+  add_test(NAME ${name} COMMAND ${name} ${R_CORPUS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
