@@ -203,6 +203,8 @@ void FMStart::TimerArchivFileLaden_Timer()
 
 void FMStart::Form_Unload()
 {
+    // Unloading: the closing of all windows at the end asks nothing more.
+    m_entladen = true;
     Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung Fax"), QString());
     if (globalVelmarisk::FaxSitzung) {
         try {
