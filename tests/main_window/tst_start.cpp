@@ -13,6 +13,7 @@
 #include "session/frmProgrammverlauf.h"
 #include "runtime/Pfade.h"
 #include "settings/Einstellungen.h"
+#include "textcontrol/TextControl.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -345,6 +346,44 @@ private slots:
         QVERIFY(!QFile::exists(tmp + QStringLiteral("/dummy.bmp")));
         QVERIFY(!QFile::exists(tmp + QStringLiteral("/ImageEditDocSeite1")));
         QVERIFY(QFile::exists(tmp + QStringLiteral("/anderes.txt")));
+    }
+
+    void pageSizeAndMenuTargets()
+    {
+        starten();
+        // "Page_W" 21 cm and "Page_H" 29,7 cm on the main and the off-screen editor.
+        for (auto *ed : {fenster->RTXT, fenster->DummyTxt}) {
+            QCOMPARE(ed->PageWidth(), 11907.0);
+            QVERIFY(qAbs(ed->PageHeight() - 29.7 * 567) < 0.6);
+        }
+        ScriptedDialogs dialoge;
+        QStringList gezeigt;
+        for (const char *name : {"TextControlZeichen", "TextControlAbsatz", "TextControlTabstopp"}) {
+            dialoge.onForm(QString::fromLatin1(name), [&gezeigt](QDialog &d) {
+                gezeigt << d.objectName();
+                d.reject();
+            });
+        }
+        for (QAction *a : fenster->M_Format) {
+            a->trigger();
+        }
+        QCOMPARE(gezeigt, (QStringList{"TextControlZeichen", "TextControlAbsatz", "TextControlTabstopp"}));
+
+        // Help menu: the about box, without blocking.
+        fenster->HilfeUeber->trigger();
+        auto *about = fenster->findChild<QDialog *>(QStringLiteral("frmAbout"));
+        QVERIFY(about && about->isVisible() && !about->isModal());
+        about->close();
+
+        // "&Login" and "Benutzerwechseln": the log-in dialog, without blocking.
+        fenster->show();
+        fenster->mLogin->trigger();
+        QVERIFY(FMPassForm().isVisible());
+        QVERIFY(!FMPassForm().isModal());
+        FMPassForm().hide();
+        fenster->cmbUser->click();
+        QVERIFY(FMPassForm().isVisible());
+        FMPassForm().hide();
     }
 
     void faxServerMenuWithoutSession()
