@@ -38,9 +38,9 @@ public:
     ~FMStart() override;
 
     // ---- start-up and shut-down ----
-    // Runs the start-up; returns false when the program is to end (log-in
-    // cancelled or no connection), the window is then not shown.
-    // The command line is the session's (cacheapi::Befehlszeile).
+    // Runs the start-up; true when the window is ready to be shown. A
+    // cancelled log-in or a failed connection ends the program inside the
+    // log-in. The command line is the session's (cacheapi::Befehlszeile).
     bool Form_Load();
     // Cancel set to 1 refuses; UnloadMode 2 = the desktop session ends,
     // 3 = the program is terminated from outside: no question then.

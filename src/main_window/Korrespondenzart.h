@@ -1,6 +1,6 @@
 #pragma once
-// Kind of correspondence and account circle: the per-kind texts of the main
-// window and the values the switches leave for the rest of the program.
+// Kind of correspondence and account circle: the per-kind captions of the
+// main window and the letter of the account circle.
 
 #include <QString>
 
