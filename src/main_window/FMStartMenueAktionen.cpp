@@ -126,26 +126,24 @@ void FMStart::SchalterAnwenden(const QString &faxJN, const QString &mailsJN, con
 
 void FMStart::mDefBausteine_Click()
 {
-    // The text-module editor comes with the template and text-module editors.
-    Protokoll(QStringLiteral("fmstart.mDefBausteine_Click"), QStringLiteral("Bausteine definieren"), QString());
+    // Here the text-module editor frmBausteine opens; it comes with the
+    // text-module and template editors.
 }
 
 void FMStart::mDefVorlagen_Click()
 {
-    // The template editor comes with the template and text-module editors.
-    Protokoll(QStringLiteral("fmstart.mdefBausteine_Click"), QStringLiteral("Vorlagen definieren"), QString());
+    // Here the template editor frmVorlage opens; it comes with the
+    // text-module and template editors.
 }
 
 void FMStart::M_File_Click(int Index)
 {
     switch (Index) {
     case 6:
-        // Printing without the archive comes with the printing of documents.
-        Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Druck ohne Archivsystem"), QString());
+        // Here printing without the archive; it comes with the printing of documents.
         break;
     case 7:
-        // The print preview comes with the preview window.
-        Protokoll(QStringLiteral("fmsart.m_file_Click"), QStringLiteral("Druckvorschau"), QString());
+        // Here the print preview; it comes with the preview window.
         break;
     case 8:
         Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Seiteneinrichtung"), QString());
