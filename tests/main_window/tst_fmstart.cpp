@@ -4,6 +4,7 @@
 #include "DemoSitzung.h"
 
 #include "ScriptedDialogs.h"
+#include "main_window/Beendigungssignal.h"
 #include "main_window/FMStart.h"
 #include "main_window/Register.h"
 #include "session/Anmeldung.h"
@@ -25,7 +26,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <csignal>
 #include <QTimer>
 
 using runtime::TwipsRect;
@@ -599,6 +602,14 @@ private slots:
         dialoge.expectBox(QStringLiteral("Wollen Sie das Programm verlassen?"), runtime::vbNo);
         fenster->Beenden->trigger();
         QCOMPARE(dialoge.pending(), 0);
+    }
+
+    void terminationSignalBecomesAnEvent()
+    {
+        Beendigungssignal signal;
+        QSignalSpy spy(&signal, &Beendigungssignal::beenden);
+        ::raise(SIGTERM);
+        QTRY_COMPARE(spy.count(), 1);
     }
 
     void logWindowFromTheHelpMenu()
