@@ -1,18 +1,33 @@
-#include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
+#include "main_window/Beendigungssignal.h"
+#include "main_window/FMStart.h"
+#include "session/DBZugriff.h"
+#include "session/Sitzung.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
     QApplication::setOrganizationName(QStringLiteral("Velmarisk"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMARISK_VERSION));
 
-    // Until the main window exists the program only shows its log.
-    globalVelmarisk::Protokoll(QStringLiteral("main"), QStringLiteral("Programmstart"), app.arguments().mid(1).join(QLatin1Char(' ')));
-    globalVelmarisk::Programmverlauf().show();
+    // The main window is the program: its start-up logs in, its unloading ends the run.
+    FMStart fenster;
+    if (!fenster.Form_Load()) {
+        return 0;
+    }
+    fenster.showMaximized();
+    // Ended from outside: no question, but the same clean-up.
+    Beendigungssignal sigterm;
+    QObject::connect(&sigterm, &Beendigungssignal::beenden, &fenster, [&fenster] { fenster.BeendenVonAussen(3); });
+    if (qEnvironmentVariableIsSet("VELMARISK_STARTMESSUNG")) {
+        // Start-up measurement: leave as soon as the shown window is idle.
+        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    }
     const int rc = app.exec();
-    globalVelmarisk::ProgrammverlaufEntladen();
+    cacheapi::Trennen();
+    cacheapi::Sitzungsdaten().CacheFactory.reset();
     return rc;
 }

@@ -1,0 +1,313 @@
+#include "main_window/FMStart.h"
+
+#include "main_window/FileOpenQuelle.h"
+#include "main_window/Korrespondenzart.h"
+#include "main_window/Layout.h"
+#include "main_window/Register.h"
+#include "main_window/Splash.h"
+#include "runtime/MessageBox.h"
+#include "session/Programmwerte.h"
+#include "session/Sitzung.h"
+#include "session/Protokoll.h"
+#include "settings/Einstellungen.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QSessionManager>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using globalVelmarisk::Protokoll;
+using globalVelmarisk::Werte;
+
+FMStart::FMStart(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FMStart"));
+    setWindowTitle(QStringLiteral("TOLVAR"));
+    // The design geometry was drawn for an 8-point dialog font.
+    QFont schrift = font();
+    schrift.setPointSize(8);
+    setFont(schrift);
+    Flaeche = new QWidget(this);
+    Flaeche->setObjectName(QStringLiteral("Flaeche"));
+    setCentralWidget(Flaeche);
+    Flaeche->installEventFilter(this);
+
+    SteuerelementeAufbauen();
+    MenuesAufbauen();
+    MenueVerbinden();
+
+    m_splash = new Splash(this);
+
+    m_ddeQuelle = new FileOpenQuelle(this);
+
+    // The desktop session ends: the windows close without the question.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_unloadMode = 2; });
+}
+
+FMStart::~FMStart() = default;
+
+bool FMStart::NormalModus() const { return M_Edit[15]->isChecked(); }
+
+bool FMStart::DeckblattAusgewaehlt() const
+{
+    const QListWidgetItem *deckblatt = LEADImgList1->item(0);
+    return !deckblatt || deckblatt->isSelected();
+}
+
+bool FMStart::BausteineGedrueckt() const { return cmdBausteine->isChecked(); }
+
+// ---------------------------------------------------------------- kind and circle
+
+void FMStart::o_Art_Click(int Index)
+{
+    Protokoll(QStringLiteral("fmstart.o_art_Click"), QStringLiteral("Index"), QString::number(Index));
+    bool bearbeiten = !NormalModus();
+    // From here on a failing step is skipped; none of ours can throw.
+    if (DeckblattAusgewaehlt()) {
+        bearbeiten = false;
+    }
+    settings::SaveSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"), QStringLiteral("Art"),
+                          QString::number(Index));
+
+    const bool gedrueckt = BausteineGedrueckt();
+    auto &werte = Werte();
+    if (Index >= 0 && Index <= 2) {
+        if (Index == Korrespondenzart::Brief) {
+            AktuelleSeite = 0;
+        }
+        const auto texte = Korrespondenzart::Texte(Index);
+        Protokoll(QStringLiteral("fmstart.o_art_Click"), QStringLiteral("Index"), texte.logText);
+        werte.Versandart = static_cast<unsigned char>(Index);
+        for (int i = 0; i < 3; ++i) {
+            fr_Adresse[i]->setVisible(i == Index && !gedrueckt);
+        }
+        cmdSend->setText(texte.cmdSend);
+        fr_Betreff->setTitle(texte.fr_Betreff);
+        fr_Edit->setTitle(texte.fr_Edit);
+        // The letter on its cover page (or with no pages) carries the letter head.
+        const bool kopfUndFuss = Index == Korrespondenzart::Brief && DeckblattAusgewaehlt();
+        EditorEinstellen(bearbeiten, kopfUndFuss);
+    }
+    Protokoll(QStringLiteral("fmstart.o_art_Click"), QStringLiteral("Allgemeineeinstellungen"), QString());
+
+    const QString konto = txt_KKRNr->text();
+    if (!konto.isEmpty() && konto != QLatin1String("0")) {
+        // Here the address is reloaded for the new kind: the account number's
+        // Enter handler with Shift (key 13, shift 1), which inserts no
+        // salutation. It comes with the address fetching.
+    }
+
+    const auto fld = runtime::twipsGeometrie(fld_Baustein);
+    runtime::setzeTop(fr_Bausteine[1], FMStartLayout::BausteinRahmenTop(fld));
+    runtime::setzeTop(fr_Bausteine[2], runtime::twipsGeometrie(fr_Bausteine[1]).Top);
+    runtime::setzeTop(fr_Betreff, FMStartLayout::BetreffTop(fld, gedrueckt));
+    runtime::setzeTop(fr_Edit, runtime::twipsGeometrie(fr_Betreff).Top + runtime::twipsGeometrie(fr_Betreff).Height);
+
+    if (isMinimized() || Index < 0 || Index > 2) {
+        return;
+    }
+    Form_Resize();
+    runtime::setzeTwipsGeometrie(b_Einfuegen[2],
+                                 FMStartLayout::AnredeKnopf(runtime::twipsGeometrie(b_Einfuegen[2]),
+                                                            runtime::twipsGeometrie(fr_Adresse[Index]),
+                                                            runtime::twipsGeometrie(txt_AdAnrede[Index])));
+}
+
+void FMStart::o_KontoKreis_Click(int Index)
+{
+    settings::SaveSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"), QStringLiteral("KontoKreis"),
+                          QString::number(Index));
+    const QString kreis = Korrespondenzart::KontoKreisKennung(Index);
+    if (!kreis.isEmpty()) {
+        Werte().AktKontoKreis = kreis;
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+void FMStart::Form_Resize()
+{
+    if (isMinimized()) {
+        return;
+    }
+    const double dpi = runtime::dpiVon(Flaeche);
+    FMStartLayout::Eingaben e;
+    e.scaleWidth = runtime::pixelZuTwips(Flaeche->width(), dpi);
+    e.scaleHeight = runtime::pixelZuTwips(Flaeche->height(), dpi);
+    e.bausteineGedrueckt = BausteineGedrueckt();
+    e.seitenlisteSichtbar = !LEADImgList1->isHidden();
+    e.fld_Baustein = runtime::twipsGeometrie(fld_Baustein);
+    e.fr_Betreff = runtime::twipsGeometrie(fr_Betreff);
+    e.txt_Betreff = runtime::twipsGeometrie(txt_Betreff);
+    e.fr_Edit = runtime::twipsGeometrie(fr_Edit);
+    e.TXButtonBar1 = runtime::twipsGeometrie(TXButtonBar1);
+    e.TXRuler1 = runtime::twipsGeometrie(TXRuler1);
+    e.ImgLstFileName = runtime::twipsGeometrie(ImgLstFileName);
+    e.LEADImgList1 = runtime::twipsGeometrie(LEADImgList1);
+    e.RTXT = runtime::twipsGeometrie(RTXT);
+    e.TXStatusBar1 = runtime::twipsGeometrie(TXStatusBar1);
+
+    const auto r = FMStartLayout::Berechnen(e);
+    runtime::setzeTwipsGeometrie(fr_Betreff, r.fr_Betreff);
+    runtime::setzeTwipsGeometrie(txt_Betreff, r.txt_Betreff);
+    runtime::setzeTwipsGeometrie(fr_Edit, r.fr_Edit);
+    runtime::setzeTwipsGeometrie(TXButtonBar1, r.TXButtonBar1);
+    runtime::setzeTwipsGeometrie(TXRuler1, r.TXRuler1);
+    runtime::setzeTwipsGeometrie(RTXT, r.RTXT);
+    runtime::setzeTwipsGeometrie(LEADImgList1, r.LEADImgList1);
+    runtime::setzeTwipsGeometrie(ImgLstFileName, r.ImgLstFileName);
+    runtime::setzeTwipsGeometrie(TXStatusBar1, r.TXStatusBar1);
+}
+
+void FMStart::cmdBausteine_Click()
+{
+    if (BausteineGedrueckt()) {
+        fld_Baustein->hide();
+        fr_Bausteine[1]->hide();
+        fr_Bausteine[2]->hide();
+        for (QGroupBox *fr : fr_Adresse) {
+            fr->hide();
+        }
+        b_Einfuegen[2]->hide();
+    } else {
+        fld_Baustein->show();
+        fld_Baustein_Click();
+        const int art = Werte().Versandart;
+        for (int i = 0; i < 3; ++i) {
+            if (i == art) {
+                fr_Adresse[i]->show();
+            }
+        }
+        b_Einfuegen[2]->show();
+    }
+    Form_Resize();
+}
+
+// ---------------------------------------------------------------- panel tabs and owner
+
+void FMStart::fld_Baustein_Click()
+{
+    const int tab = fld_Baustein->Tab();
+    if (tab < 1 || tab > 2) {
+        return;
+    }
+    if (tab == m_panelTab && !fr_Bausteine[m_panelTab]->isHidden()) {
+        return;
+    }
+    if (m_panelTab >= 1 && m_panelTab <= 2) {
+        fr_Bausteine[m_panelTab]->hide();
+    }
+    fr_Bausteine[tab]->show();
+    fr_Bausteine[tab]->raise();
+    m_panelTab = tab;
+    if (tab == 1) {
+        lstBausteine->clear();
+        O_BausteinAuswahl[3]->setChecked(true);
+        O_BausteinAuswahl_Click(3);
+    } else {
+        O_BausteinAuswahl[0]->setChecked(true);
+        O_BausteinAuswahl_Click(0);
+    }
+}
+
+void FMStart::O_BausteinAuswahl_Click(int Index)
+{
+    auto &werte = Werte();
+    if (Index == 0 || Index == 2) {
+        werte.PersonalFilter = QStringLiteral("ALLE");
+    } else if (Index == 1 || Index == 3) {
+        werte.PersonalFilter = cacheapi::Sitzungsdaten().Personalcode;
+    }
+    txtPersonal[0]->setText(werte.PersonalFilter);
+    txtPersonal[1]->setText(werte.PersonalFilter);
+    txtArtErmitteln();
+    txtVorlageErmitteln();
+}
+
+void FMStart::Form_GotFocus()
+{
+    const QString &filter = Werte().PersonalFilter;
+    if (filter.isEmpty()) {
+        return;
+    }
+    const int index = filter == QLatin1String("ALLE") ? 0 : 1;
+    if (!O_BausteinAuswahl[index]->isChecked()) {
+        O_BausteinAuswahl[index]->setChecked(true);
+        O_BausteinAuswahl_Click(index);
+    }
+}
+
+// ---------------------------------------------------------------- shut-down
+
+void FMStart::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    if (UnloadMode == 2 || UnloadMode == 3) {
+        Cancel = 0;
+    } else {
+        const QString frage = QStringLiteral("Wollen Sie das Programm verlassen?\r\n\r\n(Wenn Sie das Programm verlassen "
+                                             "werden Sie keine Benachrichtigungen über \r\n neue Email und Faxe erhalten.)");
+        if (runtime::MsgBox(frage, runtime::vbYesNo, QStringLiteral("Beenden")) == runtime::vbNo) {
+            Cancel = 1;
+            showMinimized();
+            return;
+        }
+    }
+    // Here the mailbox control Imap1 is logged off (errors ignored); it
+    // comes with the mail notification.
+}
+
+void FMStart::closeEvent(QCloseEvent *event)
+{
+    if (m_entladen) {
+        event->accept();
+        return;
+    }
+    int cancel = 0;
+    Form_QueryUnload(cancel, m_unloadMode);
+    m_unloadMode = 0;
+    if (cancel != 0) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_entladen = true;
+    Form_Unload();
+}
+
+void FMStart::BeendenVonAussen(int unloadMode)
+{
+    m_unloadMode = unloadMode;
+    close();
+}
+
+bool FMStart::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Flaeche && event->type() == QEvent::Resize) {
+        Form_Resize();
+    } else if (watched == txtStelle && event->type() == QEvent::FocusOut) {
+        txtStelle_LostFocus();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FMStart::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        Form_GotFocus();
+    } else if (event->type() == QEvent::WindowStateChange && !isMinimized()) {
+        Form_Resize();
+    }
+}

@@ -1,0 +1,196 @@
+// What the menu entries of the main window do, and the start-up's changes
+// to the menus (key texts, feature switches).
+#include "main_window/FMStart.h"
+
+#include "fax_mail/MailboxDialoge.h"
+#include "main_window/Register.h"
+#include "session/Programmwerte.h"
+#include "session/Protokoll.h"
+#include "session/frmAbout.h"
+#include "session/frmProgrammverlauf.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using globalVelmarisk::Protokoll;
+
+namespace {
+
+// A window of another part, shown without blocking, owned by the main window.
+template <class T>
+T *Zeigen(FMStart *owner)
+{
+    auto *w = new T(owner);
+    w->setWindowFlag(Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+} // namespace
+
+void FMStart::MenueVerbinden()
+{
+    for (int i : {6, 7, 8}) {
+        connect(M_File[i], &QAction::triggered, this, [this, i] { M_File_Click(i); });
+    }
+    connect(mDefBausteine, &QAction::triggered, this, &FMStart::mDefBausteine_Click);
+    connect(mDefVorlagen, &QAction::triggered, this, &FMStart::mDefVorlagen_Click);
+    connect(mLogin, &QAction::triggered, this, &FMStart::mLogin_Click);
+    connect(Beenden, &QAction::triggered, this, &FMStart::Beenden_Click);
+    for (int i = 0; i < 3; ++i) {
+        connect(M_Format[i], &QAction::triggered, this, [this, i] { M_Format_Click(i); });
+    }
+    for (int i : {0, 1, 2, 4}) {
+        connect(M_FaxServer[i], &QAction::triggered, this, [this, i] { M_FaxServer_Click(i); });
+    }
+    for (int i : {0, 1, 2, 4}) {
+        connect(m_Mailbox[i], &QAction::triggered, this, [this, i] { m_Mailbox_Click(i); });
+    }
+    connect(HilfeUeber, &QAction::triggered, this, &FMStart::HilfeUeber_Click);
+    connect(mProgrammverlauf, &QAction::triggered, this, &FMStart::mProgrammverlauf_Click);
+    for (int i = 0; i < 21; ++i) {
+        connect(M_Rechts[i], &QAction::triggered, this, [this, i] { M_Rechts_Click(i); });
+    }
+
+    // Buttons and option groups of the window.
+    for (int i = 0; i < 3; ++i) {
+        connect(o_Art[i], &QRadioButton::clicked, this, [this, i] { o_Art_Click(i); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(o_KontoKreis[i], &QRadioButton::clicked, this, [this, i] { o_KontoKreis_Click(i); });
+    }
+    for (int i = 0; i < 4; ++i) {
+        connect(O_BausteinAuswahl[i], &QRadioButton::clicked, this, [this, i] { O_BausteinAuswahl_Click(i); });
+    }
+    connect(cmdBausteine, &QPushButton::clicked, this, &FMStart::cmdBausteine_Click);
+    connect(fld_Baustein, &Register::Click, this, &FMStart::fld_Baustein_Click);
+    // The position list follows the kind (change and click), the label list
+    // the position when it is left, the module list the chosen template.
+    connect(txtArt, &QComboBox::editTextChanged, this, &FMStart::txtStelleErmitteln);
+    connect(txtArt, &QComboBox::activated, this, &FMStart::txtStelleErmitteln);
+    txtStelle->installEventFilter(this);
+    connect(txtVorlage, &QComboBox::activated, this, &FMStart::txtVorlage_Click);
+    connect(cmbUser, &QPushButton::clicked, this, &FMStart::mLogin_Click);
+    connect(TimerArchivFileLaden, &QTimer::timeout, this, &FMStart::TimerArchivFileLaden_Timer);
+    // Timer1 and TimerFocusNachBildLaden get their handlers with the mail
+    // timer and the image pages.
+}
+
+void FMStart::MenueTexteSetzen()
+{
+    Beenden->setText(QStringLiteral("Beenden\tALT+F4"));
+    const QList<QPair<int, const char *>> tasten{{0, "Strg+Z"},  {3, "Strg+X"},  {4, "Strg+C"},
+                                                 {5, "Strg+V"},  {7, "Strg+F"},  {9, "Strg+U"},
+                                                 {17, "Strg+E"}, {19, "Strg+R"}, {20, "Strg+K"}};
+    for (const auto &[i, taste] : tasten) {
+        M_Rechts[i]->setText(M_Edit[i]->text() + QLatin1Char('\t') + QLatin1String(taste));
+    }
+}
+
+void FMStart::SchalterAnwenden(const QString &faxJN, const QString &mailsJN, const QString &maileJN)
+{
+    auto &werte = globalVelmarisk::Werte();
+    const QString ja = QStringLiteral("J");
+    if (faxJN == ja) {
+        werte.FaxAktiv = true;
+    } else {
+        o_Art[0]->setEnabled(false);
+        H_FaxServer->menuAction()->setEnabled(false);
+        for (int i : {0, 1, 2}) {
+            M_FaxServer[i]->setEnabled(false);
+        }
+    }
+    if (mailsJN != ja) {
+        o_Art[2]->setEnabled(false);
+    }
+    if (maileJN == ja) {
+        werte.MailEmpfangAktiv = true;
+    } else {
+        H_MailServer->menuAction()->setEnabled(false);
+        for (int i : {0, 1, 2, 4}) {
+            m_Mailbox[i]->setEnabled(false);
+        }
+        mAnwesenheit->menuAction()->setEnabled(false);
+        mUser().value(0)->setEnabled(false);
+    }
+}
+
+// ---------------------------------------------------------------- menu handlers
+
+void FMStart::mDefBausteine_Click()
+{
+    // Here the text-module editor frmBausteine opens; it comes with the
+    // text-module and template editors.
+}
+
+void FMStart::mDefVorlagen_Click()
+{
+    // Here the template editor frmVorlage opens; it comes with the
+    // text-module and template editors.
+}
+
+void FMStart::M_File_Click(int Index)
+{
+    switch (Index) {
+    case 6:
+        // Here printing without the archive; it comes with the printing of documents.
+        break;
+    case 7:
+        // Here the print preview; it comes with the preview window.
+        break;
+    case 8:
+        Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Seiteneinrichtung"), QString());
+        break;
+    default:
+        break;
+    }
+}
+
+void FMStart::m_Mailbox_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        Zeigen<fmNew>(this);
+        break;
+    case 1:
+        Zeigen<fmEdit>(this);
+        break;
+    case 2:
+        Zeigen<fmDelete>(this);
+        break;
+    default:
+        // 4 "Ansicht angemeldeter User" comes with the start of the mail client.
+        break;
+    }
+}
+
+void FMStart::HilfeUeber_Click()
+{
+    auto *about = new frmAbout(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->show();
+}
+
+void FMStart::mProgrammverlauf_Click()
+{
+    auto &verlauf = globalVelmarisk::Programmverlauf();
+    verlauf.show();
+    verlauf.raise();
+    verlauf.activateWindow();
+}
+
+void FMStart::M_Rechts_Click(int Index)
+{
+    // The right-click menu runs the edit-menu command of the same index; the
+    // commands come with the edit menu.
+    Q_UNUSED(Index);
+}
+
+void FMStart::Beenden_Click() { close(); }

@@ -1,0 +1,284 @@
+// Start-up and shut-down of the main window: log-in, parameters, fax log-on,
+// restoring the last choices, and what leaving the program cleans up.
+#include "main_window/FMStart.h"
+
+#include "fax_mail/Mailboxen.h"
+#include "main_window/Arbeitsdateien.h"
+#include "main_window/FileOpenQuelle.h"
+#include "main_window/Splash.h"
+#include "main_window/TXEinstellen.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
+#include "runtime/Deutsch.h"
+#include "runtime/Pfade.h"
+#include "session/Anmeldung.h"
+#include "session/DBHilfen.h"
+#include "session/DBZugriff.h"
+#include "session/FMPass.h"
+#include "session/FaxAnmeldung.h"
+#include "session/FaxSitzung.h"
+#include "session/Konvertierung.h"
+#include "session/Programmwerte.h"
+#include "session/Protokoll.h"
+#include "session/Sitzung.h"
+#include "settings/Einstellungen.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTimer>
+
+using globalVelmarisk::Protokoll;
+
+namespace {
+
+// Defaults of the server names and the mail domain when the database has
+// none: the company's communication and mail servers.
+const QString kKommunikationsServer = QStringLiteral("kommserver");
+const QString kMailServer = QStringLiteral("mailserver");
+const QString kMailDomain = QStringLiteral("@brennholm.example");
+
+QString Parameter(const QString &schluessel, const QString &vorgabe, bool roh = false)
+{
+    return cacheapi::LeseParameter(QStringLiteral("FTL"), schluessel, false, vorgabe, roh).toString();
+}
+
+QString OhneAt(QString text) { return text.replace(QLatin1Char('@'), QLatin1Char('_')); }
+
+// Centimetres with decimal comma to twips; a value that is no number gives the default.
+double CmInTwips(const QString &schluessel, const QString &vorgabe)
+{
+    bool ok = false;
+    double cm = runtime::ZahlAusText(Parameter(schluessel, vorgabe), &ok);
+    if (!ok) {
+        cm = runtime::ZahlAusText(vorgabe);
+    }
+    return cm * runtime::TwipsProCm;
+}
+
+// A whole number read from a setting; the default when it is none or out of range.
+int GanzeZahl(const QString &text, int vorgabe, int von, int bis)
+{
+    bool ok = false;
+    const int wert = text.trimmed().toInt(&ok);
+    return ok && wert >= von && wert <= bis ? wert : vorgabe;
+}
+
+void Status(Splash *splash, const QString &text)
+{
+    splash->Status(text);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+bool FMStart::Form_Load()
+{
+    m_ddeQuelle->Starten();
+    cacheapi::setzeHauptfenster(this);
+
+    auto &sitzung = cacheapi::Sitzungsdaten();
+    do {
+        sitzung.AnmeldeFehler = false;
+    } while (!cacheapi::Anmelden());
+
+    setWindowTitle(cacheapi::Hauptfenstertitel());
+
+    m_splash->show();
+    m_splash->repaint();
+
+    Status(m_splash, QStringLiteral("Laden der Parameter"));
+    Protokoll(QStringLiteral("fmstart.form_load"), QStringLiteral("Laden der Parameter"), QString());
+    Startparameter();
+
+    Status(m_splash, QStringLiteral("Am Faxserver anmelden"));
+    Protokoll(QStringLiteral("fmstart.form_load"), QStringLiteral("Am Faxserver anmelden"), QString());
+    globalVelmarisk::AnmeldenAmFaxserver();
+
+    Status(m_splash, QStringLiteral("Einstellungen"));
+    Protokoll(QStringLiteral("fmstart.formload"), QStringLiteral("Einstellungen"), QStringLiteral("default"));
+    const int art = GanzeZahl(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
+                                                   QStringLiteral("Art"), QStringLiteral("0")),
+                              0, 0, 2);
+    o_Art[art]->setChecked(true);
+    o_Art_Click(art);
+    const int kreis = GanzeZahl(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
+                                                     QStringLiteral("KontoKreis"), QStringLiteral("0")),
+                                0, 0, 1);
+    o_KontoKreis[kreis]->setChecked(true);
+    o_KontoKreis_Click(kreis);
+    runtime::setzeLeft(fr_Adresse[1], 120);
+    runtime::setzeLeft(fr_Adresse[2], 120);
+
+    Status(m_splash, QStringLiteral("Auslesen der zu benachrichtigenden User"));
+    MailProgrammAufruf::MailboxMenueAufbauen(*mAnwesenheit);
+
+    Status(m_splash, QStringLiteral("Refresh"));
+    Protokoll(QStringLiteral("fmstart.form_load"), QStringLiteral("Anzeige"), QStringLiteral("refresh"));
+    m_splash->hide();
+
+    // The window starts with the address frames and the panel hidden.
+    cmdBausteine->setChecked(true);
+    cmdBausteine_Click();
+
+    auto &werte = globalVelmarisk::Werte();
+    werte.ParEXServer = OhneAt(Parameter(QStringLiteral("EXServer"), kMailServer));
+    werte.ParMailVorsp = Parameter(QStringLiteral("MailVorsp"), QStringLiteral("i:\\gui"), true);
+    werte.AnmeldefehlerGemeldet = false;
+
+    RTXT->setButtonBarHandle(TXButtonBar1);
+    RTXT->setRulerHandle(TXRuler1);
+    RTXT->setStatusBarHandle(TXStatusBar1);
+
+    Form_Resize();
+
+    const QString zeile = cacheapi::Befehlszeile();
+    if (!zeile.isEmpty()) {
+        bool zahl = false;
+        runtime::ZahlAusText(cacheapi::Piece(zeile, QStringLiteral(" "), 1), &zahl);
+        if (!zahl) {
+            TimerArchivFileLaden->start();
+        }
+    }
+    return true;
+}
+
+void FMStart::Startparameter()
+{
+    Protokoll(QStringLiteral("Startparameter"), QStringLiteral("Parameter"), QStringLiteral("Laden"));
+    auto &werte = globalVelmarisk::Werte();
+    globalVelmarisk::ParFaxServer = OhneAt(Parameter(QStringLiteral("FaxServer"), kKommunikationsServer));
+    werte.ParMailServer = OhneAt(Parameter(QStringLiteral("MailServer"), kKommunikationsServer));
+    bool ok = false;
+    werte.ParMailSPort = Parameter(QStringLiteral("MailSPort"), QStringLiteral("25")).trimmed().toLong(&ok);
+    if (!ok) {
+        werte.ParMailSPort = 25;
+    }
+    werte.ParDomain = Parameter(QStringLiteral("Domain"), kMailDomain);
+    werte.ParDirPsFile = OhneAt(Parameter(QStringLiteral("DirPsFile"), QString(), true));
+    werte.ParDirPdfFile = OhneAt(Parameter(QStringLiteral("DirPdfFile"), QString(), true));
+    werte.ParDirDeckbl = OhneAt(Parameter(QStringLiteral("DirDeckbl"), QStringLiteral("i:\\gui\\install"), true));
+    werte.ParDirScan = OhneAt(Parameter(QStringLiteral("DirScan"), QStringLiteral("i:\\scan\\"), true));
+
+    // Page size of the main and the off-screen editor, height first.
+    m_seitenHoehe = CmInTwips(QStringLiteral("Page_H"), QStringLiteral("29,7"));
+    m_seitenBreite = CmInTwips(QStringLiteral("Page_W"), QStringLiteral("21"));
+    SeiteEinrichten();
+    werte.RandOben = CmInTwips(QStringLiteral("M_Top"), QStringLiteral("2,5"));
+    werte.RandUnten = CmInTwips(QStringLiteral("M_Bottom"), QStringLiteral("2,5"));
+    werte.RandLinks = CmInTwips(QStringLiteral("M_Left"), QStringLiteral("2,5"));
+    werte.RandRechts = CmInTwips(QStringLiteral("M_Right"), QStringLiteral("1,5"));
+
+    MenueTexteSetzen();
+
+    const auto &sitzung = cacheapi::Sitzungsdaten();
+    txtFirma[0]->setText(sitzung.Firma);
+    txtFirma[1]->setText(sitzung.Firma);
+    txtPersonal[0]->setText(QStringLiteral("ALLE"));
+    txtPersonal[1]->setText(sitzung.Personalcode);
+    werte.PersonalFilter = QStringLiteral("ALLE");
+    m_panelTab = 1;
+
+    SchalterAnwenden(Parameter(QStringLiteral("FAX_JN"), QStringLiteral("J")),
+                     Parameter(QStringLiteral("MAILS_JN"), QStringLiteral("J")),
+                     Parameter(QStringLiteral("MAILE_JN"), QStringLiteral("N")));
+
+    werte.FokusAufTextbox = false;
+    Timer1->setInterval(GanzeZahl(settings::GetSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
+                                                       QStringLiteral("Timer1"), QStringLiteral("60000")),
+                                  60000, 1, 65535));
+    txtArtErmitteln();
+}
+
+void FMStart::TimerArchivFileLaden_Timer()
+{
+    TimerArchivFileLaden->stop();
+    // Here the edit menu's command 14 "Archivfile bearbeiten" opens the
+    // document file named on the command line; it comes with the edit menu.
+}
+
+void FMStart::Form_Unload()
+{
+    // Unloading: the closing of all windows at the end asks nothing more.
+    m_entladen = true;
+    Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung Fax"), QString());
+    if (globalVelmarisk::FaxSitzung) {
+        try {
+            globalVelmarisk::FaxSitzung->Logoff();
+        } catch (...) {
+            // The session is dropped either way.
+        }
+        globalVelmarisk::FaxSitzung.reset();
+    }
+    Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung Tolvar"), QString());
+    cacheapi::Trennen();
+    // The factory goes now, while the database driver is still there; at
+    // the process's end it would be released after the driver.
+    cacheapi::Sitzungsdaten().CacheFactory.reset();
+    Arbeitsdateien::Loeschen(globalVelmarisk::Werte().ParDirPdfFile, cacheapi::Sitzungsdaten().Personalcode,
+                             runtime::TempVerzeichnis());
+    m_ddeQuelle->Beenden();
+    Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung GUI"), QString());
+    cacheapi::ProgrammBeenden();
+}
+
+void FMStart::mLogin_Click()
+{
+    FMPass &dialog = FMPassForm();
+    dialog.setModal(false);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+void FMStart::M_FaxServer_Click(int Index)
+{
+    if (!globalVelmarisk::FaxSitzung && Index != 4) {
+        Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Faxe"), QStringLiteral("Nicht angemeldet"));
+        return;
+    }
+    switch (Index) {
+    case 4:
+        Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Fax erneut Anmelden"), QString());
+        globalVelmarisk::AnmeldenAmFaxserver();
+        break;
+    default:
+        // 0 the fax folder browser, 1 the send check, 2 the receive check:
+        // they come with the fax server's folders and checks.
+        break;
+    }
+}
+
+void FMStart::M_Format_Click(int Index)
+{
+    switch (Index) {
+    case 0:
+        RTXT->FontDialog();
+        break;
+    case 1:
+        RTXT->ParagraphDialog();
+        break;
+    case 2:
+        RTXT->TabDialog();
+        break;
+    default:
+        break;
+    }
+}
+
+void FMStart::EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss)
+{
+    globalVelmarisk::TXEinstellen(*this, bildBearbeiten, kopfUndFuss);
+}
+
+void FMStart::SeiteEinrichten()
+{
+    for (textcontrol::TextControl *ed : {RTXT, DummyTxt}) {
+        ed->setPageHeight(m_seitenHoehe);
+        ed->setPageWidth(m_seitenBreite);
+    }
+}

@@ -1,0 +1,103 @@
+#include "main_window/TXEinstellen.h"
+
+#include "main_window/FMStart.h"
+#include "session/Programmwerte.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
+
+namespace globalVelmarisk {
+
+namespace {
+
+using textcontrol::TextControl;
+
+// Page background for floating boxes.
+void E(FMStart &f, TextControl &ed, std::optional<bool> ausblenden)
+{
+    ed.setPageMarginT(0);
+    ed.setPageMarginB(0);
+    ed.setPageMarginL(0);
+    ed.setPageMarginR(0);
+    if (ausblenden) {
+        if (f.TXTEdit.value(1)) {
+            f.TXTEdit[1]->setVisible(!*ausblenden);
+        }
+        Werte().FokusAufTextbox = !*ausblenden;
+    }
+    ed.setViewMode(TextControl::ViewNormal);
+    ed.setEditMode(TextControl::EditHintergrundGesperrt);
+    TXLeistenZuordnen(f, 1);
+}
+
+// Text work.
+void T(FMStart &f, TextControl &ed)
+{
+    const auto &w = Werte();
+    ed.setPageMarginT(w.RandOben);
+    ed.setPageMarginB(w.RandUnten);
+    ed.setPageMarginL(w.RandLinks);
+    ed.setPageMarginR(w.RandRechts);
+    if (f.TXTEdit.value(1)) {
+        f.TXTEdit[1]->setVisible(false);
+    }
+    Werte().FokusAufTextbox = false;
+    ed.setViewMode(w.Versandart == 1 ? TextControl::ViewSeiten : TextControl::ViewNormal);
+    ed.setEnabled(true);
+    ed.setEditMode(TextControl::EditFrei);
+    TXLeistenZuordnen(f, -1);
+}
+
+// Header and footer on.
+void K(TextControl &ed)
+{
+    if (ed.HeaderFooter() != TextControl::KopfFussAn) {
+        ed.setHeaderFooter(TextControl::KopfFussAn);
+    }
+    ed.setHeaderFooterStyle(1);
+}
+
+// Header and footer off.
+void X(TextControl &ed)
+{
+    ed.HeaderFooterActivate(TextControl::TeilText);
+    ed.setHeaderFooter(TextControl::KopfFussAus);
+}
+
+} // namespace
+
+void TXEinstellen(FMStart &f, bool bild, bool kopfUndFuss, TextControl *editor, std::optional<bool> ausblenden)
+{
+    TextControl &ed = editor ? *editor : *f.RTXT;
+    if (!bild && !kopfUndFuss) {
+        T(f, ed);
+        X(ed);
+    } else if (!bild) {
+        T(f, ed);
+        K(ed);
+        T(f, ed);
+    } else if (!kopfUndFuss) {
+        E(f, ed, ausblenden);
+        X(ed);
+        X(ed);
+    } else {
+        E(f, ed, ausblenden);
+        X(ed);
+        K(ed);
+        T(f, ed);
+    }
+    ed.SetFocus();
+}
+
+bool TXLeistenZuordnen(FMStart &f, int index)
+{
+    TextControl *ed = index == -1 ? f.RTXT : f.TXTEdit.value(index);
+    if (!ed || index == 0) {
+        return false;
+    }
+    ed->setButtonBarHandle(f.TXButtonBar1);
+    ed->setRulerHandle(f.TXRuler1);
+    ed->setStatusBarHandle(f.TXStatusBar1);
+    return true;
+}
+
+} // namespace globalVelmarisk

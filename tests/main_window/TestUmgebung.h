@@ -1,0 +1,23 @@
+#pragma once
+// Each test program gets its own configuration, data and temporary folders,
+// so per-user settings and work files never touch the real ones.
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtGlobal>
+
+struct TestUmgebung {
+    QTemporaryDir wurzel;
+    TestUmgebung()
+    {
+        const QString w = wurzel.path();
+        qputenv("XDG_CONFIG_HOME", (w + QStringLiteral("/config")).toUtf8());
+        qputenv("XDG_DATA_HOME", (w + QStringLiteral("/data")).toUtf8());
+        qputenv("VELMARISK_REGISTRY_MASCHINE", (w + QStringLiteral("/maschine/registry")).toUtf8());
+        qputenv("VELMARISK_USERNAME", "testnutzer");
+        // Sockets and work files of the test stay in its own folder.
+        QDir().mkpath(w + QStringLiteral("/tmp"));
+        qputenv("TMPDIR", (w + QStringLiteral("/tmp")).toUtf8());
+    }
+    QString pfad(const QString &rest) const { return wurzel.path() + QLatin1Char('/') + rest; }
+};

@@ -1,0 +1,623 @@
+// The main window without the database: its controls and their design
+// geometry, the menus, the feature switches, the kind and circle switches,
+// the layout toggle, the panel tabs and the close question.
+#include "DemoSitzung.h"
+
+#include "ScriptedDialogs.h"
+#include "main_window/Beendigungssignal.h"
+#include "main_window/FMStart.h"
+#include "main_window/Register.h"
+#include "session/Anmeldung.h"
+#include "session/Programmwerte.h"
+#include "session/Protokoll.h"
+#include "session/frmProgrammverlauf.h"
+#include "main_window/TXEinstellen.h"
+#include "settings/Einstellungen.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <csignal>
+#include <QTimer>
+
+using runtime::TwipsRect;
+
+namespace {
+
+TwipsRect geo(const QWidget *w) { return runtime::twipsGeometrie(w); }
+
+QString zeile(int i)
+{
+    return globalVelmarisk::Programmverlauf().Zeile(i).join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TstFMStart : public QObject
+{
+    Q_OBJECT
+    DemoSitzung demo;
+    std::unique_ptr<FMStart> fenster;
+
+private slots:
+    void initTestCase()
+    {
+        // A logged-on session for the panel's lists.
+        cacheapi::setzeBefehlszeile(demo.Befehlszeile());
+        QVERIFY(cacheapi::Anmelden());
+    }
+
+    void init()
+    {
+        globalVelmarisk::Werte() = globalVelmarisk::Programmwerte{};
+        settings::DeleteSetting(QStringLiteral("Velmarisk"));
+        fenster = std::make_unique<FMStart>();
+        fenster->resize(1200, 800);
+    }
+    void cleanup()
+    {
+        fenster.reset();
+        globalVelmarisk::ProgrammverlaufEntladen();
+    }
+
+    void designGeometry_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<TwipsRect>("r");
+        auto row = [](const char *name, const char *art, const char *caption, TwipsRect r) {
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromLatin1(art) << QString::fromUtf8(caption) << r;
+        };
+        row("fr_Art", "QGroupBox", "", {120, 0, 3015, 615});
+        row("fr_KontoKreis", "QGroupBox", " Kontokreis ", {3240, 0, 4215, 615});
+        row("txt_KKRNr", "QLineEdit", "", {2160, 240, 1575, 315});
+        row("b_KKRSuche", "QPushButton", "?", {3720, 240, 360, 360});
+        row("cmdSend", "QPushButton", "Senden", {7560, 240, 1935, 375});
+        row("cmbUser", "QPushButton", "Benutzerwechseln", {9600, 240, 1695, 375});
+        row("cmbDruckvorschau", "QPushButton", "Druckvorschau", {11520, 240, 1575, 375});
+        row("cmdBausteine", "QPushButton", "Adresse/Baust.", {13200, 240, 2055, 375});
+        row("fr_Adresse(0)", "QGroupBox", " Adresse Fax", {120, 600, 7335, 2415});
+        row("fr_Adresse(1)", "QGroupBox", " Adresse Brief", {120, 600, 7335, 2415});
+        row("fr_Adresse(2)", "QGroupBox", " Adresse Mail", {120, 600, 7335, 2415});
+        row("txt_AdAnrede(1)", "QLineEdit", "", {1200, 930, 5535, 315});
+        row("fr_Faxnummern", "QGroupBox", " Faxnummern ", {120, 1320, 7095, 975});
+        row("lbl_Sendenummer", "QLabel", "Sendenummer", {120, 270, 1455, 255});
+        row("fld_Baustein", "Register", "", {7560, 720, 7695, 2295});
+        row("fr_Bausteine(1)", "QGroupBox", "", {7680, 1080, 6975, 1695});
+        row("fr_Bausteine(2)", "QGroupBox", "", {7680, 1080, 6975, 1695});
+        row("O_BausteinAuswahl(0)", "QRadioButton", "Allgemein", {105, 300, 1200, 285});
+        row("O_BausteinAuswahl(3)", "QRadioButton", "Eigene (PERS)", {1320, 300, 1500, 285});
+        row("b_Einfügen(2)", "QPushButton", "»", {6960, 2520, 360, 360});
+        row("b_Einfügen(3)", "QPushButton", "Sign", {15360, 240, 735, 375});
+        row("fr_Betreff", "QGroupBox", "", {120, 3360, 10095, 615});
+        row("txt_Betreff", "QLineEdit", "", {120, 240, 9855, 285});
+        row("fr_Edit", "QGroupBox", " Editor ", {120, 5760, 10095, 2655});
+        row("TXButtonBar1", "textcontrol::ButtonBar", "", {120, 360, 9975, 495});
+        row("TXRuler1", "textcontrol::Ruler", "", {2400, 840, 7575, 495});
+        row("ImgLstFileName", "QLabel", "", {120, 840, 2175, 495});
+        row("LEADImgList1", "QListWidget", "", {120, 1320, 2175, 1095});
+        row("RTXT", "textcontrol::TextControl", "", {2760, 1560, 7215, 495});
+        row("TXStatusBar1", "textcontrol::StatusBar", "", {2880, 2160, 7095, 375});
+        row("TXTEdit(1)", "textcontrol::TextControl", "", {960, 120, 3615, 375});
+    }
+
+    void designGeometry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, art);
+        QFETCH(QString, caption);
+        QFETCH(TwipsRect, r);
+        auto *w = fenster->findChild<QWidget *>(name);
+        QVERIFY2(w, qPrintable(name));
+        if (!art.isEmpty()) {
+            QCOMPARE(QString::fromLatin1(w->metaObject()->className()), art);
+        }
+        if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            QCOMPARE(g->title(), caption);
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            QCOMPARE(b->text(), caption);
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            QCOMPARE(l->text(), caption);
+        }
+        if (auto *box = qobject_cast<textcontrol::TextControl *>(w); box && box->hintergrund()) {
+            QCOMPARE(box->Rechteck(), r);
+        } else if (qobject_cast<textcontrol::Leiste *>(w)) {
+            // The bars keep their own heights.
+            const TwipsRect g = geo(w);
+            QCOMPARE((TwipsRect{g.Left, g.Top, g.Width, 0}), (TwipsRect{r.Left, r.Top, r.Width, 0}));
+        } else {
+            QCOMPARE(geo(w), r);
+        }
+    }
+
+    void controlArraysAndDesignStates()
+    {
+        QCOMPARE(fenster->o_Art[0]->text(), QStringLiteral("Fax"));
+        QCOMPARE(fenster->o_Art[2]->text(), QStringLiteral("@ Mail"));
+        QVERIFY(fenster->o_Art[1]->isChecked());
+        QCOMPARE(fenster->o_Art[1]->toolTip(), QStringLiteral("Brief Firmenpapier"));
+        QCOMPARE(fenster->o_KontoKreis[1]->text(), QStringLiteral("Lieferant"));
+        QCOMPARE(fenster->fld_Baustein->Anzahl(), 2);
+        QCOMPARE(fenster->fld_Baustein->TabText(1), QStringLiteral("Vorlagen"));
+        QCOMPARE(fenster->fld_Baustein->TabText(2), QStringLiteral("Bausteine"));
+        // Timers with their design intervals; only the mail timer is meant to run.
+        QCOMPARE(fenster->Timer1->interval(), 60000);
+        QCOMPARE(fenster->TimerArchivFileLaden->interval(), 500);
+        QVERIFY(!fenster->TimerArchivFileLaden->isActive());
+        QCOMPARE(fenster->TimerFocusNachBildLaden->interval(), 1000);
+        QVERIFY(!fenster->TimerFocusNachBildLaden->isActive());
+        QVERIFY(fenster->DummyTxt->isHidden());
+        QVERIFY(fenster->DummyBoxTxt[1] && fenster->DummyBoxTxt[1]->hintergrund() == fenster->DummyTxt);
+        QVERIFY(fenster->LEADImgList1->isHidden());
+        // Every box of each kind's frame exists where the address fetching fills it.
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 fenster->txt_AdName[0], fenster->txt_AdAnrede[0], fenster->cmb_AdzuHanden[0],
+                 fenster->txt_AdFaxnummer[0], fenster->txt_AdFaxnummerFa, fenster->txt_AdFaxnummerLa,
+                 fenster->txt_AdFaxnummerK, fenster->txt_AdName[1], fenster->txt_AdKurzAnrede[1],
+                 fenster->txt_AdAnrede[1], fenster->cmb_AdzuHanden[1], fenster->txt_AdStrasse[1],
+                 fenster->txt_AdPLZ[1], fenster->txt_AdOrt[1], fenster->txt_AdEMail[2], fenster->txt_AdAnrede[2]}) {
+            QVERIFY(w);
+        }
+        QCOMPARE(fenster->txt_AdStrasse[1]->objectName(), QStringLiteral("txt_AdStraße(1)"));
+        QVERIFY(fenster->txt_AdFaxnummer[0]->parentWidget() == fenster->findChild<QGroupBox *>("fr_Faxnummern"));
+        QVERIFY(fenster->TXTEdit[1]->hintergrund() == fenster->RTXT);
+    }
+
+    void menuStructure()
+    {
+        const QMenuBar *bar = fenster->menuBar();
+        QStringList oben;
+        for (QAction *a : bar->actions()) {
+            oben << a->text();
+        }
+        QCOMPARE(oben, (QStringList{"&Datei", "&Editieren", "Forma&t", "&FaxServer", "&Mailbox", "&Hilfe"}));
+
+        QStringList datei;
+        for (QAction *a : fenster->Datei->actions()) {
+            datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        }
+        QCOMPARE(datei, (QStringList{"Definition &Bausteine", "Definition &Vorlagen", "-", "&Druck ohne Archiv",
+                                     "&Druckvorschau", "&Seiteneinrichtung", "-", "&Login", "-", "&Beenden"}));
+        QCOMPARE(fenster->mDefBausteine->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(fenster->mDefVorlagen->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(fenster->M_File[6]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(fenster->HilfeUeber->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(fenster->mProgrammverlauf->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
+
+        // Edit menu: keys, hidden, disabled and checked entries, in both menus.
+        const QList<QPair<int, const char *>> tasten{{0, "Ctrl+Z"}, {3, "Ctrl+X"}, {4, "Ctrl+C"},
+                                                     {5, "Ctrl+V"}, {7, "Ctrl+F"}, {9, "Ctrl+U"},
+                                                     {17, "Ctrl+E"}, {19, "Ctrl+R"}, {20, "Ctrl+K"}};
+        for (const auto &[i, t] : tasten) {
+            QCOMPARE(fenster->M_Edit[i]->shortcut(), QKeySequence(QString::fromLatin1(t)));
+        }
+        for (const auto &menue : {fenster->M_Edit, fenster->M_Rechts}) {
+            QVERIFY(!menue[13]->isVisible());
+            QVERIFY(!menue[14]->isEnabled());
+            QVERIFY(menue[15]->isChecked());
+            QVERIFY(!menue[19]->isVisible());
+            for (int i : {2, 6, 8, 10, 16, 18}) {
+                QVERIFY(menue[i]->isSeparator());
+            }
+        }
+        QCOMPARE(fenster->M_Edit[12]->text(), QStringLiteral("&Eingangsfax bearbeiten"));
+        QCOMPARE(fenster->M_Rechts[12]->text(), QStringLiteral("Eingagnsfax bearbeiten"));
+        QCOMPARE(fenster->M_Edit[9]->text(), QStringLiteral("&Signatur Einfügen \"Unterschrift\""));
+
+        QCOMPARE(fenster->M_Format[2]->text(), QStringLiteral("&Tabstopp..."));
+        QCOMPARE(fenster->M_FaxServer[1]->text(), QStringLiteral("Status gesendete Faxe überprüfen"));
+        QVERIFY(fenster->M_FaxServer[3]->isSeparator());
+        QCOMPARE(fenster->M_FaxServer[4]->text(), QStringLiteral("Erneut am Faxserver anmelden"));
+        QCOMPARE(fenster->m_Mailbox[4]->text(), QStringLiteral("Ansicht angemeldeter User"));
+        QCOMPARE(fenster->mAnwesenheit->title(), QStringLiteral("Anwesenheit | Ansicht"));
+        QCOMPARE(fenster->mUser().size(), 1);
+        QCOMPARE(fenster->mUser().at(0)->text(), QStringLiteral("Anwesend sind .."));
+        QCOMPARE(fenster->mStatusMail->text(), QStringLiteral("auf neue Mails abfragen"));
+
+        // The two context menus are not in the bar.
+        for (QAction *a : bar->actions()) {
+            QVERIFY(a->menu() != fenster->Rechtsklick && a->menu() != fenster->RechtsKlickEditBox);
+        }
+        QCOMPARE(fenster->Rechtsklick->title(), QStringLiteral("Rechts RTXT"));
+        QCOMPARE(fenster->RechtsKlickEditBox->title(), QStringLiteral("Rechts EditBox"));
+        QVERIFY(fenster->M_RechtsEditBox[0]->isChecked());
+        QCOMPARE(fenster->M_RechtsEditBox[1]->text(), QStringLiteral("Kommentar"));
+    }
+
+    void menuCaptionsWithKeyTexts()
+    {
+        fenster->MenueTexteSetzen();
+        QCOMPARE(fenster->Beenden->text(), QStringLiteral("Beenden\tALT+F4"));
+        QCOMPARE(fenster->M_Rechts[0]->text(), QStringLiteral("&Rückgängig\tStrg+Z"));
+        QCOMPARE(fenster->M_Rechts[20]->text(), QStringLiteral("Kommentar einfügen\tStrg+K"));
+        QCOMPARE(fenster->M_Rechts[1]->text(), QStringLiteral("Wiederholen"));
+        // The context menu carries the texts only; the keys belong to the main menu.
+        QVERIFY(fenster->M_Rechts[0]->shortcut().isEmpty());
+    }
+
+    void featureSwitches_data()
+    {
+        QTest::addColumn<QString>("fax");
+        QTest::addColumn<QString>("mails");
+        QTest::addColumn<QString>("maile");
+        QTest::newRow("all on") << "J" << "J" << "J";
+        QTest::newRow("fax off") << "N" << "J" << "J";
+        QTest::newRow("mail sending off") << "J" << "N" << "J";
+        QTest::newRow("mail receiving default N") << "J" << "J" << "N";
+        QTest::newRow("lower case is not J") << "j" << "j" << "j";
+    }
+
+    void featureSwitches()
+    {
+        QFETCH(QString, fax);
+        QFETCH(QString, mails);
+        QFETCH(QString, maile);
+        fenster->SchalterAnwenden(fax, mails, maile);
+        const bool f = fax == QLatin1String("J");
+        const bool ms = mails == QLatin1String("J");
+        const bool me = maile == QLatin1String("J");
+        const auto &w = globalVelmarisk::Werte();
+        QCOMPARE(w.FaxAktiv, f);
+        QCOMPARE(w.MailEmpfangAktiv, me);
+        QCOMPARE(fenster->o_Art[0]->isEnabled(), f);
+        QCOMPARE(fenster->H_FaxServer->menuAction()->isEnabled(), f);
+        for (int i : {0, 1, 2}) {
+            QCOMPARE(fenster->M_FaxServer[i]->isEnabled(), f);
+        }
+        QVERIFY(fenster->M_FaxServer[4]->isEnabled()); // keeps its state
+        QCOMPARE(fenster->o_Art[2]->isEnabled(), ms);
+        QVERIFY(fenster->o_Art[1]->isEnabled());
+        QCOMPARE(fenster->H_MailServer->menuAction()->isEnabled(), me);
+        for (int i : {0, 1, 2, 4}) {
+            QCOMPARE(fenster->m_Mailbox[i]->isEnabled(), me);
+        }
+        QCOMPARE(fenster->mAnwesenheit->menuAction()->isEnabled(), me);
+        QCOMPARE(fenster->mUser().at(0)->isEnabled(), me);
+        QVERIFY(fenster->mStatusMail->isEnabled());
+    }
+
+    void kindSwitch_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("send");
+        QTest::addColumn<QString>("betreff");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("log");
+        QTest::newRow("fax") << 0 << "Fax senden"
+                             << "Betrefftext ACHTUNG: Nur eine Zeile möglich! Achten Sie auf die Textlänge"
+                             << "Editor" << "Fax";
+        QTest::newRow("letter") << 1 << "Brief drucken"
+                                << "Betrefftext übernehmen durch dürcken der RETURNTASTE. ACHTUNG: Zeilenschaltung "
+                                   "durch Eingabe von \\par möglich (Leerzeile mit \\par\\par )"
+                                << "Editor" << "Brief";
+        QTest::newRow("mail") << 2 << "Mail senden" << "Betreff der E-Mail"
+                              << "Editor ACHTUNG: Es werden keine Formatirungen übertragen!" << "Mail";
+    }
+
+    void kindSwitch()
+    {
+        QFETCH(int, art);
+        QFETCH(QString, send);
+        QFETCH(QString, betreff);
+        QFETCH(QString, edit);
+        QFETCH(QString, log);
+        fenster->AktuelleSeite = 3;
+        fenster->o_Art_Click(art);
+        QCOMPARE(int(globalVelmarisk::Werte().Versandart), art);
+        QCOMPARE(fenster->cmdSend->text(), send);
+        QCOMPARE(fenster->fr_Betreff->title(), betreff);
+        QCOMPARE(fenster->fr_Edit->title(), edit);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(fenster->fr_Adresse[i]->isHidden(), i != art);
+        }
+        QCOMPARE(fenster->AktuelleSeite, art == 1 ? 0 : 3);
+        QCOMPARE(settings::GetSetting("Velmarisk", "Environment", "Art"), QString::number(art));
+        QCOMPARE(zeile(0), QStringLiteral("fmstart.o_art_Click|Allgemeineeinstellungen|"));
+        QCOMPARE(zeile(1), QStringLiteral("fmstart.o_art_Click|Index|") + log);
+        QCOMPARE(zeile(2), QStringLiteral("fmstart.o_art_Click|Index|") + QString::number(art));
+        // The salutation button sits right of the kind's salutation box.
+        const TwipsRect fr = geo(fenster->fr_Adresse[art]);
+        const TwipsRect anrede = geo(fenster->txt_AdAnrede[art]);
+        QCOMPARE(geo(fenster->b_Einfuegen[2]).Left, fr.Left + anrede.Left + anrede.Width + 105);
+        QCOMPARE(geo(fenster->b_Einfuegen[2]).Top, fr.Top + anrede.Top - 80);
+        if (art == 1) {
+            QCOMPARE(geo(fenster->b_Einfuegen[2]).Left, 6960);
+        }
+    }
+
+    void kindSwitchWithPanelHiddenShowsNoAddressFrame()
+    {
+        fenster->cmdBausteine->setChecked(true);
+        fenster->cmdBausteine_Click();
+        for (int art = 0; art < 3; ++art) {
+            fenster->o_Art_Click(art);
+            for (QGroupBox *fr : fenster->fr_Adresse) {
+                QVERIFY(fr->isHidden());
+            }
+        }
+        // Released while the mail kind is chosen: only the mail frame comes back.
+        fenster->cmdBausteine->setChecked(false);
+        fenster->cmdBausteine_Click();
+        QVERIFY(fenster->fr_Adresse[0]->isHidden());
+        QVERIFY(fenster->fr_Adresse[1]->isHidden());
+        QVERIFY(!fenster->fr_Adresse[2]->isHidden());
+        QVERIFY(!fenster->fld_Baustein->isHidden());
+        QVERIFY(!fenster->b_Einfuegen[2]->isHidden());
+    }
+
+    void kindSwitchMovesPanelSubjectAndEditor()
+    {
+        fenster->cmdBausteine->setChecked(true);
+        fenster->o_Art_Click(0);
+        QCOMPARE(geo(fenster->fr_Bausteine[1]).Top, 1080);
+        QCOMPARE(geo(fenster->fr_Bausteine[2]).Top, 1080);
+        QCOMPARE(geo(fenster->fr_Betreff).Top, 720);
+        QCOMPARE(geo(fenster->fr_Edit).Top, 720 + 615);
+        fenster->cmdBausteine->setChecked(false);
+        fenster->o_Art_Click(0);
+        QCOMPARE(geo(fenster->fr_Betreff).Top, 3015);
+        QCOMPARE(geo(fenster->fr_Edit).Top, 3630);
+    }
+
+    void accountCircle()
+    {
+        fenster->o_KontoKreis_Click(1);
+        QCOMPARE(globalVelmarisk::Werte().AktKontoKreis, QStringLiteral("L"));
+        QCOMPARE(settings::GetSetting("Velmarisk", "Environment", "KontoKreis"), QStringLiteral("1"));
+        fenster->o_KontoKreis_Click(0);
+        QCOMPARE(globalVelmarisk::Werte().AktKontoKreis, QStringLiteral("K"));
+        fenster->o_KontoKreis_Click(5); // stored, but changes nothing
+        QCOMPARE(globalVelmarisk::Werte().AktKontoKreis, QStringLiteral("K"));
+    }
+
+    void resizeFollowsTheWindow()
+    {
+        fenster->cmdBausteine->setChecked(true);
+        fenster->cmdBausteine_Click();
+        const double dpi = runtime::dpiVon(fenster->Flaeche);
+        const int w = runtime::pixelZuTwips(fenster->Flaeche->width(), dpi);
+        const int h = runtime::pixelZuTwips(fenster->Flaeche->height(), dpi);
+        QCOMPARE(geo(fenster->fr_Betreff).Width, w - 240);
+        QCOMPARE(geo(fenster->fr_Edit).Height, h - geo(fenster->fr_Edit).Top - 10);
+        QCOMPARE(geo(fenster->RTXT).Left, 120);
+        fenster->LEADImgList1->show();
+        fenster->Form_Resize();
+        QCOMPARE(geo(fenster->RTXT).Left, 2415);
+        QCOMPARE(geo(fenster->LEADImgList1).Top, geo(fenster->RTXT).Top);
+    }
+
+    void minimisedWindowIsNotLaidOut()
+    {
+        fenster->cmdBausteine->setChecked(true);
+        fenster->show();
+        fenster->Form_Resize();
+        const TwipsRect vorher = geo(fenster->fr_Edit);
+        fenster->showMinimized();
+        if (!fenster->isMinimized()) {
+            QSKIP("the platform does not minimise windows");
+        }
+        fenster->cmdBausteine->setChecked(false);
+        fenster->Form_Resize();
+        QCOMPARE(geo(fenster->fr_Edit), vorher);
+    }
+
+    void panelTabs()
+    {
+        auto &werte = globalVelmarisk::Werte();
+        fenster->fr_Bausteine[1]->hide();
+        // Templates tab: always the user's own; modules tab: always the general ones.
+        fenster->fld_Baustein->setzeTab(1);
+        fenster->O_BausteinAuswahl[2]->setChecked(true);
+        fenster->lstBausteine->addItem(QStringLiteral("alt"));
+        fenster->fld_Baustein_Click();
+        QVERIFY(!fenster->fr_Bausteine[1]->isHidden());
+        QVERIFY(fenster->fr_Bausteine[2]->isHidden());
+        QVERIFY(fenster->O_BausteinAuswahl[3]->isChecked());
+        QCOMPARE(fenster->lstBausteine->count(), 0);
+        QCOMPARE(fenster->PanelTab(), 1);
+
+        fenster->fld_Baustein->setzeTab(2);
+        fenster->fld_Baustein_Click();
+        QVERIFY(fenster->fr_Bausteine[1]->isHidden());
+        QVERIFY(!fenster->fr_Bausteine[2]->isHidden());
+        QVERIFY(fenster->O_BausteinAuswahl[0]->isChecked());
+        QCOMPARE(werte.PersonalFilter, QStringLiteral("ALLE"));
+        QCOMPARE(fenster->txtPersonal[0]->text(), QStringLiteral("ALLE"));
+        QCOMPARE(fenster->txtPersonal[1]->text(), QStringLiteral("ALLE"));
+        QCOMPARE(fenster->PanelTab(), 2);
+
+        // The tab already shown changes nothing.
+        werte.PersonalFilter = QStringLiteral("XY");
+        fenster->fld_Baustein_Click();
+        QCOMPARE(werte.PersonalFilter, QStringLiteral("XY"));
+    }
+
+    void focusSelectsTheOwnerOption()
+    {
+        auto &werte = globalVelmarisk::Werte();
+        werte.PersonalFilter = QStringLiteral("IRGENDWER");
+        fenster->Form_GotFocus();
+        QVERIFY(fenster->O_BausteinAuswahl[1]->isChecked());
+        werte.PersonalFilter = QStringLiteral("ALLE");
+        fenster->Form_GotFocus();
+        QVERIFY(fenster->O_BausteinAuswahl[0]->isChecked());
+        QCOMPARE(fenster->txtPersonal[0]->text(), QStringLiteral("ALLE"));
+    }
+
+    void editorSetUp_data()
+    {
+        QTest::addColumn<bool>("bild");
+        QTest::addColumn<bool>("kopf");
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("viewMode");
+        QTest::addColumn<int>("editMode");
+        QTest::addColumn<int>("headerFooter");
+        QTest::addColumn<bool>("randAusParametern");
+        QTest::addColumn<bool>("leistenAufBox");
+        QTest::newRow("text, letter") << false << false << 1 << 2 << 0 << 16 << true << false;
+        QTest::newRow("text, fax") << false << false << 0 << 0 << 0 << 16 << true << false;
+        QTest::newRow("text, mail") << false << false << 2 << 0 << 0 << 16 << true << false;
+        QTest::newRow("text with letter head") << false << true << 1 << 2 << 0 << 6 << true << false;
+        QTest::newRow("image page") << true << false << 1 << 0 << 2 << 16 << false << true;
+        QTest::newRow("image, both flags end in text") << true << true << 1 << 2 << 0 << 6 << true << false;
+    }
+
+    void editorSetUp()
+    {
+        QFETCH(bool, bild);
+        QFETCH(bool, kopf);
+        QFETCH(int, art);
+        auto &w = globalVelmarisk::Werte();
+        w.RandOben = 1417.5;
+        w.RandUnten = 1417.5;
+        w.RandLinks = 1417.5;
+        w.RandRechts = 850.5;
+        w.Versandart = static_cast<unsigned char>(art);
+        w.FokusAufTextbox = true;
+        fenster->TXTEdit[1]->setVisible(true);
+        globalVelmarisk::TXEinstellen(*fenster, bild, kopf, nullptr, true);
+        auto *ed = fenster->RTXT;
+        QTEST(ed->ViewMode(), "viewMode");
+        QTEST(ed->EditMode(), "editMode");
+        QTEST(ed->HeaderFooter(), "headerFooter");
+        QFETCH(bool, randAusParametern);
+        QCOMPARE(ed->PageMarginT(), randAusParametern ? 1417.5 : 0.0);
+        QCOMPARE(ed->PageMarginR(), randAusParametern ? 850.5 : 0.0);
+        QVERIFY(fenster->TXTEdit[1]->isHidden());
+        QVERIFY(!w.FokusAufTextbox);
+        QFETCH(bool, leistenAufBox);
+        textcontrol::TextControl *gebunden = leistenAufBox ? fenster->TXTEdit[1] : fenster->RTXT;
+        QCOMPARE(fenster->TXButtonBar1->gebunden(), gebunden);
+        QCOMPARE(fenster->TXRuler1->gebunden(), gebunden);
+        QCOMPARE(fenster->TXStatusBar1->gebunden(), gebunden);
+    }
+
+    void imageSetUpWithoutHideKeepsBoxAndFocusRedirect()
+    {
+        auto &w = globalVelmarisk::Werte();
+        for (bool sichtbar : {true, false}) {
+            fenster->TXTEdit[1]->setVisible(sichtbar);
+            w.FokusAufTextbox = sichtbar;
+            globalVelmarisk::TXEinstellen(*fenster, true, false);
+            QCOMPARE(!fenster->TXTEdit[1]->isHidden(), sichtbar);
+            QCOMPARE(w.FokusAufTextbox, sichtbar);
+            QCOMPARE(fenster->RTXT->EditMode(), 2);
+        }
+        // Showing box 1 on purpose sets the focus redirect.
+        globalVelmarisk::TXEinstellen(*fenster, true, false, nullptr, false);
+        QVERIFY(!fenster->TXTEdit[1]->isHidden());
+        QVERIFY(w.FokusAufTextbox);
+    }
+
+    void offScreenEditorIsSetUpTheSameWay()
+    {
+        globalVelmarisk::Werte().Versandart = 1;
+        globalVelmarisk::TXEinstellen(*fenster, false, true, fenster->DummyTxt);
+        QCOMPARE(fenster->DummyTxt->ViewMode(), 2);
+        QCOMPARE(fenster->DummyTxt->HeaderFooter(), 6);
+        QVERIFY(!globalVelmarisk::TXLeistenZuordnen(*fenster, 2));
+    }
+
+    void kindSwitchInImageMode_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("seite"); // selected thumbnail, -1 none loaded
+        QTest::addColumn<int>("editMode");
+        QTest::addColumn<int>("headerFooter");
+        QTest::newRow("letter, cover page") << 1 << 0 << 0 << 6;
+        QTest::newRow("letter, attachment page") << 1 << 1 << 2 << 16;
+        QTest::newRow("letter, no pages") << 1 << -1 << 0 << 6;
+        QTest::newRow("fax, attachment page") << 0 << 2 << 2 << 16;
+        QTest::newRow("mail, cover page") << 2 << 0 << 0 << 16;
+    }
+
+    void kindSwitchInImageMode()
+    {
+        QFETCH(int, art);
+        QFETCH(int, seite);
+        fenster->M_Edit[15]->setChecked(false);
+        if (seite >= 0) {
+            fenster->LEADImgList1->addItems({"Deckblatt", "1 von 2", " 2 von 2"});
+            fenster->LEADImgList1->item(seite)->setSelected(true);
+        }
+        fenster->o_Art_Click(art);
+        QTEST(fenster->RTXT->EditMode(), "editMode");
+        QTEST(fenster->RTXT->HeaderFooter(), "headerFooter");
+        // In rich-text mode every kind is text work.
+        fenster->M_Edit[15]->setChecked(true);
+        fenster->o_Art_Click(art);
+        QCOMPARE(fenster->RTXT->EditMode(), 0);
+    }
+
+    void closeQuestion()
+    {
+        ScriptedDialogs dialoge;
+        fenster->show();
+        dialoge.expectBox(
+            [](const runtime::BoxRecord &b) {
+                return b.title == QLatin1String("Beenden") && b.buttons == runtime::vbYesNo
+                       && b.text == QStringLiteral("Wollen Sie das Programm verlassen?\n\n(Wenn Sie das Programm "
+                                                   "verlassen werden Sie keine Benachrichtigungen über \n neue "
+                                                   "Email und Faxe erhalten.)");
+            },
+            runtime::vbNo);
+        int cancel = 0;
+        fenster->Form_QueryUnload(cancel, 0);
+        QCOMPARE(cancel, 1);
+        QTRY_VERIFY(fenster->isMinimized() || fenster->windowState().testFlag(Qt::WindowMinimized));
+
+        dialoge.expectBox(QStringLiteral("Wollen Sie das Programm verlassen?"), runtime::vbYes);
+        cancel = 0;
+        fenster->Form_QueryUnload(cancel, 1);
+        QCOMPARE(cancel, 0);
+
+        // The desktop session ends or the program is terminated: no question.
+        for (int modus : {2, 3}) {
+            cancel = 1;
+            fenster->Form_QueryUnload(cancel, modus);
+            QCOMPARE(cancel, 0);
+        }
+        QCOMPARE(dialoge.pending(), 0);
+        QCOMPARE(dialoge.shown().size(), 2);
+    }
+
+    void closeBoxAsksAndNoKeepsTheWindow()
+    {
+        ScriptedDialogs dialoge;
+        fenster->show();
+        dialoge.expectBox(QStringLiteral("Wollen Sie das Programm verlassen?"), runtime::vbNo);
+        QVERIFY(!fenster->close());
+        dialoge.expectBox(QStringLiteral("Wollen Sie das Programm verlassen?"), runtime::vbNo);
+        fenster->Beenden->trigger();
+        QCOMPARE(dialoge.pending(), 0);
+    }
+
+    void terminationSignalBecomesAnEvent()
+    {
+        Beendigungssignal signal;
+        QSignalSpy spy(&signal, &Beendigungssignal::beenden);
+        ::raise(SIGTERM);
+        QTRY_COMPARE(spy.count(), 1);
+    }
+
+    void logWindowFromTheHelpMenu()
+    {
+        fenster->mProgrammverlauf->trigger();
+        QVERIFY(globalVelmarisk::Programmverlauf().isVisible());
+    }
+};
+
+QTEST_MAIN(TstFMStart)
+#include "tst_fmstart.moc"

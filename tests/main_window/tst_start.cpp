@@ -1,0 +1,407 @@
+// Start-up and shut-down of the main window on the embedded demo database.
+#include "DemoSitzung.h"
+
+#include "ScriptedDialogs.h"
+#include "main_window/FMStart.h"
+#include "main_window/Register.h"
+#include "main_window/Splash.h"
+#include "session/FMPass.h"
+#include "session/FaxSitzung.h"
+#include "session/Passwortschutz.h"
+#include "session/Programmwerte.h"
+#include "session/Protokoll.h"
+#include "session/frmProgrammverlauf.h"
+#include "runtime/Pfade.h"
+#include "settings/Einstellungen.h"
+#include "textcontrol/TextControl.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QSqlError>
+
+namespace {
+
+QStringList zeilen()
+{
+    QStringList l;
+    auto &p = globalVelmarisk::Programmverlauf();
+    for (int i = p.Anzahl() - 1; i >= 0; --i) {
+        l << p.Zeile(i).join(QLatin1Char('|'));
+    }
+    return l;
+}
+
+void anlegen(const QString &pfad)
+{
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+} // namespace
+
+class TstStart : public QObject
+{
+    Q_OBJECT
+    DemoSitzung demo;
+    std::unique_ptr<FMStart> fenster;
+
+    void starten()
+    {
+        fenster = std::make_unique<FMStart>();
+        QVERIFY(fenster->Form_Load());
+    }
+
+private slots:
+    void init()
+    {
+        globalVelmarisk::Werte() = globalVelmarisk::Programmwerte{};
+        auto &s = cacheapi::Sitzungsdaten();
+        s.AnmeldeFehler = false;
+        s.PasswortFalsch = false;
+        settings::DeleteSetting(QStringLiteral("Velmarisk"));
+        settings::DeleteSetting(QStringLiteral("Cache Login"));
+        settings::DeleteSetting(QStringLiteral("Mail Benachrichtigung"));
+        cacheapi::setzeBefehlszeile(demo.Befehlszeile());
+    }
+    void cleanup()
+    {
+        fenster.reset();
+        cacheapi::Trennen();
+        globalVelmarisk::FaxSitzung.reset();
+        FormulareEntladen();
+        globalVelmarisk::ProgrammverlaufEntladen();
+        demo.ParameterSetzen(QStringLiteral("FAX_JN"), QStringLiteral("J"));
+        demo.ParameterSetzen(QStringLiteral("MAILS_JN"), QStringLiteral("J"));
+    }
+
+    void startWithLoginOnTheCommandLine()
+    {
+        ScriptedDialogs dialoge; // no box, no dialog
+        starten();
+        const auto &s = cacheapi::Sitzungsdaten();
+        QCOMPARE(s.Personalcode, QStringLiteral("ABC"));
+        QCOMPARE(fenster->windowTitle(),
+                 QStringLiteral("TOLVAR Velmarisk              Firma: 1     Filiale: 0     Benutzer: Anna Becker"));
+        // Parameters of the demo data.
+        const auto &w = globalVelmarisk::Werte();
+        QCOMPARE(globalVelmarisk::ParFaxServer, QStringLiteral("FAXSRV01"));
+        QCOMPARE(w.ParDomain, QStringLiteral("@uerma-baustoffe.de"));
+        QCOMPARE(w.ParMailSPort, 25L);
+        QCOMPARE(w.ParDirPdfFile, QStringLiteral("i:\\gui\\pdf\\"));
+        QCOMPARE(w.ParEXServer, QStringLiteral("imap.uerma-baustoffe.de"));
+        QCOMPARE(w.ParMailVorsp, QStringLiteral("i:\\gui"));
+        QCOMPARE(w.RandOben, 1417.5);
+        QCOMPARE(w.RandRechts, 850.5);
+        QVERIFY(w.FaxAktiv);
+        QVERIFY(!w.MailEmpfangAktiv);
+        QCOMPARE(w.PersonalFilter, QStringLiteral("ALLE"));
+        // The fax session of the test user.
+        QVERIFY(globalVelmarisk::FaxSitzung);
+        // The defaults of the settings: fax, customer.
+        QCOMPARE(int(w.Versandart), 0);
+        QVERIFY(fenster->o_Art[0]->isChecked());
+        QCOMPARE(w.AktKontoKreis, QStringLiteral("K"));
+        QCOMPARE(fenster->cmdSend->text(), QStringLiteral("Fax senden"));
+        // Started with the middle band hidden; the wait window is gone.
+        QVERIFY(fenster->cmdBausteine->isChecked());
+        QVERIFY(fenster->fld_Baustein->isHidden());
+        for (QGroupBox *fr : fenster->fr_Adresse) {
+            QVERIFY(fr->isHidden());
+        }
+        QVERIFY(!fenster->WarteFenster()->isVisible());
+        QCOMPARE(fenster->WarteFenster()->windowTitle(), QStringLiteral("Bitte warten..."));
+        QCOMPARE(fenster->WarteFenster()->StatusText(), QStringLiteral("Refresh"));
+        // Panel start values and menu texts.
+        QCOMPARE(fenster->txtFirma[0]->text(), QStringLiteral("1"));
+        QCOMPARE(fenster->txtPersonal[1]->text(), QStringLiteral("ABC"));
+        QCOMPARE(fenster->txtArt->count(), 4);
+        QCOMPARE(fenster->Beenden->text(), QStringLiteral("Beenden\tALT+F4"));
+        QVERIFY(!fenster->H_MailServer->menuAction()->isEnabled()); // MAILE_JN = N in the demo data
+        QVERIFY(fenster->H_FaxServer->menuAction()->isEnabled());
+        QCOMPARE(fenster->Timer1->interval(), 60000);
+        // The numeric command line carried the log-in: no document file.
+        QVERIFY(!fenster->TimerArchivFileLaden->isActive());
+        QCOMPARE(dialoge.shown().size(), 0);
+
+        const QStringList log = zeilen();
+        const QStringList schritte{"fmstart.form_load|Laden der Parameter|", "Startparameter|Parameter|Laden",
+                                   "fmstart.form_load|Am Faxserver anmelden|", "fmstart.formload|Einstellungen|default",
+                                   "fmstart.form_load|Anzeige|refresh"};
+        qsizetype bei = 0;
+        for (const QString &schritt : schritte) {
+            bei = log.indexOf(schritt, bei);
+            QVERIFY2(bei >= 0, qPrintable(schritt));
+        }
+    }
+
+    void settingsRestoreKindAndCircleAndTimer()
+    {
+        settings::SaveSetting("Velmarisk", "Environment", "Art", "2");
+        settings::SaveSetting("Velmarisk", "Environment", "KontoKreis", "1");
+        settings::SaveSetting("Mail Benachrichtigung", "Timer", "Timer1", "30000");
+        starten();
+        QCOMPARE(int(globalVelmarisk::Werte().Versandart), 2);
+        QVERIFY(fenster->o_Art[2]->isChecked());
+        QVERIFY(fenster->o_KontoKreis[1]->isChecked());
+        QCOMPARE(globalVelmarisk::Werte().AktKontoKreis, QStringLiteral("L"));
+        QCOMPARE(fenster->cmdSend->text(), QStringLiteral("Mail senden"));
+        QCOMPARE(fenster->Timer1->interval(), 30000);
+        // Settings that are no valid index fall back to the default.
+        fenster.reset();
+        settings::SaveSetting("Velmarisk", "Environment", "Art", "7");
+        settings::SaveSetting("Mail Benachrichtigung", "Timer", "Timer1", "viel");
+        starten();
+        QCOMPARE(int(globalVelmarisk::Werte().Versandart), 0);
+        QCOMPARE(fenster->Timer1->interval(), 60000);
+    }
+
+    void loginFromTheSettings()
+    {
+        cacheapi::setzeBefehlszeile(QString());
+        settings::SaveSetting("Cache Login", "Login", "Name", "KMU");
+        settings::SaveSetting("Cache Login", "Login", "Passwort", cacheapi::PasswortFuerEinstellung("Kies2003"));
+        settings::SaveSetting("Cache Login", "Login", "Server", demo.datenbank);
+        ScriptedDialogs dialoge; // the stored log-in needs no dialog
+        starten();
+        QCOMPARE(cacheapi::Sitzungsdaten().Personalcode, QStringLiteral("KMU"));
+        QVERIFY(fenster->windowTitle().endsWith(QStringLiteral("Benutzer: Klaus Müller")));
+        QVERIFY(!fenster->TimerArchivFileLaden->isActive());
+    }
+
+    void loginWithTheDialog()
+    {
+        cacheapi::setzeBefehlszeile(QString());
+        settings::SaveSetting("Cache Login", "Login", "Server", demo.datenbank);
+        ScriptedDialogs dialoge;
+        int gezeigt = 0;
+        dialoge.onForm(QStringLiteral("FMPass"), [&gezeigt](QDialog &d) {
+            ++gezeigt;
+            auto &pass = static_cast<FMPass &>(d);
+            pass.BUSER()->setText(QStringLiteral("JOE"));
+            pass.BPASSWORT()->setText(QStringLiteral("Zement2003"));
+            pass.BUSpeich_Click();
+        });
+        starten();
+        QCOMPARE(gezeigt, 1);
+        QCOMPARE(cacheapi::Sitzungsdaten().Personalcode, QStringLiteral("JOE"));
+        // The dialog stored the log-in protected.
+        const QString pw = settings::GetSetting("Cache Login", "Login", "Passwort");
+        QVERIFY(!pw.isEmpty() && !pw.contains(QStringLiteral("Zement")));
+    }
+
+    void documentFileOnTheCommandLineArmsTheTimer()
+    {
+        settings::SaveSetting("Cache Login", "Login", "Name", "ABC");
+        settings::SaveSetting("Cache Login", "Login", "Passwort", cacheapi::PasswortFuerEinstellung("Sand2003"));
+        settings::SaveSetting("Cache Login", "Login", "Server", demo.datenbank);
+        cacheapi::setzeBefehlszeile(demo.pfad(QStringLiteral("brief.ntf")));
+        starten();
+        QVERIFY(fenster->TimerArchivFileLaden->isActive());
+        QCOMPARE(fenster->TimerArchivFileLaden->interval(), 500);
+        // It fires once.
+        QTRY_VERIFY(!fenster->TimerArchivFileLaden->isActive());
+    }
+
+    void featureSwitchesFromTheDatabase()
+    {
+        demo.ParameterSetzen(QStringLiteral("FAX_JN"), QStringLiteral("N"));
+        demo.ParameterSetzen(QStringLiteral("MAILS_JN"), QStringLiteral("N"));
+        starten();
+        QVERIFY(!globalVelmarisk::Werte().FaxAktiv);
+        QVERIFY(!fenster->o_Art[0]->isEnabled());
+        QVERIFY(!fenster->o_Art[2]->isEnabled());
+        QVERIFY(!fenster->H_FaxServer->menuAction()->isEnabled());
+        QVERIFY(fenster->M_FaxServer[4]->isEnabled());
+    }
+
+    void missingParameterUsesItsDefaultAfterTheErrorBox()
+    {
+        demo.ParameterSetzen(QStringLiteral("MAILE_JN"), QString(), true);
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("MAILE_JN"), runtime::vbOK);
+        starten();
+        QVERIFY(!globalVelmarisk::Werte().MailEmpfangAktiv);
+        QVERIFY(!fenster->mAnwesenheit->menuAction()->isEnabled());
+        QCOMPARE(dialoge.pending(), 0);
+        demo.ParameterSetzen(QStringLiteral("MAILE_JN"), QString(), true);
+        // Put it back for the other tests.
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("zurueck"));
+        db.setDatabaseName(demo.datenbank);
+        db.open();
+        QSqlQuery(db).exec(QStringLiteral("INSERT INTO tl_paranwpar VALUES ('1','FTL','MAILE_JN','N','Mailbenachrichtigung aktiv')"));
+        db.close();
+    }
+
+    void panelFiltersOnTheDemoData()
+    {
+        starten();
+        fenster->cmdBausteine->setChecked(false);
+        fenster->cmdBausteine_Click();
+        // The templates tab shows the user's own templates.
+        QVERIFY(!fenster->fr_Bausteine[1]->isHidden());
+        QCOMPARE(globalVelmarisk::Werte().PersonalFilter, QStringLiteral("ABC"));
+        QCOMPARE(fenster->txtVorlage->count(), 1);
+        QCOMPARE(fenster->txtVorlage->itemText(0), QStringLiteral("Angebot mit Beratung"));
+        QCOMPARE(fenster->txtVorlage->itemData(0).toInt(), 3);
+        fenster->txtVorlage->setCurrentIndex(0);
+        fenster->txtVorlage_Click();
+        QStringList module;
+        QList<int> ids;
+        for (int i = 0; i < fenster->lstBausteine->count(); ++i) {
+            module << fenster->lstBausteine->item(i)->text();
+            ids << fenster->lstBausteine->item(i)->data(Qt::UserRole).toInt();
+        }
+        QCOMPARE(module, (QStringList{"Dank für Anfrage", "Persönliche Beratung", "Gültigkeit", "Grußformel"}));
+        QCOMPARE(ids, (QList<int>{1, 9, 3, 8}));
+        QCOMPARE(fenster->txtArt->count(), 2); // Allgemein, Angebot of ABC
+
+        // The general options refill kinds and templates; the module list stays.
+        fenster->O_BausteinAuswahl[2]->setChecked(true);
+        fenster->O_BausteinAuswahl_Click(2);
+        QCOMPARE(fenster->txtVorlage->count(), 2);
+        QCOMPARE(fenster->txtArt->count(), 4);
+        QCOMPARE(fenster->lstBausteine->count(), 4);
+
+        // The modules tab: general modules, kind -> position -> label.
+        fenster->fld_Baustein->setzeTab(2);
+        fenster->fld_Baustein_Click();
+        QCOMPARE(globalVelmarisk::Werte().PersonalFilter, QStringLiteral("ALLE"));
+        fenster->txtArt->setCurrentText(QStringLiteral("Angebot"));
+        fenster->txtStelleErmitteln();
+        QCOMPARE(fenster->txtStelle->count(), 3);
+        fenster->txtStelle->setCurrentText(QStringLiteral("M"));
+        fenster->txtStelle_LostFocus();
+        QCOMPARE(fenster->txtStelleBez->count(), 1);
+        QCOMPARE(fenster->txtStelleBez->itemText(0), QStringLiteral("Lieferbedingungen"));
+        QCOMPARE(fenster->txtStelleBez->itemData(0).toInt(), 2);
+
+        const QStringList log = zeilen();
+        QVERIFY(log.contains(QStringLiteral("fmstart.txtArtErmitteln|Mögliche Textarten|")));
+        QVERIFY(log.contains(QStringLiteral("fmstart.txtStelle_lostFocus|Bausteine lesen|")));
+        QVERIFY(log.contains(QStringLiteral("fmstart.txtVorlageErmitteln|Vorlage lesen|")));
+    }
+
+    void templateModuleAboveTheSmallIdRange()
+    {
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("gross"));
+            db.setDatabaseName(demo.datenbank);
+            db.open();
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO ftl_bausteine (id, firma, personal, art, stelle, stellebez, text) "
+                                           "VALUES (40000, '1', 'ABC', 'Angebot', 'Z', 'Gross', 'x')")),
+                     qPrintable(q.lastError().text()));
+            QVERIFY2(q.exec(QStringLiteral("INSERT INTO ftl_vorlage_baustein (vorlage_id, pos, baustein_id) "
+                                           "VALUES (3, 4, 40000)")),
+                     qPrintable(q.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("gross"));
+        starten();
+        fenster->cmdBausteine->setChecked(false);
+        fenster->cmdBausteine_Click();
+        fenster->txtVorlage->setCurrentIndex(0);
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("txtVorlage_Click"), runtime::vbOK);
+        fenster->txtVorlage_Click();
+        QCOMPARE(dialoge.pending(), 0);
+        // The modules before it are listed.
+        QCOMPARE(fenster->lstBausteine->count(), 2);
+    }
+
+    void shutDownLogsOffAndDeletesTheUsersWorkFiles()
+    {
+        starten();
+        const QString dok = runtime::WindowsPfadAbbilden(globalVelmarisk::Werte().ParDirPdfFile);
+        anlegen(dok + QStringLiteral("ABC20261216101010.ntf"));
+        anlegen(dok + QStringLiteral("ABC20261216101010.zip"));
+        anlegen(dok + QStringLiteral("KMU20261216101010.zip"));
+        const QString tmp = runtime::TempVerzeichnis();
+        anlegen(tmp + QStringLiteral("/dummy.bmp"));
+        anlegen(tmp + QStringLiteral("/ImageEditDocSeite1"));
+        anlegen(tmp + QStringLiteral("/anderes.txt"));
+        QVERIFY(globalVelmarisk::FaxSitzung);
+
+        bool beendet = false;
+        try {
+            fenster->Form_Unload();
+        } catch (const cacheapi::ProgrammEnde &) {
+            beendet = true;
+        }
+        QVERIFY(beendet);
+        QVERIFY(!globalVelmarisk::FaxSitzung);
+        QVERIFY(!QFile::exists(dok + QStringLiteral("ABC20261216101010.ntf")));
+        QVERIFY(!QFile::exists(dok + QStringLiteral("ABC20261216101010.zip")));
+        QVERIFY(QFile::exists(dok + QStringLiteral("KMU20261216101010.zip")));
+        QVERIFY(!QFile::exists(tmp + QStringLiteral("/dummy.bmp")));
+        QVERIFY(!QFile::exists(tmp + QStringLiteral("/ImageEditDocSeite1")));
+        QVERIFY(QFile::exists(tmp + QStringLiteral("/anderes.txt")));
+    }
+
+    void pageSizeAndMenuTargets()
+    {
+        starten();
+        // "Page_W" 21 cm and "Page_H" 29,7 cm on the main and the off-screen editor.
+        for (auto *ed : {fenster->RTXT, fenster->DummyTxt}) {
+            QCOMPARE(ed->PageWidth(), 11907.0);
+            QVERIFY(qAbs(ed->PageHeight() - 29.7 * 567) < 0.6);
+        }
+        ScriptedDialogs dialoge;
+        QStringList gezeigt;
+        for (const char *name : {"TextControlZeichen", "TextControlAbsatz", "TextControlTabstopp"}) {
+            dialoge.onForm(QString::fromLatin1(name), [&gezeigt](QDialog &d) {
+                gezeigt << d.objectName();
+                d.reject();
+            });
+        }
+        for (QAction *a : fenster->M_Format) {
+            a->trigger();
+        }
+        QCOMPARE(gezeigt, (QStringList{"TextControlZeichen", "TextControlAbsatz", "TextControlTabstopp"}));
+
+        // Help menu: the about box, without blocking.
+        fenster->HilfeUeber->trigger();
+        auto *about = fenster->findChild<QDialog *>(QStringLiteral("frmAbout"));
+        QVERIFY(about && about->isVisible() && !about->isModal());
+        about->close();
+
+        // "&Login" and "Benutzerwechseln": the log-in dialog, without blocking.
+        fenster->show();
+        fenster->mLogin->trigger();
+        QVERIFY(FMPassForm().isVisible());
+        QVERIFY(!FMPassForm().isModal());
+        FMPassForm().hide();
+        fenster->cmbUser->click();
+        QVERIFY(FMPassForm().isVisible());
+        FMPassForm().hide();
+    }
+
+    void faxServerMenuWithoutSession()
+    {
+        starten();
+        globalVelmarisk::FaxSitzung.reset();
+        for (int i : {0, 1, 2}) {
+            fenster->M_FaxServer[i]->trigger();
+            QCOMPARE(globalVelmarisk::Programmverlauf().Zeile(0).join('|'),
+                     QStringLiteral("fmstart.m_faxserver_click|Faxe|Nicht angemeldet"));
+        }
+        globalVelmarisk::FaxPruefungOffen = false;
+        fenster->M_FaxServer[4]->trigger();
+        QVERIFY(globalVelmarisk::FaxSitzung);
+        QVERIFY(globalVelmarisk::FaxPruefungOffen);
+        QVERIFY(zeilen().contains(QStringLiteral("fmstart.m_faxserver_click|Fax erneut Anmelden|")));
+    }
+};
+
+QTEST_MAIN(TstStart)
+#include "tst_start.moc"
