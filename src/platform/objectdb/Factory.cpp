@@ -71,6 +71,9 @@ static const std::shared_ptr<Verbindung> &verbunden(const std::shared_ptr<Verbin
     if (!v)
         throw DbError(Fehlernummer::KeineVerbindung, QStringLiteral("Keine Verbindung zur Datenbank."));
     v->pruefeOffen();
+    // Every call of the program starts on the database as it is now, not on
+    // the snapshot a statement of an earlier call may still hold.
+    v->ruhen();
     return v;
 }
 

@@ -307,6 +307,16 @@ void Verbindung::steuern(const char *sqlite, bool (QSqlDatabase::*pg)())
         throw DbError(Fehlernummer::Datenbankfehler, QStringLiteral("Datenbankfehler: %1").arg(text.trimmed()));
 }
 
+void Verbindung::ruhen()
+{
+    if (m_ziel.backend != Backend::SQLite)
+        return;
+    for (const auto &c : std::as_const(m_cache)) {
+        if (c->isActive())
+            c->finish();
+    }
+}
+
 void Verbindung::beginnen() { steuern("BEGIN IMMEDIATE", &QSqlDatabase::transaction); }
 
 void Verbindung::bestaetigen() { steuern("COMMIT", &QSqlDatabase::commit); }

@@ -77,6 +77,11 @@ public:
     // gap once the maximum is reached).
     qint64 neueId(const QString &tabelle, qint64 grenze);
 
+    // Ends the cached statements a previous call left positioned on a row, so
+    // that SQLite gives the next statement a fresh snapshot (writes of other
+    // connections become visible).
+    void ruhen();
+
     void beginnen();
     void bestaetigen();
     void zuruecknehmen();

@@ -765,6 +765,43 @@ private slots:
         QCOMPARE(q.value(1).toInt(), 2 * kJe);
     }
 
+    // A workstation that stays connected sees what another one saves later,
+    // whatever it read before.
+    void offeneVerbindungSiehtFremdeAenderungen()
+    {
+        auto schreiber = neueFactory();
+        auto b = schreiber->New(QStringLiteral("FTL.Bausteine"));
+        b->Set(QStringLiteral("FIRMA"), "3");
+        b->Set(QStringLiteral("PERSONAL"), "ALLE");
+        b->Set(QStringLiteral("StelleBez"), "Erste Fassung");
+        b->sys_Save();
+        const QString id = b->sys_Id();
+
+        auto leser = neueFactory();
+        QCOMPARE(leser->OpenId(QStringLiteral("FTL.Bausteine"), id)->Get(QStringLiteral("StelleBez")).toString(),
+                 QStringLiteral("Erste Fassung"));
+        leser->OpenId(QStringLiteral("TL.ParAnwPar"), QStringLiteral("1||FTL||FaxServer"));
+        auto rs = leser->ResultSet(QStringLiteral("FTL.Bausteine"), QStringLiteral("Baustein"));
+        rs->Execute({"3", "ALLE", "", "", "", ""});
+        QVERIFY(rs->Next());
+        rs->Close();
+
+        b->Set(QStringLiteral("StelleBez"), "Zweite Fassung");
+        b->sys_Save();
+        auto neu = schreiber->New(QStringLiteral("FTL.Bausteine"));
+        neu->Set(QStringLiteral("FIRMA"), "3");
+        neu->Set(QStringLiteral("PERSONAL"), "ALLE");
+        neu->Set(QStringLiteral("StelleBez"), "Von nebenan");
+        neu->sys_Save();
+
+        QCOMPARE(leser->OpenId(QStringLiteral("FTL.Bausteine"), id)->Get(QStringLiteral("StelleBez")).toString(),
+                 QStringLiteral("Zweite Fassung"));
+        QCOMPARE(leser->OpenId(QStringLiteral("FTL.Bausteine"), neu->sys_Id())->Get(QStringLiteral("StelleBez")).toString(),
+                 QStringLiteral("Von nebenan"));
+        b->sys_DeleteId(id);
+        b->sys_DeleteId(neu->sys_Id());
+    }
+
     void verbindungAbgerissen()
     {
         if (m_db.art() != TestDatenbank::Art::PostgreSQL)
