@@ -8,17 +8,6 @@
 #include <QLocalSocket>
 #include <QTest>
 
-namespace {
-QStringList zeilen()
-{
-    QStringList l;
-    auto &p = globalVelmarisk::Programmverlauf();
-    for (int i = p.Anzahl() - 1; i >= 0; --i) {
-        l << p.Zeile(i).join(QLatin1Char('|'));
-    }
-    return l;
-}
-} // namespace
 
 class TstFileOpen : public QObject
 {
@@ -39,10 +28,10 @@ private slots:
         QVERIFY(s.waitForConnected(2000));
         s.write("[FileOpen(\"/tmp/a.ntf\")]\r\nrm -rf /\n");
         s.flush();
-        QTRY_COMPARE(zeilen().size(), 3);
+        QTRY_COMPARE(protokollZeilen().size(), 3);
         s.disconnectFromServer();
-        QTRY_COMPARE(zeilen().size(), 4);
-        QCOMPARE(zeilen(), (QStringList{"Form_LinkOpen|Link Open|0",
+        QTRY_COMPARE(protokollZeilen().size(), 4);
+        QCOMPARE(protokollZeilen(), (QStringList{"Form_LinkOpen|Link Open|0",
                                         "Form_LinkExecute|Link Execute|[FileOpen(\"/tmp/a.ntf\")]",
                                         "Form_LinkExecute|Link Execute|rm -rf /", "Form_LinkClose|Link Close|"}));
     }
@@ -56,9 +45,9 @@ private slots:
         QVERIFY(s.waitForConnected(2000));
         s.write(QByteArray(3 * FileOpenQuelle::MaxBefehl, 'x') + "\nkurz\n");
         s.flush();
-        QTRY_COMPARE(zeilen().size(), 3);
+        QTRY_COMPARE(protokollZeilen().size(), 3);
         QCOMPARE(globalVelmarisk::Programmverlauf().Zeile(1).at(2).size(), FileOpenQuelle::MaxBefehl);
-        QCOMPARE(zeilen().last(), QStringLiteral("Form_LinkExecute|Link Execute|kurz"));
+        QCOMPARE(protokollZeilen().last(), QStringLiteral("Form_LinkExecute|Link Execute|kurz"));
     }
 
     void staleSocketFileIsTakenOver()

@@ -30,15 +30,6 @@
 
 namespace {
 
-QStringList zeilen()
-{
-    QStringList l;
-    auto &p = globalVelmarisk::Programmverlauf();
-    for (int i = p.Anzahl() - 1; i >= 0; --i) {
-        l << p.Zeile(i).join(QLatin1Char('|'));
-    }
-    return l;
-}
 
 void anlegen(const QString &pfad)
 {
@@ -133,7 +124,7 @@ private slots:
         QVERIFY(!fenster->TimerArchivFileLaden->isActive());
         QCOMPARE(dialoge.shown().size(), 0);
 
-        const QStringList log = zeilen();
+        const QStringList log = protokollZeilen();
         const QStringList schritte{"fmstart.form_load|Laden der Parameter|", "Startparameter|Parameter|Laden",
                                    "fmstart.form_load|Am Faxserver anmelden|", "fmstart.formload|Einstellungen|default",
                                    "fmstart.form_load|Anzeige|refresh"};
@@ -285,7 +276,7 @@ private slots:
         QCOMPARE(fenster->txtStelleBez->itemText(0), QStringLiteral("Lieferbedingungen"));
         QCOMPARE(fenster->txtStelleBez->itemData(0).toInt(), 2);
 
-        const QStringList log = zeilen();
+        const QStringList log = protokollZeilen();
         QVERIFY(log.contains(QStringLiteral("fmstart.txtArtErmitteln|Mögliche Textarten|")));
         QVERIFY(log.contains(QStringLiteral("fmstart.txtStelle_lostFocus|Bausteine lesen|")));
         QVERIFY(log.contains(QStringLiteral("fmstart.txtVorlageErmitteln|Vorlage lesen|")));
@@ -399,7 +390,7 @@ private slots:
         fenster->M_FaxServer[4]->trigger();
         QVERIFY(globalVelmarisk::FaxSitzung);
         QVERIFY(globalVelmarisk::FaxPruefungOffen);
-        QVERIFY(zeilen().contains(QStringLiteral("fmstart.m_faxserver_click|Fax erneut Anmelden|")));
+        QVERIFY(protokollZeilen().contains(QStringLiteral("fmstart.m_faxserver_click|Fax erneut Anmelden|")));
     }
 };
 
