@@ -1,17 +1,54 @@
-# velmarisk_add_library(<target> [DEPS ...] [OPTIONAL_DEPS ...])
-# A static library of the folder's sources; optional dependencies are linked
-# when their target exists, so layers can be built one after another.
+# velmarisk_add_library(<target> [DEPS ...] [OPTIONAL_DEPS ...] [INTERN <header>...])
+# A static library of the folder's sources. Its headers are included as
+# <folder>/<Header>.h. Users of the library see only its public headers (all
+# but those listed after INTERN) and those of what it links: each library
+# gets an include folder of its own in the build tree that forwards to the
+# real headers, so no project-wide include path exists. The library itself
+# and <target>_intern (for its tests) see the internal headers too.
+# Optional dependencies are linked when their target exists.
 function(velmarisk_add_library target)
-  cmake_parse_arguments(L "" "" "DEPS;OPTIONAL_DEPS" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;OPTIONAL_DEPS;INTERN" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${srcs})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/platform)
+
+  get_filename_component(prefix ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(oeffentlich ${CMAKE_BINARY_DIR}/include/${target})
+  set(intern ${CMAKE_BINARY_DIR}/include-intern/${target})
+  file(GLOB headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(h ${L_INTERN})
+    if(NOT h IN_LIST headers)
+      message(FATAL_ERROR "${target}: INTERN names ${h}, which does not exist")
+    endif()
+  endforeach()
+  set(geschrieben)
+  foreach(h ${headers})
+    set(text "#pragma once\n#include \"${CMAKE_CURRENT_SOURCE_DIR}/${h}\"\n")
+    if(NOT h IN_LIST L_INTERN)
+      file(CONFIGURE OUTPUT ${oeffentlich}/${prefix}/${h} CONTENT "${text}")
+      list(APPEND geschrieben ${oeffentlich}/${prefix}/${h})
+    endif()
+    file(CONFIGURE OUTPUT ${intern}/${prefix}/${h} CONTENT "${text}")
+    list(APPEND geschrieben ${intern}/${prefix}/${h})
+  endforeach()
+  # Headers that were moved, deleted or made internal since the last run.
+  file(GLOB_RECURSE vorhanden ${oeffentlich}/*.h ${intern}/*.h)
+  foreach(f ${vorhanden})
+    if(NOT f IN_LIST geschrieben)
+      file(REMOVE ${f})
+    endif()
+  endforeach()
+
+  target_include_directories(${target} PUBLIC ${oeffentlich} PRIVATE ${intern})
   target_link_libraries(${target} PUBLIC ${L_DEPS})
   foreach(dep ${L_OPTIONAL_DEPS})
     if(TARGET ${dep})
       target_link_libraries(${target} PUBLIC ${dep})
     endif()
   endforeach()
+
+  add_library(${target}_intern INTERFACE)
+  target_include_directories(${target}_intern INTERFACE ${intern})
+  target_link_libraries(${target}_intern INTERFACE ${target})
 endfunction()
 
 # Adds every sub-folder that has a CMakeLists.txt (tools, benchmarks, fuzzers).

@@ -1,6 +1,7 @@
 // Start-up of the program to the main window shown and idle, on the embedded
 // demo database with the log-in on the command line, from process start.
 #include "FaxServerSimulator.h"
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // formatting, umlauts as \'xx), a 50-page letter, writing, and pasting a
 // 2 KB text module at the caret of a 20-page letter.
 
-#include "textcontrol/Rtf.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/Rtf.h"
+#include "textengine/TextInhalt.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // paginated, one typed character re-laid out, one page printed at 300 dpi.
 
 #include "textcontrol/TextControl.h"
-#include "textcontrol/TextInhalt.h"
-#include "textcontrol/Seitenlayout.h"
+#include "textengine/TextInhalt.h"
+#include "textengine/Seitenlayout.h"
 
 #include <QApplication>
 #include <QDir>

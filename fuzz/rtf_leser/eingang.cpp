@@ -4,8 +4,8 @@
 
 #include "../gemeinsam/QtUmgebung.h"
 
-#include "textcontrol/Rtf.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/Rtf.h"
+#include "textengine/TextInhalt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>

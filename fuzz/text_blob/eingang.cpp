@@ -4,7 +4,7 @@
 
 #include "../gemeinsam/QtUmgebung.h"
 
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,6 @@
+#include "datenbestand/Demodaten.h"
 #include "main_window/Beendigungssignal.h"
+#include "objectdb/Datenbestand.h"
 #include "main_window/FMStart.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
@@ -12,6 +14,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
     QApplication::setOrganizationName(QStringLiteral("Velmarisk"));
     QApplication::setApplicationVersion(QStringLiteral(VELMARISK_VERSION));
+    // The embedded default database is created with the demo data on first use.
+    objectdb::SetzeStandardErstanlage(objectdb::DemoDatenLaden);
 
     // The main window is the program: its start-up logs in, its unloading ends the run.
     FMStart fenster;

@@ -1,7 +1,7 @@
 #include "fax_mail/MailboxDialoge.h"
 
 #include "fax_mail/Mailboxen.h"
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 
 #include <QComboBox>
 #include <QEvent>

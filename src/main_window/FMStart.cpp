@@ -5,7 +5,7 @@
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
 #include "main_window/Splash.h"
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "session/Programmwerte.h"
 #include "session/Sitzung.h"
 #include "session/Protokoll.h"

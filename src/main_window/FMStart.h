@@ -4,7 +4,7 @@
 // Controls keep the names of the original form; control arrays are arrays
 // here, indexed as there (unused elements are nullptr).
 
-#include "runtime/Twips.h"
+#include "forms/TwipsGeometrie.h"
 
 #include <QMainWindow>
 #include <QPointer>

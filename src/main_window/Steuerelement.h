@@ -2,7 +2,7 @@
 // Creating a control of the main window: parent, name, design geometry in
 // twips and caption in one call.
 
-#include "runtime/Twips.h"
+#include "forms/TwipsGeometrie.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

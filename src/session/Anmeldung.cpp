@@ -1,7 +1,7 @@
 #include "session/Anmeldung.h"
 
-#include "runtime/DialogHook.h"
-#include "runtime/MessageBox.h"
+#include "forms/DialogHook.h"
+#include "forms/MessageBox.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
 #include "session/FMPass.h"

@@ -1,6 +1,6 @@
 #include "session/DBHilfen.h"
 
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
 

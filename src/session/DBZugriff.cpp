@@ -1,7 +1,7 @@
 #include "session/DBZugriff.h"
 
-#include "runtime/DialogHook.h"
-#include "runtime/MessageBox.h"
+#include "forms/DialogHook.h"
+#include "forms/MessageBox.h"
 #include "runtime/Uhr.h"
 #include "runtime/Warten.h"
 #include "session/DBHilfen.h"

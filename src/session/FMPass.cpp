@@ -1,6 +1,6 @@
 #include "session/FMPass.h"
 
-#include "runtime/DialogHook.h"
+#include "forms/DialogHook.h"
 #include "runtime/Warten.h"
 #include "session/Anmeldung.h"
 #include "session/DBZugriff.h"

@@ -1,6 +1,6 @@
 #include "session/FMServer.h"
 
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "session/Anmeldung.h"
 #include "session/DBZugriff.h"
 #include "session/FMPass.h"

@@ -3,7 +3,7 @@
 #include "session/Protokoll.h"
 
 #include "faxclient/FaxSpool.h"
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "runtime/Pfade.h"
 
 namespace globalVelmarisk {

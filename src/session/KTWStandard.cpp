@@ -1,6 +1,6 @@
 #include "session/KTWStandard.h"
 
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "session/clsRegistry.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "session/frmAbout.h"
 
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "runtime/Pfade.h"
 
 #include <QApplication>

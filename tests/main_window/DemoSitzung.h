@@ -6,6 +6,7 @@
 #include "TestUmgebung.h"
 
 #include "FaxServerSimulator.h"
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"

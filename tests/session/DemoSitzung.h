@@ -6,6 +6,7 @@
 
 #include "ScriptedDialogs.h"
 #include "TestDatenbank.h"
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "registry/Registry.h"
 #include "session/DBZugriff.h"

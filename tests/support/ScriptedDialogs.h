@@ -4,8 +4,8 @@
 // recorded; a box that nothing in the script expects fails the running test
 // with its text, and so does an expectation left unused at the end.
 
-#include "runtime/DialogHook.h"
-#include "runtime/MessageBox.h"
+#include "forms/DialogHook.h"
+#include "forms/MessageBox.h"
 
 #include <QList>
 #include <QMap>

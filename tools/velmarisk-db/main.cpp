@@ -7,6 +7,7 @@
 // ZIEL: SQLite-Datei, "host:port" eines PostgreSQL-Servers oder eine
 // vollständige Verbindungsangabe "cn_iptcp:server[port]:TOLVAR";
 // ohne ZIEL die eingebaute Demodatenbank.
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/DbError.h"
 #include "objectdb/Factory.h"

@@ -1,6 +1,7 @@
 // Stores a demo user's log-in in the per-user settings ("Cache Login"),
 // the password protected for this user, unless a log-in is stored already.
 // The password is taken from the demo data set, never from the command line.
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "session/Passwortschutz.h"
 #include "settings/Einstellungen.h"

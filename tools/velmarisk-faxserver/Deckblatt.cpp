@@ -1,6 +1,6 @@
 #include "Deckblatt.h"
 
-#include "textcontrol/Rtf.h"
+#include "textengine/Rtf.h"
 #include "FaxTiff.h"
 #include "RtfKlartext.h"
 

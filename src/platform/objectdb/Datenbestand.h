@@ -1,6 +1,6 @@
 #pragma once
-// Creating, upgrading and filling a Tolvar database: used by the velmarisk-db
-// tool, the tests and the benchmarks, never by the program itself.
+// Creating and upgrading a Tolvar database and its users' passwords. The demo
+// and benchmark data sets live in the tools' library (datenbestand/).
 
 #include <QString>
 
@@ -23,21 +23,11 @@ int SchemaVersionSoll();
 // before (0 for an empty database). Throws DbError.
 int SchemaAktualisieren(const QString &connectString);
 
-// Empties every table and loads the deterministic demo data set (company "1",
-// branch "0"; users and passwords in docs/objectdb.md). Throws DbError.
-void DemoDatenLaden(const QString &connectString);
-
-// Adds the large benchmark data set on top of the demo data: accounts,
-// articles and text modules in the given numbers. fortschritt (may be empty)
-// is told the rows written so far.
-struct Grossdaten
-{
-    int konten = 1000000;
-    int artikel = 100000;
-    int bausteine = 10000;
-};
-void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
-                        const std::function<void(const QString &schritt, qint64 zeilen)> &fortschritt = {});
+// What the first connect to the default embedded database (StandardDatenbank)
+// does to create it when the file is missing; the program sets the demo data
+// loader here. Without one, the missing file is an error like any other.
+using Erstanlage = std::function<void(const QString &connectString)>;
+void SetzeStandardErstanlage(Erstanlage anlage);
 
 // Salted slow hash (argon2id) of a password, as stored in TL.ParPersEdv.PASSWORT,
 // and its check. An empty or malformed hash never matches.
@@ -48,15 +38,5 @@ bool PasswortPasst(const QString &hash, const QString &eingabe);
 // when there is no such user.
 void PasswortSetzen(const QString &connectString, const QString &firma, const QString &code,
                     const QString &passwort);
-
-// The demo users: code, clear password, active mark (for tests and docs).
-struct DemoBenutzer
-{
-    const char *code;
-    const char *passwort;
-    bool aktiv;
-};
-extern const DemoBenutzer DemoBenutzerListe[];
-extern const int DemoBenutzerAnzahl;
 
 } // namespace objectdb

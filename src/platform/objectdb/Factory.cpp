@@ -14,18 +14,24 @@
 namespace objectdb {
 
 namespace {
+Erstanlage &standardErstanlage()
+{
+    static Erstanlage anlage;
+    return anlage;
+}
+
 // Zero set-up: the first connect to the default embedded database creates it
-// with the demo data. Any other missing file stays an error (a typing slip
-// must not leave an empty database behind).
+// (the program loads the demo data). Any other missing file stays an error (a
+// typing slip must not leave an empty database behind).
 void standardDatenbankAnlegen(const Ziel &ziel, const QString &connectString)
 {
-    if (ziel.backend != Backend::SQLite
+    if (!standardErstanlage() || ziel.backend != Backend::SQLite
         || QFileInfo(ziel.server).absoluteFilePath() != QFileInfo(StandardDatenbank()).absoluteFilePath()
         || QFileInfo::exists(ziel.server))
         return;
     QDir().mkpath(QFileInfo(ziel.server).absolutePath());
     try {
-        DemoDatenLaden(connectString);
+        standardErstanlage()(connectString);
     } catch (const DbError &) {
         QFile::remove(ziel.server); // the connect below then reports why
     }
@@ -36,6 +42,8 @@ void standardDatenbankAnlegen(const Ziel &ziel, const QString &connectString)
     throw DbError(Fehlernummer::UnbekannteKlasse, QStringLiteral("Unbekannte Klasse \"%1\".").arg(klasse));
 }
 } // namespace
+
+void SetzeStandardErstanlage(Erstanlage anlage) { standardErstanlage() = std::move(anlage); }
 
 Factory::Factory() = default;
 

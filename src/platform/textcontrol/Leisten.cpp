@@ -1,8 +1,8 @@
 #include "textcontrol/Leisten.h"
 
-#include "textcontrol/Seitenlayout.h"
+#include "textengine/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QComboBox>
 #include <QFontComboBox>

@@ -18,7 +18,7 @@
 //   ForeColor       0x00BBGGRR (0 black, 255 red)
 // Setters return false when a value cannot be applied; nothing else changes.
 
-#include "runtime/Twips.h"
+#include "forms/TwipsGeometrie.h"
 
 #include <QAbstractScrollArea>
 #include <QList>

@@ -1,9 +1,9 @@
 #pragma once
 // Inner state of TextControl, shared by its source files only.
 
-#include "textcontrol/Seitenlayout.h"
+#include "textengine/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QBasicTimer>
 #include <QPointer>

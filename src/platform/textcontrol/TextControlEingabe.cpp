@@ -3,7 +3,7 @@
 #include "textcontrol/TextControl.h"
 
 #include "TextControlDaten.h"
-#include "runtime/MessageBox.h"
+#include "forms/MessageBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

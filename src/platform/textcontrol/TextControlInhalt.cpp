@@ -4,9 +4,9 @@
 #include "textcontrol/TextControl.h"
 
 #include "TextControlDaten.h"
-#include "textcontrol/Bilder.h"
-#include "textcontrol/Rtf.h"
-#include "textcontrol/Zwischenablage.h"
+#include "textengine/Bilder.h"
+#include "textengine/Rtf.h"
+#include "textengine/Zwischenablage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "textcontrol/TextDialoge.h"
 
 #include "textcontrol/TextControl.h"
-#include "textcontrol/TextInhalt.h"
-#include "runtime/DialogHook.h"
+#include "textengine/TextInhalt.h"
+#include "forms/DialogHook.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,6 +2,7 @@
 // and PostgreSQL (tst_objectdb_pg), one suite for both.
 #include "TestDatenbank.h"
 
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/Factory.h"
 

@@ -1,4 +1,5 @@
 // The database tool as an administrator runs it, on a SQLite file.
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/Factory.h"
 
@@ -56,6 +57,11 @@ private slots:
         const QString datei = objectdb::StandardDatenbank();
         QVERIFY(datei.startsWith(m_dir.path()));
         QVERIFY(!QFile::exists(datei));
+        // Without the program's loader the missing default file is an error too.
+        objectdb::SetzeStandardErstanlage({});
+        QVERIFY(!objectdb::Factory().Connect(objectdb::VerbindungsText(datei, QStringLiteral("1973"))));
+        QVERIFY(!QFile::exists(datei));
+        objectdb::SetzeStandardErstanlage(objectdb::DemoDatenLaden);
         objectdb::Factory f;
         QVERIFY2(f.Connect(objectdb::VerbindungsText(datei, QStringLiteral("1973"))), qPrintable(f.LetzterFehler()));
         QVERIFY(f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||KMU"))->PasswortPruefen(QStringLiteral("Kies2003")));

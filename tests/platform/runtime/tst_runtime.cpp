@@ -1,9 +1,9 @@
 #include "ScriptedDialogs.h"
 #include "runtime/Deutsch.h"
-#include "runtime/DialogHook.h"
-#include "runtime/MessageBox.h"
+#include "forms/DialogHook.h"
+#include "forms/MessageBox.h"
 #include "runtime/Pfade.h"
-#include "runtime/Twips.h"
+#include "forms/TwipsGeometrie.h"
 #include "runtime/Uhr.h"
 #include "runtime/Warten.h"
 

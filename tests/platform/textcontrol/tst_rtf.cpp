@@ -1,8 +1,8 @@
 #include "TextTestHilfen.h"
-#include "textcontrol/Bilder.h"
-#include "textcontrol/Rtf.h"
-#include "textcontrol/TextInhalt.h"
-#include "textcontrol/Zwischenablage.h"
+#include "textengine/Bilder.h"
+#include "textengine/Rtf.h"
+#include "textengine/TextInhalt.h"
+#include "textengine/Zwischenablage.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "TextTestHilfen.h"
-#include "textcontrol/Bilder.h"
-#include "textcontrol/Rtf.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/Bilder.h"
+#include "textengine/Rtf.h"
+#include "textengine/TextInhalt.h"
 
 #include <QBuffer>
 #include <QFile>

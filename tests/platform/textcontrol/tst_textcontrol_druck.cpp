@@ -4,10 +4,10 @@
 // page view on screen.
 
 #include "TextTestHilfen.h"
-#include "textcontrol/Rtf.h"
-#include "textcontrol/Seitenlayout.h"
+#include "textengine/Rtf.h"
+#include "textengine/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,12 +4,12 @@
 #include "TextTestHilfen.h"
 #include "ScriptedDialogs.h"
 #include "textcontrol/Leisten.h"
-#include "textcontrol/Rtf.h"
-#include "textcontrol/Seitenlayout.h"
+#include "textengine/Rtf.h"
+#include "textengine/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
 #include "textcontrol/TextDialoge.h"
-#include "textcontrol/TextInhalt.h"
-#include "textcontrol/Zwischenablage.h"
+#include "textengine/TextInhalt.h"
+#include "textengine/Zwischenablage.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>

@@ -4,10 +4,10 @@
 // RtfLeser.cpp holds the token loop, groups and text; RtfLeserWorte.cpp the
 // control words, formats and pictures.
 
-#include "textcontrol/Bilder.h"
-#include "textcontrol/RtfKommandos.h"
-#include "textcontrol/RtfZerleger.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/Bilder.h"
+#include "textengine/RtfKommandos.h"
+#include "textengine/RtfZerleger.h"
+#include "textengine/TextInhalt.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,8 +1,8 @@
-#include "textcontrol/RtfLeser.h"
+#include "textengine/RtfLeser.h"
 
-#include "textcontrol/Rtf.h"
-#include "textcontrol/Schriftname.h"
-#include "textcontrol/Windows1252.h"
+#include "textengine/Rtf.h"
+#include "textengine/Schriftname.h"
+#include "textengine/Windows1252.h"
 
 namespace textcontrol {
 

@@ -1,9 +1,9 @@
-#include "textcontrol/RtfSchreiber.h"
+#include "textengine/RtfSchreiber.h"
 
-#include "textcontrol/Bilder.h"
-#include "textcontrol/Rtf.h"
-#include "textcontrol/Schriftname.h"
-#include "textcontrol/Windows1252.h"
+#include "textengine/Bilder.h"
+#include "textengine/Rtf.h"
+#include "textengine/Schriftname.h"
+#include "textengine/Windows1252.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

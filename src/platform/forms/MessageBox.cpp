@@ -1,5 +1,5 @@
-#include "runtime/MessageBox.h"
-#include "runtime/DialogHook.h"
+#include "forms/MessageBox.h"
+#include "forms/DialogHook.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,6 +1,6 @@
-#include "textcontrol/Seitenlayout.h"
+#include "textengine/Seitenlayout.h"
 
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>

@@ -1,6 +1,6 @@
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
-#include "textcontrol/Rtf.h"
+#include "textengine/Rtf.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

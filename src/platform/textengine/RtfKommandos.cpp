@@ -1,4 +1,4 @@
-#include "textcontrol/RtfKommandos.h"
+#include "textengine/RtfKommandos.h"
 
 #include <QtGlobal>
 

@@ -3,7 +3,7 @@
 // it is given, so that one document with header, footer and main text shares
 // one font and colour table.
 
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QByteArray>
 #include <QColor>

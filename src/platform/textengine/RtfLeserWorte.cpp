@@ -1,7 +1,7 @@
-#include "textcontrol/RtfLeser.h"
+#include "textengine/RtfLeser.h"
 
-#include "textcontrol/Rtf.h"
-#include "textcontrol/Windows1252.h"
+#include "textengine/Rtf.h"
+#include "textengine/Windows1252.h"
 
 namespace textcontrol::intern {
 

@@ -1,4 +1,4 @@
-#include "runtime/DialogHook.h"
+#include "forms/DialogHook.h"
 
 #include <QDialog>
 

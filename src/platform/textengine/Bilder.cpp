@@ -1,6 +1,6 @@
-#include "textcontrol/Bilder.h"
+#include "textengine/Bilder.h"
 
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QCryptographicHash>
 #include <QFile>

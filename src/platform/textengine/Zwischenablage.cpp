@@ -1,7 +1,7 @@
-#include "textcontrol/Zwischenablage.h"
+#include "textengine/Zwischenablage.h"
 
-#include "textcontrol/Rtf.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/Rtf.h"
+#include "textengine/TextInhalt.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

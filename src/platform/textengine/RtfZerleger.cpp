@@ -1,4 +1,4 @@
-#include "textcontrol/RtfZerleger.h"
+#include "textengine/RtfZerleger.h"
 
 #include <limits>
 

@@ -2,7 +2,7 @@
 // Reading and writing RTF. Input is taken as bytes: unescaped 8-bit
 // characters are Windows-1252, \'xx and \uN as usual.
 
-#include "textcontrol/TextInhalt.h"
+#include "textengine/TextInhalt.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

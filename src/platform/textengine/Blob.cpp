@@ -3,10 +3,10 @@
 // lengths between them. A check group at its end lets the loader tell a
 // damaged blob from a whole one.
 
-#include "textcontrol/Rtf.h"
-#include "textcontrol/RtfSchreiber.h"
-#include "textcontrol/RtfZerleger.h"
-#include "textcontrol/TextInhalt.h"
+#include "textengine/Rtf.h"
+#include "textengine/RtfSchreiber.h"
+#include "textengine/RtfZerleger.h"
+#include "textengine/TextInhalt.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -2,6 +2,7 @@
 // Hildesheim ("ÜRMA - Brennholm"), company "1", branch "0".
 // Texts the program reads through a display method or converts itself are
 // stored in the Tolvar 7-bit form (T(...)), the rest as readable text.
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/DbError.h"
 #include "objectdb/Tolvar.h"

@@ -1,5 +1,6 @@
 // The large data set for benchmarks: deterministic accounts, articles and
 // text modules on top of the demo data, written in multi-row batches.
+#include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/DbError.h"
 #include "objectdb/Tolvar.h"

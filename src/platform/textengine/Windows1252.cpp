@@ -1,4 +1,4 @@
-#include "textcontrol/Windows1252.h"
+#include "textengine/Windows1252.h"
 
 namespace textcontrol::intern {
 
