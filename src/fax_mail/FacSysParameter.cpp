@@ -1,6 +1,7 @@
 #include "fax_mail/FacSysParameter.h"
 
 #include <array>
+#include <cmath>
 
 namespace FacSysParameter {
 
@@ -33,8 +34,9 @@ qint64 codeVon(const QVariant &code)
         n = code.toString().trimmed().toLongLong(&ok);
     } else {
         const double d = code.toDouble(&ok);
-        ok = ok && d == static_cast<double>(static_cast<qint64>(d));
-        n = static_cast<qint64>(d);
+        // Range first: converting a double outside qint64 is undefined.
+        ok = ok && std::isfinite(d) && d >= 0 && d < 1e15 && d == std::trunc(d);
+        n = ok ? static_cast<qint64>(d) : -1;
     }
     return ok ? n : -1;
 }

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace FacSysParameter;
 
 class TstFacSysParameter : public QObject
@@ -40,6 +42,13 @@ private slots:
         QCOMPARE(ErgebnisText(QStringLiteral("abc")), QStringLiteral("Unbekannter Code abc"));
         QCOMPARE(ErgebnisText(QString()), QStringLiteral("Unbekannter Code (leer)"));
         QCOMPARE(StatusText(2.5), QStringLiteral("Unbekannter Code 2.5"));
+        // Far outside every whole-number type (undefined to convert unchecked).
+        QCOMPARE(StatusText(1e300), QStringLiteral("Unbekannter Code 1e+300"));
+        QCOMPARE(ErgebnisText(-1e300), QStringLiteral("Unbekannter Code -1e+300"));
+        QCOMPARE(ErgebnisText(1.8446744073709552e19), QStringLiteral("Unbekannter Code 18446744073709552000"));
+        QCOMPARE(ErgebnisText(std::numeric_limits<double>::infinity()), QStringLiteral("Unbekannter Code inf"));
+        QCOMPARE(ErgebnisText(std::numeric_limits<double>::quiet_NaN()), QStringLiteral("Unbekannter Code nan"));
+        QCOMPARE(ErgebnisText(53.0), QStringLiteral("Last"));
     }
 };
 

@@ -76,6 +76,10 @@ void pfadAnlegen(const QString &pfad)
 std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &benutzer, Ordner ordner, qint32 id,
                                             QString &fehler)
 {
+    if (QFileInfo(dir).isSymLink()) {
+        fehler = QStringLiteral("das Nachrichtenverzeichnis ist ein Verweis");
+        return std::nullopt;
+    }
     const auto o = leseJson(PfadVerbinden(dir, NachrichtDatei), fehler);
     if (!o) {
         return std::nullopt;
@@ -98,7 +102,13 @@ std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &b
         }
     }
     for (const QString &d : dateien) {
-        if (!QFileInfo(PfadVerbinden(dir, d)).isFile()) {
+        const QFileInfo info(PfadVerbinden(dir, d));
+        // The spool writes plain files only; a link could point anywhere.
+        if (info.isSymLink()) {
+            fehler = QStringLiteral("Dokument %1 ist ein Verweis").arg(d);
+            return std::nullopt;
+        }
+        if (!info.isFile()) {
             fehler = QStringLiteral("Dokument %1 fehlt").arg(d);
             return std::nullopt;
         }
@@ -328,11 +338,23 @@ qint32 Spool::naechsteNummer()
     if (f.open(QIODevice::ReadOnly)) {
         letzte = f.readAll().trimmed().toLongLong(&ok);
     }
-    if (!ok || letzte < 0) {
-        // No usable counter: never hand out a number that is already taken.
+    const QDir boxen(PfadVerbinden(m_dir, QStringLiteral("mailboxes")));
+    const QStringList postfaecher = boxen.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const auto vergeben = [&](qint64 id) {
+        for (const QString &b : postfaecher) {
+            for (Ordner o : {Ordner::Gesendet, Ordner::Eingang}) {
+                if (QFileInfo::exists(nachrichtVerzeichnis(b, o, qint32(id)))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    // No usable counter, or one left behind (restored from a backup, edited):
+    // never hand out a number that is already taken, go above the highest.
+    if (!ok || letzte < 0 || (letzte < std::numeric_limits<qint32>::max() && vergeben(letzte + 1))) {
         letzte = 0;
-        const QDir boxen(PfadVerbinden(m_dir, QStringLiteral("mailboxes")));
-        for (const QString &b : boxen.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString &b : postfaecher) {
             for (Ordner o : {Ordner::Gesendet, Ordner::Eingang}) {
                 for (const QString &e : QDir(ordnerVerzeichnis(b, o)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
                     letzte = std::max(letzte, e.toLongLong());

@@ -5,6 +5,11 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace faxclient::detail {
 
 void Verbindung::pruefe() const
@@ -36,10 +41,17 @@ void pruefeIndex(int index, qsizetype anzahl)
 
 void dokumentKopieren(const QString &quelle, const QString &ziel)
 {
-    QFile f(quelle);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // O_NOFOLLOW: a link put into the spool after the record was checked
+    // still leads nowhere outside it.
+    QFile f;
+    const int fd = ::open(QFile::encodeName(quelle).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString grund = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString();
+        if (fd >= 0) {
+            ::close(fd);
+        }
         throw FaxError(Fehler::DateiFehler,
-                       QStringLiteral("Das Dokument %1 kann nicht gelesen werden: %2").arg(quelle, f.errorString()));
+                       QStringLiteral("Das Dokument %1 kann nicht gelesen werden: %2").arg(quelle, grund));
     }
     Spool::dateiSchreiben(ziel, f.readAll());
 }

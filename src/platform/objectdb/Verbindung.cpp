@@ -5,12 +5,14 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace objectdb {
 
@@ -27,6 +29,19 @@ bool istDateipfad(const QString &server)
         || server.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
 }
 
+QString falscheVersion(int version)
+{
+    return QStringLiteral("Die Datenbank hat die Schemaversion %1, erwartet wird %2 (velmarisk-db upgrade).")
+        .arg(version)
+        .arg(SchemaVersionSoll());
+}
+
+bool istSqliteDatei(const QString &pfad)
+{
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
 PGconn *pgHandle(const QSqlDatabase &db)
 {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
@@ -34,6 +49,27 @@ PGconn *pgHandle(const QSqlDatabase &db)
     if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(h.constData());
+}
+// Whether an idle PostgreSQL connection is still there, without a round
+// trip: a server that ended the session has sent its goodbye and closed the
+// socket, and reading what is waiting there (never blocking) finds that out.
+// A server that vanished without a word is noticed by the next statement.
+bool pgSocketLebt(PGconn *c)
+{
+    if (!c || PQstatus(c) == CONNECTION_BAD)
+        return false;
+    // The goodbye message and the end of the stream may take two reads.
+    for (int runde = 0; runde < 4; ++runde) {
+        pollfd p{PQsocket(c), POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0)
+            return true;
+        if (!PQconsumeInput(c))
+            return false;
+        PQisBusy(c); // takes in what was read (notices, the server's farewell)
+        if (PQstatus(c) == CONNECTION_BAD)
+            return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -87,6 +123,12 @@ QString Verbindung::oeffnen(bool anlegen)
             return QStringLiteral("Das Verzeichnis der Datenbank \"%1\" existiert nicht.").arg(m_ziel.server);
         if (!anlegen && !fi.exists())
             return QStringLiteral("Die Datenbank \"%1\" existiert nicht.").arg(m_ziel.server);
+        // Looked at before SQLite opens it: opening would turn an empty or
+        // foreign file into a database.
+        if (!anlegen && fi.size() == 0)
+            return falscheVersion(0);
+        if (!anlegen && !istSqliteDatei(m_ziel.server))
+            return QStringLiteral("Die Datei \"%1\" ist keine Datenbank.").arg(m_ziel.server);
         d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         d.setDatabaseName(m_ziel.server);
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -105,12 +147,7 @@ QString Verbindung::oeffnen(bool anlegen)
         return QStringLiteral("Keine Verbindung zur Datenbank: %1").arg(d.lastError().text().trimmed());
     m_offen = true;
     try {
-        if (m_ziel.backend == Backend::SQLite) {
-            // Readers and one writer side by side: the session and the editors
-            // each hold a connection to the same file.
-            ausfuehren(QStringLiteral("PRAGMA journal_mode=WAL"));
-            ausfuehren(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        }
+        // The version first: a database of another schema is left untouched.
         if (!anlegen) {
             int v = 0;
             try {
@@ -123,11 +160,14 @@ QString Verbindung::oeffnen(bool anlegen)
             }
             if (v != SchemaVersionSoll()) {
                 schliessen();
-                return QStringLiteral("Die Datenbank hat die Schemaversion %1, erwartet wird %2 "
-                                      "(velmarisk-db upgrade).")
-                    .arg(v)
-                    .arg(SchemaVersionSoll());
+                return falscheVersion(v);
             }
+        }
+        if (m_ziel.backend == Backend::SQLite) {
+            // Readers and one writer side by side: the session and the editors
+            // each hold a connection to the same file.
+            ausfuehren(QStringLiteral("PRAGMA journal_mode=WAL"));
+            ausfuehren(QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
     } catch (const DbError &e) {
         schliessen();
@@ -152,13 +192,8 @@ bool Verbindung::lebt()
     if (!m_offen)
         return false;
     // A stream still reading rows is proof enough (and must not be cut short).
-    if (m_ziel.backend == Backend::PostgreSQL && !m_strom) {
-        try {
-            ausfuehren(QStringLiteral("SELECT 1")).finish();
-        } catch (const DbError &) {
-            return m_offen;
-        }
-    }
+    if (m_ziel.backend == Backend::PostgreSQL && !m_strom && !pgSocketLebt(pgHandle(db())))
+        schliessen();
     return m_offen;
 }
 
@@ -237,7 +272,11 @@ QSqlQuery Verbindung::neueAbfrage(const QString &sql, const QVariantList &werte)
 void Verbindung::fehler(const QSqlQuery &q, const QString &sql)
 {
     Q_UNUSED(sql);
-    const QSqlError e = q.lastError();
+    fehlerMelden(q.lastError());
+}
+
+void Verbindung::fehlerMelden(const QSqlError &e)
+{
     const QString code = e.nativeErrorCode();
     m_doppelt = code == QLatin1String("23505") || code == QLatin1String("19") || code == QLatin1String("2067")
         || code == QLatin1String("1555");
@@ -290,21 +329,17 @@ void Verbindung::steuern(const char *sqlite, bool (QSqlDatabase::*pg)())
     pruefeOffen();
     stromFreigeben();
     QSqlDatabase d = db();
-    bool ok;
-    QString text;
     if (m_ziel.backend == Backend::SQLite) {
         // SQLite refuses to commit while a cached statement still holds rows.
         for (const auto &c : std::as_const(m_cache))
             c->finish();
         QSqlQuery q(d);
-        ok = q.exec(QString::fromLatin1(sqlite));
-        text = q.lastError().text();
-    } else {
-        ok = (d.*pg)();
-        text = d.lastError().text();
+        if (!q.exec(QString::fromLatin1(sqlite)))
+            fehlerMelden(q.lastError());
+    } else if (!(d.*pg)()) {
+        // A break here is a broken connection like anywhere else.
+        fehlerMelden(d.lastError());
     }
-    if (!ok)
-        throw DbError(Fehlernummer::Datenbankfehler, QStringLiteral("Datenbankfehler: %1").arg(text.trimmed()));
 }
 
 void Verbindung::ruhen()

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
@@ -47,7 +48,8 @@ public:
     // the schema check (schema tool only). Returns "" or a German reason.
     QString oeffnen(bool anlegen = false);
     void schliessen();
-    // Open and not known to be broken; for PostgreSQL a round trip checks it.
+    // Open and not known to be broken. PostgreSQL: reads what the server sent
+    // meanwhile (no round trip), so a session the server ended shows here.
     bool lebt();
     bool offen() const { return m_offen; }
     void pruefeOffen() const; // throws KeineVerbindung
@@ -91,6 +93,7 @@ public:
 
 private:
     void steuern(const char *sqlite, bool (QSqlDatabase::*pg)());
+    [[noreturn]] void fehlerMelden(const QSqlError &e);
     void stromFreigeben();
 
     Ziel m_ziel;

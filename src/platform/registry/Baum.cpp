@@ -187,6 +187,13 @@ Baum Baum::laden(const QByteArray &daten, QString *bericht)
     QByteArrayList zeilen = daten.split('\n');
     const bool letzteVollstaendig = daten.endsWith('\n');
     zeilen.removeLast(); // the piece after the last line end (empty when whole)
+    // A file edited or copied on Windows ends its lines with CR LF; fields
+    // never hold a raw CR (control characters are percent-encoded).
+    for (QByteArray &z : zeilen) {
+        if (z.endsWith('\r')) {
+            z.chop(1);
+        }
+    }
     if (!letzteVollstaendig) {
         probleme << QStringLiteral("unvollständiger letzter Eintrag verworfen");
     }

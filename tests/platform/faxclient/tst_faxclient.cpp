@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -387,6 +388,44 @@ private slots:
         // A lost counter never leads to a number used twice.
         schreiben(m_server->spool() + QStringLiteral("/counter"), "Unsinn");
         QCOMPARE(senden(*s, QStringLiteral("neu"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}).Id(), ids[3] + 1);
+    }
+
+    void counterBelowHighestNumberTakesNextFree()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        const Empfaenger a{QStringLiteral("A"), QString(), QStringLiteral("1")};
+        for (int i = 0; i < 3; ++i) {
+            senden(*s, QString::number(i), {a});
+        }
+        // A counter restored from an old backup lags behind the messages.
+        schreiben(m_server->spool() + QStringLiteral("/counter"), "1\n");
+        QCOMPARE(senden(*s, QStringLiteral("neu"), {a}).Id(), 4);
+        QCOMPARE(lesen(m_server->spool() + QStringLiteral("/counter")).trimmed(), QByteArray("4"));
+        QCOMPARE(senden(*s, QStringLiteral("danach"), {a}).Id(), 5);
+    }
+
+    void documentLinkedOutOfSpoolIsDamaged()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        const QString datei = m_dateien.filePath(QStringLiteral("anhang.txt"));
+        schreiben(datei, "harmlos");
+        const FaxMessage gesendet = senden(*s, QStringLiteral("x"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei});
+        const FaxMessage geladen = s->MessageById(gesendet.Id());
+        const QString geheim = m_dateien.filePath(QStringLiteral("geheim.txt"));
+        schreiben(geheim, "geheim");
+        const QString anhang = Spool(m_server->spool()).nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, gesendet.Id())
+                               + QStringLiteral("/anhang-1.txt");
+        QVERIFY(QFile::remove(anhang));
+        QVERIFY(QFile::link(geheim, anhang));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt.*anhang-1.txt ist ein Verweis")));
+        QCOMPARE(ordner(*s, QStringLiteral("Sent Items")).Messages().Count(), 0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt.*Verweis")));
+        QCOMPARE(fehlerNummer([&] { s->MessageById(gesendet.Id()); }), Fehler::NachrichtUnbekannt);
+        // A handle read before the link appeared does not follow it either.
+        const QString ziel = m_dateien.filePath(QStringLiteral("kopie.txt"));
+        QCOMPARE(fehlerNummer([&] { geladen.Attachments().Item(1).SaveToFile(ziel); }), Fehler::DateiFehler);
+        QVERIFY(!QFileInfo::exists(ziel));
     }
 
     void twoProcessesSendingAtOnce()

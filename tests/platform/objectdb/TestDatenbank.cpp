@@ -81,6 +81,11 @@ TestDatenbank::TestDatenbank(Art art) : m_art(art)
         m_grund = QStringLiteral("Testdatenbank nicht angelegt: %1").arg(fehler);
         return;
     }
+    // Whatever the server's setting: an acknowledged commit must survive a stop.
+    if (!wartungsSql(m_host, m_port, QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on").arg(m_datenbank), fehler)) {
+        m_grund = QStringLiteral("Testdatenbank nicht eingestellt: %1").arg(fehler);
+        return;
+    }
     qputenv("PGDATABASE", m_datenbank.toUtf8());
     m_connectString = QStringLiteral("cn_iptcp:%1[%2]:TOLVAR").arg(m_host).arg(m_port);
 }

@@ -7,6 +7,7 @@
 #include "objectdb/Factory.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlDatabase>
@@ -147,6 +148,17 @@ private slots:
         Factory f;
         QVERIFY(!f.Connect(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())));
         QVERIFY2(f.LetzterFehler().contains(QStringLiteral("Schemaversion")), qPrintable(f.LetzterFehler()));
+        // A failed connect leaves the file as it was: no header, no journal.
+        QCOMPARE(QFileInfo(leer.fileName()).size(), 0);
+        QVERIFY(!QFileInfo::exists(leer.fileName() + QStringLiteral("-wal")));
+        QTemporaryFile fremd(QDir::tempPath() + QStringLiteral("/fremdXXXXXX.sqlite"));
+        QVERIFY(fremd.open());
+        fremd.write("Brief an Frau M\xfcller\n");
+        fremd.flush();
+        QVERIFY(!f.Connect(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(fremd.fileName())));
+        QVERIFY2(f.LetzterFehler().contains(QStringLiteral("keine Datenbank")), qPrintable(f.LetzterFehler()));
+        fremd.seek(0);
+        QCOMPARE(fremd.readAll(), QByteArray("Brief an Frau M\xfcller\n"));
         QCOMPARE(SchemaAktualisieren(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())), 0);
         QCOMPARE(SchemaAktualisieren(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())), SchemaVersionSoll());
         QVERIFY(f.Connect(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())));
@@ -825,6 +837,66 @@ private slots:
         QCOMPARE(f->OpenId(QStringLiteral("TL.WC"), QStringLiteral("1||EUR"))->Get(QStringLiteral("WCKBEZ")).toString(),
                  QStringLiteral("Euro"));
         m_f = neueFactory();
+    }
+
+    // A break while a save begins or commits is a broken connection (1002),
+    // not an SQL error, and the factory then counts as disconnected.
+    void abrissBeiBeginnUndCommit()
+    {
+        if (m_db.art() != TestDatenbank::Art::PostgreSQL)
+            QSKIP("nur PostgreSQL: der Server beendet die Sitzung");
+        QSqlQuery q(pruefVerbindung());
+        const auto neuerBaustein = [](Factory &f) {
+            auto b = f.New(QStringLiteral("FTL.Bausteine"));
+            b->Set(QStringLiteral("FIRMA"), "1");
+            b->Set(QStringLiteral("PERSONAL"), "ABC");
+            b->Set(QStringLiteral("StelleBez"), QStringLiteral("Abriss"));
+            return b;
+        };
+        const auto anzahl = [&] {
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM ftl_bausteine"));
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        const int vorher = anzahl();
+
+        // BEGIN is the first statement after the server ended the session.
+        auto f = neueFactory(false);
+        auto b = neuerBaustein(*f);
+        QVERIFY(q.exec(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                      "WHERE datname = current_database() AND pid <> pg_backend_pid()")));
+        QCOMPARE(fehlerVon([&] { b->sys_Save(); }), int(Fehlernummer::VerbindungUnterbrochen));
+        QVERIFY(!f->IsConnected());
+
+        // The session ends during COMMIT: a deferred trigger ends its own backend.
+        QVERIFY2(q.exec(QStringLiteral(
+                     "CREATE FUNCTION abriss_beim_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                     "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); RETURN NULL; END $$")),
+                 qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("CREATE CONSTRAINT TRIGGER abriss AFTER INSERT ON ftl_bausteine "
+                                      "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION abriss_beim_commit()")));
+        QVERIFY(f->Connect(m_db.connectString()));
+        auto c = neuerBaustein(*f);
+        const int nummer = fehlerVon([&] { c->sys_Save(); });
+        q.exec(QStringLiteral("DROP TRIGGER abriss ON ftl_bausteine"));
+        q.exec(QStringLiteral("DROP FUNCTION abriss_beim_commit()"));
+        QCOMPARE(nummer, int(Fehlernummer::VerbindungUnterbrochen));
+        QVERIFY(!f->IsConnected());
+        QCOMPARE(anzahl(), vorher);
+        // The access bracket's reconnect then saves.
+        QVERIFY(f->Connect(m_db.connectString()));
+        neuerBaustein(*f)->sys_Save();
+        QCOMPARE(anzahl(), vorher + 1);
+        m_f = neueFactory();
+    }
+
+    // Stopping the server mid-save must not lose what it acknowledged.
+    void bestaetigtHeisstGeschrieben()
+    {
+        if (m_db.art() != TestDatenbank::Art::PostgreSQL)
+            QSKIP("nur PostgreSQL");
+        QSqlQuery q(pruefVerbindung());
+        QVERIFY(q.exec(QStringLiteral("SHOW synchronous_commit")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("on"));
     }
 
 private:

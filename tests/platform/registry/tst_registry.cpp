@@ -146,6 +146,31 @@ private slots:
         QCOMPARE(lies(datei(QStringLiteral("kurz.defekt"))), ganz.left(ganz.size() - wegVomEnde));
     }
 
+    void crlfStoreIsWhole()
+    {
+        Registry reg = neueRegistry(QStringLiteral("crlf"));
+        QCOMPARE(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A\\B"),
+                                    {{QStringLiteral("t"), Wert::alsText(QStringLiteral("eins zwei"))},
+                                     {QStringLiteral("d"), Wert::alsDoppelWort(7)}}),
+                 Code::Erfolg);
+        // The same file after a trip through a Windows editor.
+        QByteArray windows = lies(datei(QStringLiteral("crlf")));
+        windows.replace("\n", "\r\n");
+        schreibe(datei(QStringLiteral("crlf")), windows);
+
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+        QString bericht;
+        const Baum b = reg.benutzer().lesen(&bericht);
+        QCOMPARE(bericht, QString());
+        QCOMPARE(b.wert(QStringLiteral("A\\B"), QStringLiteral("t"))->text, QStringLiteral("eins zwei"));
+        QCOMPARE(b.wert(QStringLiteral("A\\B"), QStringLiteral("d"))->dword, 7u);
+        // The next write keeps everything and sets nothing aside.
+        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("n"), Wert::alsText(QStringLiteral("neu"))),
+                 Code::Erfolg);
+        QCOMPARE(reg.benutzer().lesen().wertNamen(QStringLiteral("A\\B")).size(), 2);
+        QVERIFY(!QFile::exists(datei(QStringLiteral("crlf.defekt"))));
+    }
+
     void garbageFileGivesEmptyStore()
     {
         Registry reg = neueRegistry(QStringLiteral("muell"));
