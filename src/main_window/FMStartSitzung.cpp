@@ -3,6 +3,7 @@
 #include "main_window/FMStart.h"
 
 #include "fax_mail/Mailboxen.h"
+#include "faxclient/FaxError.h"
 #include "main_window/Arbeitsdateien.h"
 #include "main_window/FileOpenQuelle.h"
 #include "main_window/Splash.h"
@@ -209,7 +210,7 @@ void FMStart::Form_Unload()
     if (globalVelmarisk::FaxSitzung) {
         try {
             globalVelmarisk::FaxSitzung->Logoff();
-        } catch (...) {
+        } catch (const faxclient::FaxError &) {
             // The session is dropped either way.
         }
         globalVelmarisk::FaxSitzung.reset();

@@ -24,7 +24,7 @@ void ObjektSchliessen(std::shared_ptr<T> &objekt)
     if (objekt) {
         try {
             objekt->SYS_Close();
-        } catch (...) {
+        } catch (const objectdb::DbError &) {
             // already closed or connection gone: nothing left to release on the server
         }
     }

@@ -107,7 +107,7 @@ void Trennen()
         if (verbunden()) {
             Sitzungsdaten().CacheFactory->Disconnect();
         }
-    } catch (...) {
+    } catch (const objectdb::DbError &) {
         // a connection that is already gone needs no disconnect
     }
 }

@@ -22,7 +22,7 @@ Ausgang anmelden(faxclient::FaxSession &sitzung, const QString &benutzer)
         sitzung.Logon(ParFaxServer, benutzer, QString());
         return {};
     } catch (const faxclient::FaxError &e) {
-        return {e.number(), e.description()};
+        return {e.Nummer(), e.Beschreibung()};
     }
 }
 
@@ -50,7 +50,7 @@ void AnmeldenAmFaxserver()
     try {
         FaxSitzung = faxclient::CreateObject(QStringLiteral("facsys.faxsession"));
     } catch (const faxclient::FaxError &e) {
-        ausgang = {e.number(), e.description()};
+        ausgang = {e.Nummer(), e.Beschreibung()};
     }
     const QString benutzer = runtime::Benutzername();
     if (FaxSitzung) {

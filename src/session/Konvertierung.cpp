@@ -1,12 +1,13 @@
 #include "session/Konvertierung.h"
 
+#include "runtime/Windows1252.h"
+
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
-#include <array>
 #include <cmath>
 
 namespace cacheapi {
@@ -178,36 +179,8 @@ QString DatumZuZahl(const QVariant &datum)
 
 namespace {
 
-// Windows-1252 for 0x80..0x9F; the five unassigned bytes map to the
-// control characters of the same value, as the platform's conversion did.
-constexpr std::array<char16_t, 32> kCp1252 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // Legacy obfuscation only (not a secret): new passwords are stored protected.
 constexpr unsigned char kScrambleKey = 0x5A;
-
-int zuByte(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-        return u;
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (kCp1252[i] == u) {
-            return 0x80 + i;
-        }
-    }
-    return '?';
-}
-
-QChar vonByte(int b)
-{
-    if (b >= 0x80 && b < 0xA0) {
-        return QChar(kCp1252[b - 0x80]);
-    }
-    return QChar(static_cast<char16_t>(b));
-}
 
 } // namespace
 
@@ -216,7 +189,11 @@ QString PasswortCodieren(const QString &text)
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        out += vonByte(zuByte(c) ^ kScrambleKey);
+        // A character the code page cannot hold stays as it is: the scrambled
+        // characters always can, so applying the scramble twice still gives
+        // the text back (the C1 controls U+0080..U+009F included).
+        const int b = runtime::nachWindows1252(c.unicode());
+        out += b < 0 ? c : QChar(runtime::ausWindows1252(static_cast<unsigned char>(b ^ kScrambleKey)));
     }
     return out;
 }

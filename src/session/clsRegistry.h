@@ -4,23 +4,22 @@
 // "\"). Errors are thrown as ObjektFehler with the class's numbers.
 
 #include "registry/Registry.h"
+#include "runtime/Laufzeitfehler.h"
 
 #include <QString>
 #include <QStringList>
-#include <exception>
 
 // First number of an object's own errors, as the original platform counted
 // them (0x80040000 as a signed 32-bit number). The class adds 514 ... 527.
 inline constexpr qint32 ObjektFehlerBasis = -2147221504;
 
-struct ObjektFehler : std::exception {
-    qint32 nummer = 0;
-    QString quelle;
-    QString beschreibung;
-
-    ObjektFehler(qint32 n, QString q, QString b)
-        : nummer(n), quelle(std::move(q)), beschreibung(std::move(b)) {}
-    const char *what() const noexcept override { return "ObjektFehler"; }
+// An error of the registry class and of the file start (number, source,
+// description).
+class ObjektFehler : public runtime::Laufzeitfehler
+{
+public:
+    ObjektFehler(qint32 nummer, QString quelle, QString beschreibung)
+        : Laufzeitfehler(nummer, std::move(beschreibung), std::move(quelle)) {}
 };
 
 class clsRegistry

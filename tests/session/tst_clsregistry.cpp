@@ -124,9 +124,9 @@ private slots:
             aktionen.value(aktion)(reg);
             QFAIL("kein Fehler ausgelöst");
         } catch (const ObjektFehler &f) {
-            QCOMPARE(f.nummer, ObjektFehlerBasis + nummer);
-            QCOMPARE(f.quelle, quelle);
-            QCOMPARE(f.beschreibung, beschreibung);
+            QCOMPARE(f.Nummer(), ObjektFehlerBasis + nummer);
+            QCOMPARE(f.Quelle(), quelle);
+            QCOMPARE(f.Beschreibung(), beschreibung);
         }
     }
 
@@ -233,8 +233,8 @@ private slots:
             KTWStandard::AnwendungAufrufen(m_dir.filePath(QStringLiteral("d")), QStringLiteral("vmweg"), false);
             QFAIL("kein Fehler");
         } catch (const ObjektFehler &f) {
-            QCOMPARE(f.nummer, 53);
-            QVERIFY(f.beschreibung.contains(QStringLiteral("/gibt/es/nicht")));
+            QCOMPARE(f.Nummer(), 53);
+            QVERIFY(f.Beschreibung().contains(QStringLiteral("/gibt/es/nicht")));
         }
     }
 

@@ -115,7 +115,7 @@ private slots:
             ordner.SubFolders();
             QFAIL("the first session is still logged on");
         } catch (const faxclient::FaxError &e) {
-            QCOMPARE(e.number(), faxclient::Fehler::NichtAngemeldet);
+            QCOMPARE(e.Nummer(), faxclient::Fehler::NichtAngemeldet);
         }
         QCOMPARE(FaxSitzung->RootFolder().SubFolders().Count(), 2);
 

@@ -129,6 +129,11 @@ private slots:
             alle += PasswortCodieren(QString(QChar(b)));
         }
         QCOMPARE(PasswortCodieren(alle).size(), 255);
+        QString erwartet;
+        for (int b = 1; b < 256; ++b) {
+            erwartet += QChar(b);
+        }
+        QCOMPARE(PasswortCodieren(alle), erwartet);
     }
 
     void textMarkieren()

@@ -2,7 +2,6 @@
 
 #include "textengine/Rtf.h"
 #include "FaxTiff.h"
-#include "RtfKlartext.h"
 
 #include "runtime/Deutsch.h"
 
@@ -46,17 +45,15 @@ QList<QImage> seitenMalen(QTextDocument &doc, QImage &geraet)
 void KoerperEinfuegen(QTextCursor &cursor, const QString &rtf)
 {
     // The body is the editor's RTF: rendered with its formatting by the
-    // rich-text engine; what the engine refuses still goes out as plain text.
+    // rich-text engine, which reads damaged RTF as far as it goes. A body
+    // that is no RTF at all goes out as the text it is.
     const QByteArray bytes = textcontrol::rtfBytes(rtf);
-    if (textcontrol::istRtf(bytes)) {
-        const textcontrol::RtfErgebnis r = textcontrol::rtfEinfuegen(cursor, bytes);
-        if (r.ok) {
-            return;
-        }
+    if (textcontrol::istRtf(bytes) && textcontrol::rtfEinfuegen(cursor, bytes).ok) {
+        return;
     }
     QTextCharFormat normal;
     normal.setFont(faxSchrift(11));
-    cursor.insertText(RtfAlsKlartext(rtf), normal);
+    cursor.insertText(rtf, normal);
 }
 
 QList<QImage> DeckblattRendern(const DeckblattInhalt &inhalt)

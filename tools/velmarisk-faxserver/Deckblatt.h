@@ -24,8 +24,8 @@ struct DeckblattInhalt {
 // The cover page of one recipient, as many fax pages as its text needs.
 QList<QImage> DeckblattRendern(const DeckblattInhalt &inhalt);
 
-// Puts the message body at the cursor. The one place that turns the RTF
-// into page content (plain text for now).
+// Puts the message body at the cursor: RTF through the rich-text engine,
+// anything else as plain text.
 void KoerperEinfuegen(QTextCursor &cursor, const QString &rtf);
 
 // A received test fax: the text on every page, with "Seite i von n".

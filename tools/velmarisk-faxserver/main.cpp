@@ -100,7 +100,7 @@ int daemon(const QString &server, const Uebertragung &u, int intervall)
         try {
             ausgeben(Uebertragen(server, u));
         } catch (const faxclient::FaxError &e) {
-            fehler() << "Fehler " << e.number() << ": " << e.description() << '\n';
+            fehler() << "Fehler " << e.Nummer() << ": " << e.Beschreibung() << '\n';
             fehler().flush();
         }
         for (int i = 0; i < intervall * 10 && !g_ende; ++i) {
@@ -200,7 +200,7 @@ int main(int argc, char **argv)
     try {
         return ausfuehren(p);
     } catch (const faxclient::FaxError &e) {
-        fehler() << "Fehler " << e.number() << ": " << e.description() << '\n';
+        fehler() << "Fehler " << e.Nummer() << ": " << e.Beschreibung() << '\n';
         return 1;
     } catch (const std::invalid_argument &e) {
         fehler() << e.what() << "\n\n" << Hilfe;

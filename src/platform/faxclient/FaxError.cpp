@@ -2,10 +2,8 @@
 
 namespace faxclient {
 
-FaxError::FaxError(int number, QString description)
-    : m_number(number)
-    , m_description(std::move(description))
-    , m_what(QString::number(number).toUtf8() + ' ' + m_description.toUtf8())
+FaxError::FaxError(int nummer, QString beschreibung)
+    : Laufzeitfehler(nummer, std::move(beschreibung), QStringLiteral("Faxserver"))
 {
 }
 

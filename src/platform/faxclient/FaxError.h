@@ -2,8 +2,7 @@
 // A failure of a fax server call: the run-time error (number, German
 // description) that the calling procedure sees.
 
-#include <QString>
-#include <exception>
+#include "runtime/Laufzeitfehler.h"
 
 namespace faxclient {
 
@@ -21,19 +20,10 @@ inline constexpr int ObjektErstellung = 429;  // the session object cannot be cr
 inline constexpr int IndexUngueltig = 9;      // item index outside 1..Count
 } // namespace Fehler
 
-class FaxError : public std::exception
+class FaxError : public runtime::Laufzeitfehler
 {
 public:
-    FaxError(int number, QString description);
-
-    int number() const noexcept { return m_number; }
-    const QString &description() const noexcept { return m_description; }
-    const char *what() const noexcept override { return m_what.constData(); }
-
-private:
-    int m_number;
-    QString m_description;
-    QByteArray m_what;
+    FaxError(int nummer, QString beschreibung);
 };
 
 } // namespace faxclient

@@ -393,10 +393,10 @@ void Spool::einstellen(NachrichtDaten &daten, const QList<NeueDatei> &dateien)
         bau.setAutoRemove(false);
         daten.id = n.id;
     } catch (const FaxError &e) {
-        if (e.number() == Fehler::SpoolSchreibfehler) {
+        if (e.Nummer() == Fehler::SpoolSchreibfehler) {
             throw;
         }
-        schreibfehler(e.description());
+        schreibfehler(e.Beschreibung());
     }
 }
 

@@ -3,9 +3,7 @@
 namespace objectdb {
 
 DbError::DbError(int nummer, const QString &beschreibung)
-    : std::runtime_error(beschreibung.toStdString())
-    , m_nummer(nummer)
-    , m_beschreibung(beschreibung)
+    : Laufzeitfehler(nummer, beschreibung, QStringLiteral("Datenbank"))
 {
 }
 

@@ -2,9 +2,7 @@
 // The error every failing database call raises: a number and a text, which
 // the program's database error box shows.
 
-#include <QString>
-
-#include <stdexcept>
+#include "runtime/Laufzeitfehler.h"
 
 namespace objectdb {
 
@@ -29,17 +27,10 @@ enum : int {
 };
 }
 
-class DbError : public std::runtime_error
+class DbError : public runtime::Laufzeitfehler
 {
 public:
     DbError(int nummer, const QString &beschreibung);
-
-    int Nummer() const { return m_nummer; }
-    const QString &Beschreibung() const { return m_beschreibung; }
-
-private:
-    int m_nummer;
-    QString m_beschreibung;
 };
 
 } // namespace objectdb

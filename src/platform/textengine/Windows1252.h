@@ -1,16 +1,12 @@
 #pragma once
-// Internal: the Windows-1252 code page, both ways.
+// Internal: the program's Windows-1252 code page under the engine's names.
 
-#include <QChar>
+#include "runtime/Windows1252.h"
 
 namespace textcontrol::intern {
 
-char16_t ausWindows1252Hoch(unsigned char b);
-inline char16_t ausWindows1252(unsigned char b)
-{
-    return b < 0x80 ? b : ausWindows1252Hoch(b);
-}
-// The byte for the character, or -1 when Windows-1252 has none.
-int nachWindows1252(char16_t c);
+using runtime::ausWindows1252;
+using runtime::ausWindows1252Hoch;
+using runtime::nachWindows1252;
 
 } // namespace textcontrol::intern

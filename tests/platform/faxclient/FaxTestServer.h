@@ -45,9 +45,9 @@ int fehlerNummer(F &&f, QString *beschreibung = nullptr)
         f();
     } catch (const faxclient::FaxError &e) {
         if (beschreibung) {
-            *beschreibung = e.description();
+            *beschreibung = e.Beschreibung();
         }
-        return e.number();
+        return e.Nummer();
     }
     return 0;
 }

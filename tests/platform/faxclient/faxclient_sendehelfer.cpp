@@ -33,7 +33,7 @@ int main(int argc, char **argv)
             aus << m.Id() << '\n';
         }
     } catch (const faxclient::FaxError &e) {
-        QTextStream(stderr) << e.number() << ' ' << e.description() << '\n';
+        QTextStream(stderr) << e.Nummer() << ' ' << e.Beschreibung() << '\n';
         return 1;
     }
     return 0;

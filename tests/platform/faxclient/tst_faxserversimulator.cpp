@@ -1,9 +1,12 @@
 #include "Deckblatt.h"
 #include "FaxTestServer.h"
 #include "FaxTiff.h"
-#include "RtfKlartext.h"
+
+#include "textengine/TextInhalt.h"
 
 #include <QProcess>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace faxclient;
 
@@ -54,6 +57,15 @@ int darkPixels(const QImage &bild)
     }
     return n;
 }
+// The text the cover page carries for a body, read back from the page's
+// document (line ends as "\n").
+QString koerperText(const QString &rtf)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    faxserver::KoerperEinfuegen(c, rtf);
+    return textcontrol::klartext(doc).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 } // namespace
 
 class TstFaxserverSimulator : public QObject
@@ -83,7 +95,7 @@ private slots:
     {
         QFETCH(QString, rtf);
         QFETCH(QString, text);
-        QCOMPARE(faxserver::RtfAlsKlartext(rtf), text);
+        QCOMPARE(koerperText(rtf), text);
     }
 
     void coverPageRendersTheTextOnFaxPages()

@@ -1,9 +1,9 @@
-#include "textengine/Windows1252.h"
+#include "runtime/Windows1252.h"
 
-namespace textcontrol::intern {
+namespace runtime {
 
 namespace {
-// 0x80..0x9F; the five unassigned bytes map to themselves as Windows does.
+// 0x80..0x9F; the rest of the page is Latin-1.
 constexpr char16_t hoch[32] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -30,4 +30,24 @@ int nachWindows1252(char16_t c)
     return -1;
 }
 
-} // namespace textcontrol::intern
+QString Windows1252Dekodieren(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar *z = out.data();
+    for (const char b : bytes)
+        *z++ = QChar(ausWindows1252(static_cast<unsigned char>(b)));
+    return out;
+}
+
+QByteArray Windows1252Kodieren(QStringView text, char ersatz)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const int b = nachWindows1252(c.unicode());
+        out.append(b < 0 ? ersatz : static_cast<char>(b));
+    }
+    return out;
+}
+
+} // namespace runtime
