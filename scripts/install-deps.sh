@@ -10,6 +10,7 @@ PACKAGES=(
   libpoppler-qt6-dev poppler-utils libzip-dev libcurl4-openssl-dev libsodium-dev
   libtiff-dev libtiff-tools libx11-dev libxtst-dev libbenchmark-dev
   postgresql libpq-dev dovecot-imapd python3-aiosmtpd
+  cups cups-client cups-filters printer-driver-cups-pdf
   xvfb xauth x11-utils imagemagick openbox fonts-dejavu fonts-liberation2
 )
 

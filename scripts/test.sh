@@ -13,6 +13,8 @@ bash scripts/install-deps.sh
 source scripts/test-services.sh
 trap velmarisk_services_stop EXIT
 velmarisk_services_start
+# The printing tests must use the real scheduler here, not their PDF fallback.
+export VELMARISK_CUPS_PFLICHT=1
 
 run_suite() {
   local dir=$1 type=$2; shift 2
