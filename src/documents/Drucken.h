@@ -32,8 +32,7 @@ bool DruckenNachDialog(textcontrol::TextControl &steuerelement, druck::Druckerdi
 
 // Pages from..to of the control, copies times, each page on its own sheet,
 // as one job on the printer. False when the job could not be handed over.
-bool SeitenDrucken(textcontrol::TextControl &steuerelement, QPrinter &geraet, int vonSeite, int bisSeite,
-                   int kopien);
+bool SeitenDrucken(textcontrol::TextControl &steuerelement, QPrinter &geraet, int vonSeite, int bisSeite, int kopien);
 
 // The pages of an image document as printing needs them: an off-screen
 // background with its text boxes, filled for one page at a time.

@@ -37,7 +37,9 @@ int twips(int pixel, const QWidget *w) { return runtime::pixelZuTwips(pixel, run
 
 } // namespace
 
-Seitenbild::Seitenbild(frmPrintPreview &form, QWidget *parent) : QWidget(parent), m_form(form)
+Seitenbild::Seitenbild(frmPrintPreview &form, QWidget *parent)
+    : QWidget(parent)
+    , m_form(form)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -56,7 +58,9 @@ void Seitenbild::mouseReleaseEvent(QMouseEvent *e)
                  e->position().y() * runtime::TwipsProZoll / dpi);
 }
 
-frmPrintPreview::frmPrintPreview(QWidget *parent) : QDialog(parent), CommonDialog1(this)
+frmPrintPreview::frmPrintPreview(QWidget *parent)
+    : QDialog(parent)
+    , CommonDialog1(this)
 {
     setObjectName(QStringLiteral("frmPrintPreview"));
     setWindowTitle(QStringLiteral("Druckvorschau"));
@@ -235,7 +239,8 @@ void frmPrintPreview::anwenden()
     m_anwenden = true;
     runtime::setzeTwipsGeometrie(Frame1, {0, 0, m_z.innenBreite, m_z.frameHoehe});
     runtime::setzeTwipsGeometrie(picMain, m_z.picMain);
-    runtime::setzeTwipsGeometrie(picPage1, {m_z.picPage1.Left, m_z.picPage1.Top, m_z.picPage1.Width, m_z.picPage1.Height});
+    runtime::setzeTwipsGeometrie(picPage1,
+                                 {m_z.picPage1.Left, m_z.picPage1.Top, m_z.picPage1.Width, m_z.picPage1.Height});
     runtime::setzeTwipsGeometrie(picPage2, m_z.picPage2);
     runtime::setzeTwipsGeometrie(scrollV, m_z.scrollV);
     runtime::setzeTwipsGeometrie(scrollH, m_z.scrollH);

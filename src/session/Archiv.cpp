@@ -63,7 +63,9 @@ QStringList ArchivParameter(const QString &firma, const ArchivDokument &d, QStri
         p({{firma, "Firma"}, {d.KKR, "KKR"}, {d.Konto, "Konto"}, {d.PERSONAL, "PERSONAL"}, {d.Baust, "Baust"}}),
         p({{d.BelegArt, "BelegArt"}, {d.BelegNummer, "BelegNummer"}, {d.Dokumentstatus, "Dokumentstatus"}}),
         p({{d.Suchbegriff, "Suchbegriff"}, {d.Betreff, "Betreff"}}),
-        p({{d.DateiVorhanden, "DateiVorhanden"}, {d.Dateiname, "Dateiname"}, {d.Dateityp, "Dateityp"},
+        p({{d.DateiVorhanden, "DateiVorhanden"},
+           {d.Dateiname, "Dateiname"},
+           {d.Dateityp, "Dateityp"},
            {d.Hauptdokument, "Hauptdokument"}}),
         p({{d.LinkBelArt, "LinkBelArt"}, {d.LinkBelNr, "LinkBelNr"}, {d.LinkBelDat, "LinkBelDat"}}) + QLatin1Char('|'),
         p({{d.Archivdatei, "Archivdatei"}, {d.Doctype, "Doctype"}, {d.Zusatzkennzeichen, "Zusatzkennzeichen"}}),
@@ -104,14 +106,14 @@ void SetDokument(const ArchivDokument &dokument)
 void SetDokument(const QString &BelegArt, const QString &BelegNummer, const QString &Dokumentdatum, const QString &KKR,
                  const QString &Konto, const QString &Dokumentstatus, const QString &Dokumentzeit,
                  const QString &Suchbegriff, const QString &DateiVorhanden, const QString &Dateiname,
-                 const QString &LinkBelArt, const QString &LinkBelNr, const QString &Betreff,
-                 const QString &LinkBelDat, const QString &PERSONAL, const QString &Dateityp,
-                 const QString &Hauptdokument, const QString &Baust, const QString &Archivdatei,
-                 const QString &Doctype, const QString &Zusatzkennzeichen)
+                 const QString &LinkBelArt, const QString &LinkBelNr, const QString &Betreff, const QString &LinkBelDat,
+                 const QString &PERSONAL, const QString &Dateityp, const QString &Hauptdokument, const QString &Baust,
+                 const QString &Archivdatei, const QString &Doctype, const QString &Zusatzkennzeichen)
 {
-    SetDokument(ArchivDokument{BelegArt, BelegNummer, Dokumentdatum, KKR, Konto, Dokumentstatus, Dokumentzeit,
-                               Suchbegriff, DateiVorhanden, Dateiname, LinkBelArt, LinkBelNr, Betreff, LinkBelDat,
-                               PERSONAL, Dateityp, Hauptdokument, Baust, Archivdatei, Doctype, Zusatzkennzeichen});
+    SetDokument(ArchivDokument{BelegArt,     BelegNummer, Dokumentdatum,    KKR,       Konto,         Dokumentstatus,
+                               Dokumentzeit, Suchbegriff, DateiVorhanden,   Dateiname, LinkBelArt,    LinkBelNr,
+                               Betreff,      LinkBelDat,  PERSONAL,         Dateityp,  Hauptdokument, Baust,
+                               Archivdatei,  Doctype,     Zusatzkennzeichen});
 }
 
 int ArchivAusgangSenden()
@@ -162,8 +164,8 @@ int ArchivAusgangSenden()
             break;
         }
         Protokoll(kTag, QStringLiteral("Archivübergabe aus dem Archivausgang nachgeliefert"),
-                  p.value(1) + QStringLiteral(" (") + e.zeit.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-                      + QLatin1Char(')'));
+                  p.value(1) + QStringLiteral(" (")
+                      + e.zeit.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QLatin1Char(')'));
         ++geliefert;
     }
     return geliefert;

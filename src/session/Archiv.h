@@ -12,26 +12,26 @@ namespace globalVelmarisk {
 
 // The 21 texts of a registration, in the order of SetDokument's arguments.
 struct ArchivDokument {
-    QString BelegArt;         // "FX", "BR", "EM"
+    QString BelegArt; // "FX", "BR", "EM"
     QString BelegNummer;
     QString Dokumentdatum;
-    QString KKR;              // "K" or "L"
+    QString KKR; // "K" or "L"
     QString Konto;
-    QString Dokumentstatus;   // "1" sent/printed, "3" fax failed, "5" fax received
+    QString Dokumentstatus; // "1" sent/printed, "3" fax failed, "5" fax received
     QString Dokumentzeit;
     QString Suchbegriff;
-    QString DateiVorhanden;   // "J" when Dateiname names an image file
+    QString DateiVorhanden; // "J" when Dateiname names an image file
     QString Dateiname;
     QString LinkBelArt;
     QString LinkBelNr;
     QString Betreff;
     QString LinkBelDat;
     QString PERSONAL;
-    QString Dateityp;         // "tif"
-    QString Hauptdokument;    // "J" main document, "N" further attachment
+    QString Dateityp;      // "tif"
+    QString Hauptdokument; // "J" main document, "N" further attachment
     QString Baust;
     QString Archivdatei;
-    QString Doctype;          // "NTF" or ""
+    QString Doctype; // "NTF" or ""
     QString Zusatzkennzeichen;
 };
 
@@ -50,12 +50,11 @@ QStringList ArchivParameter(const QString &firma, const ArchivDokument &d, QStri
 // object passes to the caller (after the registration was kept too). After
 // a successful call the outbox is sent.
 void SetDokument(const ArchivDokument &dokument);
-void SetDokument(const QString &BelegArt, const QString &BelegNummer, const QString &Dokumentdatum,
-                 const QString &KKR, const QString &Konto, const QString &Dokumentstatus,
-                 const QString &Dokumentzeit, const QString &Suchbegriff, const QString &DateiVorhanden,
-                 const QString &Dateiname, const QString &LinkBelArt, const QString &LinkBelNr,
-                 const QString &Betreff, const QString &LinkBelDat, const QString &PERSONAL,
-                 const QString &Dateityp, const QString &Hauptdokument, const QString &Baust,
+void SetDokument(const QString &BelegArt, const QString &BelegNummer, const QString &Dokumentdatum, const QString &KKR,
+                 const QString &Konto, const QString &Dokumentstatus, const QString &Dokumentzeit,
+                 const QString &Suchbegriff, const QString &DateiVorhanden, const QString &Dateiname,
+                 const QString &LinkBelArt, const QString &LinkBelNr, const QString &Betreff, const QString &LinkBelDat,
+                 const QString &PERSONAL, const QString &Dateityp, const QString &Hauptdokument, const QString &Baust,
                  const QString &Archivdatei, const QString &Doctype, const QString &Zusatzkennzeichen);
 
 // Sends the registrations kept in the outbox for the session's database,

@@ -22,7 +22,8 @@ constexpr int kSperrWarteMs = 10000;
 class Sperre
 {
 public:
-    explicit Sperre(const QString &datei) : m_lock(datei + QStringLiteral(".lock"))
+    explicit Sperre(const QString &datei)
+        : m_lock(datei + QStringLiteral(".lock"))
     {
         QDir().mkpath(QFileInfo(datei).absolutePath());
         m_lock.setStaleLockTime(60000);
@@ -83,7 +84,8 @@ bool schreiben(const QString &datei, const QList<ArchivAusgangEintrag> &eintraeg
     QSaveFile f(datei);
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(a).toJson(QJsonDocument::Indented)) < 0 || !f.commit()) {
         if (fehler) {
-            *fehler = QStringLiteral("Der Archivausgang %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
+            *fehler =
+                QStringLiteral("Der Archivausgang %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
         }
         return false;
     }
@@ -94,7 +96,7 @@ bool schreiben(const QString &datei, const QList<ArchivAusgangEintrag> &eintraeg
 void defektBeiseite(const QString &datei)
 {
     const QString ziel = datei + QStringLiteral(".defekt-")
-                         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QFile::copy(datei, ziel);
 }
 
@@ -102,10 +104,11 @@ void defektBeiseite(const QString &datei)
 
 ArchivAusgang::ArchivAusgang()
     : m_datei(runtime::PfadVerbinden(runtime::DatenVerzeichnis(), QStringLiteral("archiv-ausgang.json")))
-{
-}
+{}
 
-ArchivAusgang::ArchivAusgang(QString datei) : m_datei(std::move(datei)) {}
+ArchivAusgang::ArchivAusgang(QString datei)
+    : m_datei(std::move(datei))
+{}
 
 bool ArchivAusgang::ablegen(const QString &verbindung, const QStringList &parameter, QString *fehler)
 {

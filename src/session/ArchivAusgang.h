@@ -12,9 +12,9 @@
 namespace globalVelmarisk {
 
 struct ArchivAusgangEintrag {
-    QString id;          // unique, to remove exactly this entry
-    QDateTime zeit;      // when the registration failed (UTC)
-    QString verbindung;  // the database it belongs to (connect string)
+    QString id;            // unique, to remove exactly this entry
+    QDateTime zeit;        // when the registration failed (UTC)
+    QString verbindung;    // the database it belongs to (connect string)
     QStringList parameter; // the eight texts
 };
 

@@ -12,8 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QPrinter>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -79,7 +79,7 @@ public:
     {
         m_ausgabe = qEnvironmentVariable("VELMARISK_CUPS_PDF");
         m_echt = !m_ausgabe.isEmpty() && qEnvironmentVariableIsSet("CUPS_SERVER")
-                 && QPrinterInfo::availablePrinterNames().contains(QStringLiteral("velmarisk-pdf"));
+            && QPrinterInfo::availablePrinterNames().contains(QStringLiteral("velmarisk-pdf"));
         if (!m_echt) {
             if (qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1")) {
                 qFatal("Kein CUPS-Testserver (CUPS_SERVER/VELMARISK_CUPS_PDF), hier aber Pflicht");
@@ -96,10 +96,7 @@ public:
 
     // A job title no other job (other runs, other test programs) carries.
     // Short: cups-pdf keeps only the first characters of a title.
-    QString neuerTitel()
-    {
-        return QStringLiteral("v%1n%2x").arg(QCoreApplication::applicationPid()).arg(++m_nummer);
-    }
+    QString neuerTitel() { return QStringLiteral("v%1n%2x").arg(QCoreApplication::applicationPid()).arg(++m_nummer); }
 
     // The printer goes to the queue; the job carries a title of its own.
     void vorbereiten(QPrinter &p, const QString &titel)
@@ -163,25 +160,24 @@ private:
 inline void druckdialogBeantworten(ScriptedDialogs &dialoge, PdfWarteschlange &schlange, const QString &titel,
                                    int kopien, int von = 0, int bis = 0)
 {
-    dialoge.onForm(QLatin1String(druck::Druckerdialog::Objektname),
-                   [&schlange, titel, kopien, von, bis](QDialog &d) {
-                       d.show();
-                       auto *k = d.findChild<QSpinBox *>(QStringLiteral("copies"));
-                       QVERIFY2(k, "Kopienfeld des Druckdialogs nicht gefunden");
-                       k->setValue(kopien);
-                       if (von > 0) {
-                           auto *bereich = d.findChild<QRadioButton *>(QStringLiteral("printRange"));
-                           auto *vonFeld = d.findChild<QSpinBox *>(QStringLiteral("from"));
-                           auto *bisFeld = d.findChild<QSpinBox *>(QStringLiteral("to"));
-                           QVERIFY2(bereich && vonFeld && bisFeld, "Seitenbereich des Druckdialogs nicht gefunden");
-                           bereich->setChecked(true);
-                           vonFeld->setValue(von);
-                           bisFeld->setValue(bis);
-                       }
-                       d.accept();
-                       auto &pd = static_cast<QPrintDialog &>(d);
-                       schlange.nachDialog(*pd.printer(), titel);
-                   });
+    dialoge.onForm(QLatin1String(druck::Druckerdialog::Objektname), [&schlange, titel, kopien, von, bis](QDialog &d) {
+        d.show();
+        auto *k = d.findChild<QSpinBox *>(QStringLiteral("copies"));
+        QVERIFY2(k, "Kopienfeld des Druckdialogs nicht gefunden");
+        k->setValue(kopien);
+        if (von > 0) {
+            auto *bereich = d.findChild<QRadioButton *>(QStringLiteral("printRange"));
+            auto *vonFeld = d.findChild<QSpinBox *>(QStringLiteral("from"));
+            auto *bisFeld = d.findChild<QSpinBox *>(QStringLiteral("to"));
+            QVERIFY2(bereich && vonFeld && bisFeld, "Seitenbereich des Druckdialogs nicht gefunden");
+            bereich->setChecked(true);
+            vonFeld->setValue(von);
+            bisFeld->setValue(bis);
+        }
+        d.accept();
+        auto &pd = static_cast<QPrintDialog &>(d);
+        schlange.nachDialog(*pd.printer(), titel);
+    });
 }
 
 } // namespace drucktest

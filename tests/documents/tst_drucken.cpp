@@ -45,7 +45,8 @@ public:
         int farbe; // 0 black, 255 red
     };
 
-    explicit TestBildseiten(QList<QList<Box>> seiten) : m_seiten(std::move(seiten))
+    explicit TestBildseiten(QList<QList<Box>> seiten)
+        : m_seiten(std::move(seiten))
     {
         QImage scan(794, 1123, QImage::Format_RGB32); // A4 at 96 dpi
         scan.fill(QColor(235, 235, 235));
@@ -243,7 +244,8 @@ private slots:
         for (const auto &b : schwarz) {
             const QRectF r = wortBox(seiten[b.seite], QLatin1String(b.wort));
             QVERIFY2(!r.isEmpty(), b.wort);
-            QVERIFY2(qAbs(r.left() - b.left / 20) < 4, qPrintable(QStringLiteral("%1 links %2").arg(b.wort).arg(r.left())));
+            QVERIFY2(qAbs(r.left() - b.left / 20) < 4,
+                     qPrintable(QStringLiteral("%1 links %2").arg(b.wort).arg(r.left())));
             QVERIFY2(r.top() >= b.top / 20 - 1 && r.top() < b.top / 20 + 12,
                      qPrintable(QStringLiteral("%1 oben %2").arg(b.wort).arg(r.top())));
         }

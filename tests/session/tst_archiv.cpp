@@ -137,7 +137,7 @@ class TstArchiv : public QObject
     static bool fehlerBox(const runtime::BoxRecord &b)
     {
         return b.title == QStringLiteral("Caché Zugriffsfehler")
-               && b.text.startsWith(QStringLiteral("Vorgang: SetDokument.\n\nFehler: 5001"));
+            && b.text.startsWith(QStringLiteral("Vorgang: SetDokument.\n\nFehler: 5001"));
     }
 
 private slots:
@@ -162,25 +162,38 @@ private slots:
         QTest::addColumn<QStringList>("erwartet");
         QTest::addColumn<QStringList>("ersetzt");
         // A letter without a linked voucher: parameter 5 is three bars alone.
-        QTest::newRow("Brief ohne Beleg") << brief()
-                                          << QStringList{"1|K|10001|ABC|0", "BR|ABC20250314101500|1",
-                                                         "MÜLLER BAU|Angebot Zement", "N|||J", "|||",
-                                                         "ABC.zip|NTF|N", "14.03.2025", "10:15:00"}
+        QTest::newRow("Brief ohne Beleg") << brief() << QStringList{"1|K|10001|ABC|0",
+                                                                    "BR|ABC20250314101500|1",
+                                                                    "MÜLLER BAU|Angebot Zement",
+                                                                    "N|||J",
+                                                                    "|||",
+                                                                    "ABC.zip|NTF|N",
+                                                                    "14.03.2025",
+                                                                    "10:15:00"}
                                           << QStringList{};
         // A received fax with its image file: parameter 4 names it.
-        QTest::newRow("Fax empfangen") << empfangenesFax()
-                                       << QStringList{"1|L|70001|ABC|", "FX|FAX0001200250314|5", "|",
-                                                      "J|fax0001.tif|tif|J", "BE|4711|01.03.2025|", "||",
-                                                      "14.03.2025", "08:01:02"}
+        QTest::newRow("Fax empfangen") << empfangenesFax() << QStringList{"1|L|70001|ABC|",
+                                                                          "FX|FAX0001200250314|5",
+                                                                          "|",
+                                                                          "J|fax0001.tif|tif|J",
+                                                                          "BE|4711|01.03.2025|",
+                                                                          "||",
+                                                                          "14.03.2025",
+                                                                          "08:01:02"}
                                        << QStringList{};
         ArchivDokument strich = brief();
         strich.Betreff = QStringLiteral("Angebot | Rabatt");
         strich.Suchbegriff = QStringLiteral("A|B|C");
         strich.Dokumentzeit = QStringLiteral("10|15");
         QTest::newRow("Strich im Wert") << strich
-                                        << QStringList{"1|K|10001|ABC|0", "BR|ABC20250314101500|1",
-                                                       "A/B/C|Angebot / Rabatt", "N|||J", "|||", "ABC.zip|NTF|N",
-                                                       "14.03.2025", "10/15"}
+                                        << QStringList{"1|K|10001|ABC|0",
+                                                       "BR|ABC20250314101500|1",
+                                                       "A/B/C|Angebot / Rabatt",
+                                                       "N|||J",
+                                                       "|||",
+                                                       "ABC.zip|NTF|N",
+                                                       "14.03.2025",
+                                                       "10/15"}
                                         << QStringList{"Suchbegriff", "Betreff", "Dokumentzeit"};
     }
     void parameter()
@@ -198,8 +211,9 @@ private slots:
         QCOMPARE(registrierungen(), QList<QStringList>{erwartet});
         const QStringList log = protokollTexte();
         for (const QString &name : ersetzt) {
-            QVERIFY2(log.contains(QStringLiteral("globalVelmarisk.SetDokument;Senkrechter Strich im Argument durch / ersetzt;")
-                                  + name),
+            QVERIFY2(log.contains(
+                         QStringLiteral("globalVelmarisk.SetDokument;Senkrechter Strich im Argument durch / ersetzt;")
+                         + name),
                      qPrintable(log.join(QLatin1Char('\n'))));
         }
         QVERIFY(!QFile::exists(ArchivAusgang().datei()));
@@ -232,23 +246,25 @@ private slots:
         QCOMPARE(offen.size(), 2);
         QCOMPARE(offen[0].parameter, ArchivParameter(QStringLiteral("1"), erster));
         QCOMPARE(offen[1].parameter, ArchivParameter(QStringLiteral("1"), zweiter));
-        QVERIFY(protokollTexte().first().startsWith(
-            QStringLiteral("globalVelmarisk.SetDokument;Archivübergabe fehlgeschlagen, im Archivausgang gespeichert;")));
+        QVERIFY(protokollTexte().first().startsWith(QStringLiteral(
+            "globalVelmarisk.SetDokument;Archivübergabe fehlgeschlagen, im Archivausgang gespeichert;")));
 
         // Still failing at the next start: kept, no box, logged.
         m_demo.zuruecksetzen();
         anmelden();
         QCOMPARE(ArchivAusgangSenden(), 0);
         QCOMPARE(ArchivAusgang().eintraege().size(), 2);
-        QVERIFY(protokollTexte().first().contains(QStringLiteral("Nachlieferung aus dem Archivausgang fehlgeschlagen")));
+        QVERIFY(
+            protokollTexte().first().contains(QStringLiteral("Nachlieferung aus dem Archivausgang fehlgeschlagen")));
 
         // The archive is back: the next start delivers both, oldest first.
         sql(QStringLiteral("ALTER TABLE ar_dokumente_weg RENAME TO ar_dokumente"));
         m_demo.zuruecksetzen();
         anmelden();
         QCOMPARE(ArchivAusgangSenden(), 2);
-        QCOMPARE(registrierungen(), (QList<QStringList>{ArchivParameter(QStringLiteral("1"), erster),
-                                                         ArchivParameter(QStringLiteral("1"), zweiter)}));
+        QCOMPARE(registrierungen(),
+                 (QList<QStringList>{ArchivParameter(QStringLiteral("1"), erster),
+                                     ArchivParameter(QStringLiteral("1"), zweiter)}));
         QVERIFY(ArchivAusgang().eintraege().isEmpty());
         QVERIFY(protokollTexte().first().startsWith(
             QStringLiteral("globalVelmarisk.SetDokument;Archivübergabe aus dem Archivausgang nachgeliefert;FX|")));
@@ -270,8 +286,9 @@ private slots:
         }
         sql(QStringLiteral("ALTER TABLE ar_dokumente_weg RENAME TO ar_dokumente"));
         SetDokument(brief());
-        QCOMPARE(registrierungen(), (QList<QStringList>{ArchivParameter(QStringLiteral("1"), brief()),
-                                                         ArchivParameter(QStringLiteral("1"), empfangenesFax())}));
+        QCOMPARE(registrierungen(),
+                 (QList<QStringList>{ArchivParameter(QStringLiteral("1"), brief()),
+                                     ArchivParameter(QStringLiteral("1"), empfangenesFax())}));
         QVERIFY(ArchivAusgang().eintraege().isEmpty());
     }
 

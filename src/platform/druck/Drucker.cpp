@@ -4,7 +4,9 @@
 
 namespace druck {
 
-Drucker::Drucker(QPrinter &geraet) : m_geraet(geraet) {}
+Drucker::Drucker(QPrinter &geraet)
+    : m_geraet(geraet)
+{}
 
 Drucker::~Drucker()
 {

@@ -8,7 +8,10 @@
 
 namespace druck {
 
-Druckerdialog::Druckerdialog(QWidget *eltern) : m_eltern(eltern), m_geraet(QPrinter::HighResolution) {}
+Druckerdialog::Druckerdialog(QWidget *eltern)
+    : m_eltern(eltern)
+    , m_geraet(QPrinter::HighResolution)
+{}
 
 bool Druckerdialog::ShowPrinter()
 {

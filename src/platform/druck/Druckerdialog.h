@@ -16,8 +16,8 @@ class Druckerdialog
 {
 public:
     // Windows print-dialog flags the callers use.
-    static constexpr long cdlPDPageNums = 0x2;            // a page range was chosen
-    static constexpr long cdlPDNoSelection = 0x4;         // no "selection" range
+    static constexpr long cdlPDPageNums = 0x2;             // a page range was chosen
+    static constexpr long cdlPDNoSelection = 0x4;          // no "selection" range
     static constexpr long cdlPDHidePrintToFile = 0x100000; // no "print to file"
 
     // The object name of the shown QPrintDialog (tests answer it by name).
