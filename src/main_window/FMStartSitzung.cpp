@@ -13,6 +13,7 @@
 #include "runtime/Deutsch.h"
 #include "runtime/Pfade.h"
 #include "session/Anmeldung.h"
+#include "session/Archiv.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
 #include "session/FMPass.h"
@@ -145,6 +146,8 @@ bool FMStart::Form_Load()
             TimerArchivFileLaden->start();
         }
     }
+    // Registrations the archive refused last time, once the window is up.
+    QTimer::singleShot(0, this, [] { globalVelmarisk::ArchivAusgangSenden(); });
     return true;
 }
 
