@@ -12,6 +12,7 @@
 #include "objectdb/DbError.h"
 #include "objectdb/Factory.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -63,25 +65,32 @@ int hilfe()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
+    QCommandLineParser parser;
+    const QCommandLineOption konten(QStringLiteral("konten"), QString(), QStringLiteral("N"));
+    const QCommandLineOption artikel(QStringLiteral("artikel"), QString(), QStringLiteral("N"));
+    const QCommandLineOption bausteine(QStringLiteral("bausteine"), QString(), QStringLiteral("N"));
+    const QCommandLineOption hilfeOption(QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("hilfe")});
+    parser.addOptions({konten, artikel, bausteine, hilfeOption});
+    if (!parser.parse(app.arguments()) || parser.isSet(hilfeOption)) {
+        if (!parser.errorText().isEmpty())
+            aus() << parser.errorText() << "\n";
         return hilfe();
-    const QString befehl = args.takeFirst();
+    }
+    QStringList frei = parser.positionalArguments();
+    if (frei.isEmpty())
+        return hilfe();
+    const QString befehl = frei.takeFirst();
 
     objectdb::Grossdaten umfang;
-    QStringList frei;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &a = args.at(i);
-        int *ziel = a == QLatin1String("--konten") ? &umfang.konten
-            : a == QLatin1String("--artikel")      ? &umfang.artikel
-            : a == QLatin1String("--bausteine")    ? &umfang.bausteine
-                                                   : nullptr;
-        if (ziel) {
-            if (i + 1 >= args.size())
-                return hilfe();
-            *ziel = args.at(++i).toInt();
-        } else {
-            frei << a;
+    for (const auto &[option, wert] : {std::pair{&konten, &umfang.konten}, std::pair{&artikel, &umfang.artikel},
+                                       std::pair{&bausteine, &umfang.bausteine}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        *wert = parser.value(*option).toInt(&ok);
+        if (!ok || *wert < 0) {
+            aus() << "--" << option->names().constFirst() << " erwartet eine Anzahl.\n";
+            return hilfe();
         }
     }
     QString code;
@@ -90,6 +99,8 @@ int main(int argc, char **argv)
             return hilfe();
         code = frei.takeLast();
     }
+    if (frei.size() > 1)
+        return hilfe();
     QString ziel = frei.value(0);
     if (ziel.isEmpty()) {
         ziel = objectdb::StandardDatenbank();

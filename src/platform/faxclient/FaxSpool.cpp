@@ -18,9 +18,6 @@
 #include <cstring>
 #include <limits>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFaxSpool, "velmarisk.faxclient")
 
@@ -147,27 +144,20 @@ QString SpoolVerzeichnis(const QString &server)
 
 // ---------------------------------------------------------------------------
 
-SpoolSperre::SpoolSperre(const QString &spool)
+SpoolSperre::SpoolSperre(const QString &spool, int wartezeitMs)
+    : m_sperre(PfadVerbinden(spool, QStringLiteral("lock")))
 {
-    const QByteArray pfad = QFile::encodeName(PfadVerbinden(spool, QStringLiteral("lock")));
-    m_fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (m_fd < 0) {
-        schreibfehler(QStringLiteral("Sperrdatei nicht verfügbar (%1).").arg(QString::fromLocal8Bit(strerror(errno))));
+    if (m_sperre.tryLock(wartezeitMs)) {
+        return;
     }
-    int r;
-    do {
-        r = ::flock(m_fd, LOCK_EX);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        ::close(m_fd);
+    switch (m_sperre.error()) {
+    case QLockFile::LockFailedError:
+        schreibfehler(QStringLiteral("Der Spool ist seit %1 s von einem anderen Programm gesperrt.").arg(wartezeitMs / 1000.0));
+    case QLockFile::PermissionError:
+        schreibfehler(QStringLiteral("Sperrdatei in %1 kann nicht angelegt werden.").arg(spool));
+    default:
         schreibfehler(QStringLiteral("Sperre nicht verfügbar."));
     }
-}
-
-SpoolSperre::~SpoolSperre()
-{
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
 }
 
 // ---------------------------------------------------------------------------

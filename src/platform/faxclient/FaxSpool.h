@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
@@ -75,17 +76,19 @@ struct NeueDatei {
     QByteArray inhalt;
 };
 
-// Holds the spool's lock (flock on <spool>/lock) for its lifetime.
+// Holds the spool's lock (the lock file <spool>/lock) for its lifetime.
+// A lock left by a crashed process is taken over; one held by a live
+// process is waited for at most wartezeitMs, then SpoolSchreibfehler.
 class SpoolSperre
 {
 public:
-    explicit SpoolSperre(const QString &spool);
-    ~SpoolSperre();
+    static constexpr int StandardWartezeitMs = 10000;
+    explicit SpoolSperre(const QString &spool, int wartezeitMs = StandardWartezeitMs);
     SpoolSperre(const SpoolSperre &) = delete;
     SpoolSperre &operator=(const SpoolSperre &) = delete;
 
 private:
-    int m_fd = -1;
+    QLockFile m_sperre;
 };
 
 class Spool

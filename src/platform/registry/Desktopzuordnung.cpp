@@ -6,33 +6,17 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace registry {
 
 namespace {
 
-QString umgebung(const char *name, const QString &standard)
-{
-    const QString wert = qEnvironmentVariable(name);
-    return wert.isEmpty() ? standard : wert;
-}
-
-QStringList verzeichnisListe(const char *name, const QString &standard)
-{
-    return umgebung(name, standard).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-}
-
-QString datenHome() { return umgebung("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share")); }
-QString konfigHome() { return umgebung("XDG_CONFIG_HOME", QDir::homePath() + QStringLiteral("/.config")); }
-
+// The user's folder first, then $XDG_DATA_DIRS (Qt reads the XDG variables).
 QStringList anwendungsVerzeichnisse()
 {
-    QStringList dirs{datenHome() + QStringLiteral("/applications")};
-    for (const QString &d : verzeichnisListe("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"))) {
-        dirs << d + QStringLiteral("/applications");
-    }
-    return dirs;
+    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
 }
 
 // mimeapps.list files, most important first, as the XDG rules order them.
@@ -42,8 +26,7 @@ QStringList mimeappsListen()
     for (const QString &d : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         desktops << d.toLower();
     }
-    QStringList basen{konfigHome()};
-    basen << verzeichnisListe("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+    QStringList basen = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     basen << anwendungsVerzeichnisse();
     QStringList listen;
     for (const QString &b : basen) {

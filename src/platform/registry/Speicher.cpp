@@ -4,59 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
 #include <QSaveFile>
-#include <QThread>
 #include <QtDebug>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace registry {
 
 namespace {
-// Exclusive flock on "<datei>.lock"; released by the kernel when the process
-// dies, so a crashed writer never blocks the next one.
-class DateiSperre
-{
-public:
-    explicit DateiSperre(const QString &datei)
-    {
-        const QByteArray pfad = QFile::encodeName(datei + QStringLiteral(".lock"));
-        m_fd = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            return;
-        }
-        // Writers hold the lock only for one rewrite; give up after ten seconds
-        // rather than hang on a stuck instance.
-        for (int versuch = 0; versuch < 2000; ++versuch) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-                m_gesperrt = true;
-                return;
-            }
-            QThread::msleep(5);
-        }
-    }
-    ~DateiSperre()
-    {
-        if (m_fd >= 0) {
-            if (m_gesperrt) {
-                ::flock(m_fd, LOCK_UN);
-            }
-            ::close(m_fd);
-        }
-    }
-    DateiSperre(const DateiSperre &) = delete;
-    DateiSperre &operator=(const DateiSperre &) = delete;
-    bool gesperrt() const { return m_gesperrt; }
-
-private:
-    int m_fd = -1;
-    bool m_gesperrt = false;
-};
-
 // The last parsed content of each store file, by the file's identity: a
 // rewrite renames a new file into place (new inode), an edit in place changes
 // size or time, so an unchanged identity means unchanged content.
@@ -168,8 +126,11 @@ long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
     if (!QDir().mkpath(info.absolutePath())) {
         return Code::ZugriffVerweigert;
     }
-    DateiSperre sperre(m_datei);
-    if (!sperre.gesperrt()) {
+    // Writers hold the lock only for one rewrite: give up after ten seconds
+    // rather than hang on a stuck instance; a crashed writer's lock is taken over.
+    QLockFile sperre(m_datei + QStringLiteral(".lock"));
+    if (!sperre.tryLock(10000)) {
+        qWarning().noquote() << QStringLiteral("Registry-Datei %1: gesperrt, nicht geschrieben").arg(m_datei);
         return Code::SpeicherDefekt;
     }
     QString bericht;

@@ -19,13 +19,11 @@ QString ohneSchluss(QString p)
     return p;
 }
 
-QString xdg(const char *variable, const char *standard)
+// The XDG base folder as Qt finds it ($XDG_*_HOME, else the default below
+// the home folder), read on every call so that a changed environment counts.
+QString xdg(QStandardPaths::StandardLocation ort)
 {
-    QString basis = qEnvironmentVariable(variable);
-    if (basis.isEmpty()) {
-        basis = PfadVerbinden(QDir::homePath(), QString::fromLatin1(standard));
-    }
-    return PfadVerbinden(basis, QStringLiteral("velmarisk"));
+    return PfadVerbinden(QStandardPaths::writableLocation(ort), QStringLiteral("velmarisk"));
 }
 
 QString saubereStuecke(const QStringList &stuecke)
@@ -77,9 +75,9 @@ QString PfadVerbinden(const QString &a, const QString &b)
     return links + QLatin1Char('/') + rechts;
 }
 
-QString DatenVerzeichnis() { return xdg("XDG_DATA_HOME", ".local/share"); }
+QString DatenVerzeichnis() { return xdg(QStandardPaths::GenericDataLocation); }
 
-QString KonfigVerzeichnis() { return xdg("XDG_CONFIG_HOME", ".config"); }
+QString KonfigVerzeichnis() { return xdg(QStandardPaths::GenericConfigLocation); }
 
 QString WindowsPfadAbbilden(const QString &pfad)
 {

@@ -8,11 +8,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <tiffio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace faxclient;
 
@@ -426,6 +429,33 @@ private slots:
         const QString ziel = m_dateien.filePath(QStringLiteral("kopie.txt"));
         QCOMPARE(fehlerNummer([&] { geladen.Attachments().Item(1).SaveToFile(ziel); }), Fehler::DateiFehler);
         QVERIFY(!QFileInfo::exists(ziel));
+    }
+
+    void spoolLockTimesOutAndStaleLockIsTakenOver()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        const Empfaenger a{QStringLiteral("A"), QString(), QStringLiteral("1")};
+        const QString sperrdatei = m_server->spool() + QStringLiteral("/lock");
+        {
+            // Held by a live holder: waiting ends with an error, not a hang.
+            QLockFile fremd(sperrdatei);
+            QVERIFY(fremd.tryLock(0));
+            QString text;
+            QCOMPARE(fehlerNummer([&] { SpoolSperre sperre(m_server->spool(), 300); }, &text), Fehler::SpoolSchreibfehler);
+            QVERIFY2(text.contains(QStringLiteral("gesperrt")), qPrintable(text));
+        }
+        // Left by a process that died holding it: taken over at once.
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            QLockFile verlassen(sperrdatei);
+            ::_exit(verlassen.tryLock(0) ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(kind, &status, 0), kind);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QFileInfo::exists(sperrdatei));
+        QCOMPARE(senden(*s, QStringLiteral("nach Absturz"), {a}).Id(), 1);
+        QVERIFY(!QFileInfo::exists(sperrdatei));
     }
 
     void twoProcessesSendingAtOnce()

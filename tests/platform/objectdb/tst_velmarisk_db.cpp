@@ -76,6 +76,12 @@ private slots:
         QString aus;
         QCOMPARE(werkzeug({}, &aus), 2);
         QVERIFY(aus.contains(QStringLiteral("Aufruf")));
+        QCOMPARE(werkzeug({QStringLiteral("gross"), QStringLiteral("--konten")}, &aus), 2);
+        QCOMPARE(werkzeug({QStringLiteral("gross"), QStringLiteral("--konten=viele")}, &aus), 2);
+        QVERIFY2(aus.contains(QStringLiteral("--konten erwartet eine Anzahl")), qPrintable(aus));
+        QCOMPARE(werkzeug({QStringLiteral("upgrade"), QStringLiteral("--unbekannt")}, &aus), 2);
+        QVERIFY2(aus.contains(QStringLiteral("Aufruf")), qPrintable(aus));
+        QCOMPARE(werkzeug({QStringLiteral("upgrade"), QStringLiteral("a.sqlite"), QStringLiteral("b.sqlite")}, &aus), 2);
         QCOMPARE(werkzeug({QStringLiteral("demo"), m_dir.filePath(QStringLiteral("fehlt/x.sqlite"))}, &aus), 1);
         QVERIFY2(aus.contains(QStringLiteral("existiert nicht")), qPrintable(aus));
     }

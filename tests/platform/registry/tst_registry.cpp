@@ -2,9 +2,12 @@
 #include "registry/Registry.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace registry;
@@ -169,6 +172,24 @@ private slots:
                  Code::Erfolg);
         QCOMPARE(reg.benutzer().lesen().wertNamen(QStringLiteral("A\\B")).size(), 2);
         QVERIFY(!QFile::exists(datei(QStringLiteral("crlf.defekt"))));
+    }
+
+    void lockOfACrashedWriterIsTakenOver()
+    {
+        Registry reg = neueRegistry(QStringLiteral("absturz"));
+        const QString sperrdatei = datei(QStringLiteral("absturz.lock"));
+        const pid_t kind = ::fork();
+        if (kind == 0) {
+            QLockFile verlassen(sperrdatei);
+            ::_exit(verlassen.tryLock(0) ? 0 : 1);
+        }
+        int status = -1;
+        QCOMPARE(::waitpid(kind, &status, 0), kind);
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(QFileInfo::exists(sperrdatei));
+        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QString(), QStringLiteral("v"), Wert::alsText(QStringLiteral("x"))),
+                 Code::Erfolg);
+        QVERIFY(!QFileInfo::exists(sperrdatei));
     }
 
     void garbageFileGivesEmptyStore()
