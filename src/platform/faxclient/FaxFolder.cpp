@@ -15,7 +15,7 @@ FaxFolders FaxFolder::SubFolders() const
 {
     v->pruefe();
     if (m_ordner) {
-        return FaxFolders({});
+        return FaxFolders();
     }
     return FaxFolders({FaxFolder(v, Ordner::Gesendet), FaxFolder(v, Ordner::Eingang)});
 }
@@ -34,19 +34,6 @@ FaxMessages FaxFolder::Messages() const
         }
     }
     return FaxMessages(liste);
-}
-
-FaxFolders::FaxFolders(QList<FaxFolder> ordner)
-    : m_ordner(std::move(ordner))
-{
-}
-
-int FaxFolders::Count() const { return int(m_ordner.size()); }
-
-FaxFolder FaxFolders::Item(int index) const
-{
-    detail::pruefeIndex(index, m_ordner.size());
-    return m_ordner.at(index - 1);
 }
 
 } // namespace faxclient

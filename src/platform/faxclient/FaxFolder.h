@@ -4,6 +4,7 @@
 
 #include "faxclient/FaxMessage.h"
 #include "faxclient/FaxSpool.h"
+#include "faxclient/Sammlung.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,8 @@ namespace detail {
 struct Verbindung;
 }
 
-class FaxFolders;
+class FaxFolder;
+using FaxFolders = Sammlung<FaxFolder>;
 
 class FaxFolder
 {
@@ -31,17 +33,6 @@ public:
 private:
     std::shared_ptr<detail::Verbindung> v;
     std::optional<Ordner> m_ordner;
-};
-
-class FaxFolders
-{
-public:
-    explicit FaxFolders(QList<FaxFolder> ordner);
-    int Count() const;
-    FaxFolder Item(int index) const;
-
-private:
-    QList<FaxFolder> m_ordner;
 };
 
 } // namespace faxclient

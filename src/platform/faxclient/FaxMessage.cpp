@@ -37,18 +37,6 @@ FaxProfile::FaxProfile(QString name, bool isDefault)
 {
 }
 
-FaxProfiles::FaxProfiles(QList<FaxProfile> profile)
-    : m_profile(std::move(profile))
-{
-}
-
-int FaxProfiles::Count() const { return int(m_profile.size()); }
-
-FaxProfile FaxProfiles::Item(int index) const
-{
-    detail::pruefeIndex(index, m_profile.size());
-    return m_profile.at(index - 1);
-}
 
 // --- recipients ------------------------------------------------------------
 
@@ -258,17 +246,5 @@ int FaxMessage::DocumentCount() const
     return int(d->daten.attachments.size()) + (d->daten.coverPage ? 1 : 0);
 }
 
-FaxMessages::FaxMessages(QList<FaxMessage> nachrichten)
-    : m_nachrichten(std::move(nachrichten))
-{
-}
-
-int FaxMessages::Count() const { return int(m_nachrichten.size()); }
-
-FaxMessage FaxMessages::Item(int index) const
-{
-    detail::pruefeIndex(index, m_nachrichten.size());
-    return m_nachrichten.at(index - 1);
-}
 
 } // namespace faxclient

@@ -4,6 +4,8 @@
 // sets on a recipient or attachment goes into its message. Counts and items
 // are 1-based. Every member may throw FaxError.
 
+#include "faxclient/Sammlung.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -29,16 +31,7 @@ private:
     bool m_default = false;
 };
 
-class FaxProfiles
-{
-public:
-    explicit FaxProfiles(QList<FaxProfile> profile);
-    int Count() const;
-    FaxProfile Item(int index) const;
-
-private:
-    QList<FaxProfile> m_profile;
-};
+using FaxProfiles = Sammlung<FaxProfile>;
 
 class FaxRecipient
 {
@@ -139,15 +132,6 @@ private:
     std::shared_ptr<detail::NachrichtZustand> d;
 };
 
-class FaxMessages
-{
-public:
-    explicit FaxMessages(QList<FaxMessage> nachrichten);
-    int Count() const;
-    FaxMessage Item(int index) const;
-
-private:
-    QList<FaxMessage> m_nachrichten;
-};
+using FaxMessages = Sammlung<FaxMessage>;
 
 } // namespace faxclient

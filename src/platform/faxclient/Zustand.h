@@ -3,6 +3,7 @@
 // object references of the original library: copies see the same message.
 
 #include "faxclient/FaxSpool.h"
+#include "faxclient/Sammlung.h"
 
 #include <memory>
 
@@ -26,9 +27,6 @@ struct NachrichtZustand {
     void pruefeAenderbar() const;
     QString verzeichnis() const;
 };
-
-// Items are counted from 1; anything else is run-time error 9.
-void pruefeIndex(int index, qsizetype anzahl);
 
 // Copies a document of the store to a path the caller chose.
 void dokumentKopieren(const QString &quelle, const QString &ziel);

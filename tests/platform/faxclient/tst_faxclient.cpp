@@ -393,6 +393,28 @@ private slots:
         QCOMPARE(senden(*s, QStringLiteral("neu"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}).Id(), ids[3] + 1);
     }
 
+    void collectionsCountFromOne()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        senden(*s, QStringLiteral("eins"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}});
+        const FaxFolders ordnerListe = s->RootFolder().SubFolders();
+        const FaxMessages gesendet = ordner(*s, QStringLiteral("Sent Items")).Messages();
+        const FaxProfiles profile = s->Profiles();
+        QCOMPARE(ordnerListe.Count(), 2);
+        QCOMPARE(gesendet.Count(), 1);
+        QCOMPARE(profile.Count(), 1);
+        QCOMPARE(ordnerListe.Item(2).Name(), QStringLiteral("Inbox"));
+        QCOMPARE(gesendet.Item(1).Subject(), QStringLiteral("eins"));
+        for (int i : {0, -1}) {
+            QCOMPARE(fehlerNummer([&] { ordnerListe.Item(i); }), Fehler::IndexUngueltig);
+            QCOMPARE(fehlerNummer([&] { gesendet.Item(i); }), Fehler::IndexUngueltig);
+            QCOMPARE(fehlerNummer([&] { profile.Item(i); }), Fehler::IndexUngueltig);
+        }
+        QCOMPARE(fehlerNummer([&] { ordnerListe.Item(3); }), Fehler::IndexUngueltig);
+        QCOMPARE(fehlerNummer([&] { gesendet.Item(2); }), Fehler::IndexUngueltig);
+        QCOMPARE(fehlerNummer([&] { ordnerListe.Item(1).SubFolders().Item(1); }), Fehler::IndexUngueltig);
+    }
+
     void counterBelowHighestNumberTakesNextFree()
     {
         auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
