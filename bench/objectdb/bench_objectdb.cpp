@@ -1,4 +1,5 @@
-// Account search and OpenId against a large data set.
+// Account search and OpenId against a large data set; the connection check
+// of the access bracket.
 // The data is made beforehand (never in the test run):
 //   velmarisk-db demo  /tmp/tolvar-gross.sqlite
 //   velmarisk-db gross /tmp/tolvar-gross.sqlite            (1,000,000 accounts)
@@ -76,6 +77,16 @@ void openId(benchmark::State &state, const char *variable, bool gross)
     }
 }
 
+// What the access bracket asks before every database access.
+void istVerbunden(benchmark::State &state, const char *variable)
+{
+    auto f = verbinden(state, variable);
+    if (!f)
+        return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f->IsConnected());
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(kkrSuche, sqlite_1M_MUE, "VELMARISK_BENCH_SQLITE", "MUE", "")->Unit(benchmark::kMillisecond);
@@ -88,6 +99,8 @@ BENCHMARK_CAPTURE(kkrSuche, pg_1M_MUE, "VELMARISK_BENCH_PG", "MUE", "")->Unit(be
 BENCHMARK_CAPTURE(kkrSuche, pg_1M_alle, "VELMARISK_BENCH_PG", "", "")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(kkrSuche, pg_1M_gruppe, "VELMARISK_BENCH_PG", "SCH", "02")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openId, pg_1M, "VELMARISK_BENCH_PG", true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(istVerbunden, sqlite, "VELMARISK_BENCH_SQLITE_KLEIN")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(istVerbunden, pg, "VELMARISK_BENCH_PG")->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
