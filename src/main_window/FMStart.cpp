@@ -1,5 +1,7 @@
 #include "main_window/FMStart.h"
 
+#include "druck/Druckerdialog.h"
+
 #include "main_window/FileOpenQuelle.h"
 #include "main_window/Korrespondenzart.h"
 #include "main_window/Layout.h"

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -21,6 +22,9 @@ class QPushButton;
 class QRadioButton;
 class QTimer;
 class Register;
+namespace druck {
+class Druckerdialog;
+}
 class Splash;
 class FileOpenQuelle;
 namespace textcontrol {
@@ -81,6 +85,9 @@ public:
     void mDefBausteine_Click();
     void mDefVorlagen_Click();
     void M_File_Click(int Index);
+    // The print dialog CmDialog1: its printer is also the one image documents go to.
+    druck::Druckerdialog &CmDialog1();
+    void cmbDruckvorschau_Click();
     void mLogin_Click();
     void M_Format_Click(int Index);
     void M_FaxServer_Click(int Index);
@@ -207,6 +214,10 @@ private:
     void SeiteEinrichten();
     void TimerArchivFileLaden_Timer();
 
+    void DruckOhneArchiv();
+    void DruckvorschauZeigen();
+
+    std::unique_ptr<druck::Druckerdialog> m_cmDialog1;
     Splash *m_splash = nullptr;
     FileOpenQuelle *m_ddeQuelle = nullptr;
     int m_panelTab = 1;

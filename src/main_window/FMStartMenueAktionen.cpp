@@ -78,6 +78,7 @@ void FMStart::MenueVerbinden()
     txtStelle->installEventFilter(this);
     connect(txtVorlage, &QComboBox::activated, this, &FMStart::txtVorlage_Click);
     connect(cmbUser, &QPushButton::clicked, this, &FMStart::mLogin_Click);
+    connect(cmbDruckvorschau, &QPushButton::clicked, this, &FMStart::cmbDruckvorschau_Click);
     connect(TimerArchivFileLaden, &QTimer::timeout, this, &FMStart::TimerArchivFileLaden_Timer);
     // Timer1 and TimerFocusNachBildLaden get their handlers with the mail
     // timer and the image pages.
@@ -140,10 +141,11 @@ void FMStart::M_File_Click(int Index)
 {
     switch (Index) {
     case 6:
-        // Here printing without the archive; it comes with the printing of documents.
+        DruckOhneArchiv();
         break;
     case 7:
-        // Here the print preview; it comes with the preview window.
+        Protokoll(QStringLiteral("fmsart.m_file_Click"), QStringLiteral("Druckvorschau"), QString());
+        DruckvorschauZeigen();
         break;
     case 8:
         Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Seiteneinrichtung"), QString());

@@ -38,8 +38,11 @@ struct PdfSeite {
     QImage bild;    // rendered at 72 dpi
 };
 
-// Reads every page of a PDF; empty when it cannot be read.
-inline QList<PdfSeite> pdfLesen(const QString &datei)
+// Reads every page of a PDF; empty when it cannot be read. bilder false
+// leaves the pages unrendered: a program that has a class "Splash" of its
+// own (the main window's) must not let poppler's rasterizer run, whose class
+// of that name the program's would replace.
+inline QList<PdfSeite> pdfLesen(const QString &datei, bool bilder = true)
 {
     QList<PdfSeite> seiten;
     std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(datei);
@@ -55,7 +58,9 @@ inline QList<PdfSeite> pdfLesen(const QString &datei)
         for (const auto &w : p->textList()) {
             s.woerter << Wort{w->text(), w->boundingBox()};
         }
-        s.bild = p->renderToImage(72, 72);
+        if (bilder) {
+            s.bild = p->renderToImage(72, 72);
+        }
         seiten << s;
     }
     return seiten;

@@ -1,0 +1,36 @@
+// Printing from the main window: the File menu's "&Druck ohne Archiv" and
+// "&Druckvorschau" and the preview button.
+#include "main_window/FMStart.h"
+
+#include "documents/Drucken.h"
+#include "documents/frmPrintPreview.h"
+#include "druck/Druckerdialog.h"
+#include "session/Protokoll.h"
+#include "textcontrol/TextControl.h"
+
+using globalVelmarisk::Protokoll;
+
+druck::Druckerdialog &FMStart::CmDialog1()
+{
+    // Made on first use: the printer list is asked for only when printing.
+    if (!m_cmDialog1) {
+        m_cmDialog1 = std::make_unique<druck::Druckerdialog>(this);
+    }
+    return *m_cmDialog1;
+}
+
+void FMStart::DruckOhneArchiv()
+{
+    Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Druck ohne Archivsystem"), QString());
+    if (NormalModus()) {
+        FILE_::PrintDocument(*RTXT, CmDialog1());
+    }
+}
+
+void FMStart::DruckvorschauZeigen()
+{
+    frmPrintPreview vorschau;
+    vorschau.ShowPreview(*RTXT);
+}
+
+void FMStart::cmbDruckvorschau_Click() { DruckvorschauZeigen(); }
