@@ -1,0 +1,262 @@
+#include "lookups/FMKontoSuche.h"
+
+#include "objectdb/DbError.h"
+#include "forms/MessageBox.h"
+#include "session/DBHilfen.h"
+#include "session/DBZugriff.h"
+#include "session/Konvertierung.h"
+#include "session/Sitzung.h"
+#include "widgets/MaskEdit.h"
+#include "widgets/Steuerelement.h"
+#include "widgets/ctVList.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+
+using widgets::Steuerelement;
+
+namespace {
+
+constexpr int kListenBreite = 7455;
+const QColor kHellgelb(255, 255, 180);
+
+struct Spalte
+{
+    double anteil;
+    const char *titel;
+};
+// The shares add up to 110 %: the last column runs past the list's edge.
+constexpr Spalte kSpalten[] = {{0.08, nullptr}, {0.20, "K Bezeichnung"}, {0.30, "Name"}, {0.08, "PLZ"}, {0.44, "Straße"}};
+
+QList<FMKontoSuche *> &offeneDialoge()
+{
+    static QList<FMKontoSuche *> l;
+    return l;
+}
+
+} // namespace
+
+FMKontoSuche::FMKontoSuche(const Merkmale &m, TolvarSu::KontoTabelle &zeilen, QString &auswahl, QWidget *parent)
+    : QDialog(parent), m_m(m), m_zeilen(zeilen), m_auswahl(auswahl)
+{
+    setObjectName(m.formName);
+    setWindowTitle(m.caption);
+    runtime::setzeTwipsGeometrie(this, {0, 0, 7800, 5900});
+    Steuerelement<QLabel>(this, QStringLiteral("lblSKBEZ"), {120, 150, 1400, 255}, m.termLabel);
+    m_skbez = Steuerelement<widgets::GTMaskText>(this, QStringLiteral("SKBEZ"), {1560, 120, 2175, 315});
+    m_skbez->setMask(QStringLiteral(">CCCCCCCCCCCCCCCCCC"));
+    Steuerelement<QLabel>(this, QStringLiteral("lblFilter"), {3840, 150, 840, 255}, m.filterLabel);
+    m_filter = Steuerelement<QComboBox>(this, m.filterName, {4680, 120, 1695, 315});
+    m_busuch = Steuerelement<QPushButton>(this, QStringLiteral("BUSuch"), {6480, 120, 1095, 315},
+                                          QStringLiteral("Suchen"));
+    m_busuch->setDefault(true);
+    m_busuch->setAutoDefault(true);
+    m_liste = Steuerelement<widgets::ctVList>(this, m.listName, {120, 600, kListenBreite, 5055});
+
+    m_skbez->installEventFilter(this);
+    connect(m_busuch, &QPushButton::clicked, this, &FMKontoSuche::BUSuch_Click);
+    connect(m_liste, &widgets::ctVList::GetRow, this, &FMKontoSuche::Liste_GetRow);
+    connect(m_liste, &widgets::ctVList::Select, this, &FMKontoSuche::Liste_Select);
+    offeneDialoge().append(this);
+    Form_Load();
+}
+
+FMKontoSuche::~FMKontoSuche() { offeneDialoge().removeAll(this); }
+
+FMKontoSuche *FMKontoSuche::offen(const QString &formName)
+{
+    for (FMKontoSuche *d : offeneDialoge())
+        if (d->objectName() == formName)
+            return d;
+    return nullptr;
+}
+
+void FMKontoSuche::Form_Load()
+{
+    m_liste->setColumnCount(5);
+    const double twipsProPixel = runtime::TwipsProZoll / runtime::dpiVon(this);
+    for (int i = 0; i < 5; ++i) {
+        m_liste->setColumnTitle(i + 1, kSpalten[i].titel ? QString::fromUtf8(kSpalten[i].titel) : m_m.spalte1);
+        m_liste->setColumnWidth(i + 1, int(std::lround(kSpalten[i].anteil * kListenBreite / twipsProPixel)));
+    }
+
+    m_filter->clear();
+    if (m_m.filterLeerVorne)
+        m_filter->addItem(QString());
+    auto &s = cacheapi::Sitzungsdaten();
+    try {
+        cacheapi::DBBeginn(false);
+        objectdb::DbResultSetPtr rs;
+        if (m_m.kontokreis == QLatin1String("L")) {
+            rs = s.CacheFactory->ResultSet(QStringLiteral("TL.KontoSammelKontoKreis"), QStringLiteral("SaKontoBez"));
+            rs->Execute({s.Firma, QStringLiteral("L"), QString(), QString()});
+        } else {
+            rs = s.CacheFactory->ResultSet(QStringLiteral("TL.ParKundenGruppen"), QStringLiteral("Gruppen"));
+            rs->Execute({s.Firma, QString(), QStringLiteral("J")});
+        }
+        while (rs->Next())
+            m_filter->addItem(rs->GetData(1).toString() + QStringLiteral(" | ")
+                              + cacheapi::Umwandeln(rs->GetData(2).toString(), QStringLiteral("TOLVAR"), false));
+        cacheapi::ObjektSchliessen(rs);
+        cacheapi::DBEnde(false);
+    } catch (const objectdb::DbError &e) {
+        cacheapi::CacheFehler(e, m_m.filterFehler);
+    }
+    m_filter->setCurrentIndex(m_m.filterLeerVorne ? -1 : 0);
+}
+
+void FMKontoSuche::paintEvent(QPaintEvent *ereignis)
+{
+    QDialog::paintEvent(ereignis);
+    if (!m_skbez->hasFocus())
+        m_skbez->setFocus();
+}
+
+bool FMKontoSuche::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    if (objekt == m_skbez) {
+        if (ereignis->type() == QEvent::FocusOut) {
+            SKBEZ_LostFocus();
+        } else if (ereignis->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent *>(ereignis)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                // The term goes into search form before the default button runs.
+                SKBEZ_KeyUp(13);
+                m_busuch->click();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(objekt, ereignis);
+}
+
+void FMKontoSuche::SKBEZ_KeyUp(int taste)
+{
+    if (taste == 13)
+        m_skbez->setzeText(TolvarSu::Suchform(m_skbez->text()));
+}
+
+void FMKontoSuche::SKBEZ_LostFocus() { m_skbez->setzeText(TolvarSu::Suchform(m_skbez->text())); }
+
+void FMKontoSuche::BUSuch_Click()
+{
+    if (m_skbez->text().isEmpty()) {
+        runtime::MsgBox(QStringLiteral("Der Suchbegriff muss mindestens 1 Zeichen Lang sein"), runtime::vbOKOnly,
+                        QStringLiteral("Fehler: Suchbegriffseingabe"));
+        return;
+    }
+    widgets::Sanduhr sanduhr;
+    ListeLaden();
+}
+
+bool FMKontoSuche::FilterCode(QString &code) const
+{
+    const QString text = m_filter->currentText();
+    if (m_m.kontokreis == QLatin1String("K")) {
+        code = text.left(2);
+        return true;
+    }
+    bool ok = false;
+    const int n = cacheapi::Piece(text, QStringLiteral("|"), 1, QStringLiteral("1")).trimmed().toInt(&ok);
+    code = QString::number(n);
+    return ok;
+}
+
+void FMKontoSuche::ListeLaden()
+{
+    auto &s = cacheapi::Sitzungsdaten();
+    try {
+        QString code;
+        if (!FilterCode(code))
+            throw objectdb::DbError(objectdb::Fehlernummer::FalscheArgumente,
+                                    QStringLiteral("Der Filter \"%1\" hat keine Nummer.").arg(m_filter->currentText()));
+        cacheapi::DBBeginn(false);
+        auto rs = s.CacheFactory->ResultSet(QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche"));
+        rs->Execute({s.Firma, m_m.kontokreis, m_skbez->text(), code});
+        int n = 0;
+        while (n < TolvarSu::MaxKontoZeilen && rs->Next()) {
+            ++n;
+            const auto tolvar = [&rs](int spalte) {
+                return cacheapi::Umwandeln(rs->GetData(spalte).toString(), QStringLiteral("TOLVAR"), false);
+            };
+            m_zeilen[n] = TolvarSu::LieferantSatzBilden(rs->GetData(1).toString(), rs->GetData(2).toString(), tolvar(3),
+                                                        rs->GetData(4).toString(), tolvar(5));
+        }
+        cacheapi::ObjektSchliessen(rs);
+        cacheapi::DBEnde(false);
+        m_liste->setRowCount(n);
+        m_liste->Refresh();
+    } catch (const objectdb::DbError &e) {
+        cacheapi::CacheFehler(e, m_m.sucheFehler);
+    }
+}
+
+void FMKontoSuche::Liste_GetRow(int zeile)
+{
+    const QColor farbe = zeile % 2 == 0 ? QColor(Qt::white) : kHellgelb;
+    for (int spalte = 1; spalte <= 6; ++spalte)
+        m_liste->setCellColor(spalte, farbe);
+    if (zeile < 1 || zeile > TolvarSu::MaxKontoZeilen)
+        return;
+    const TolvarSu::KontoZeile &z = m_zeilen[zeile];
+    m_liste->setCellText(1, z.Nr);
+    m_liste->setCellText(2, z.KBez);
+    m_liste->setCellText(3, z.Name);
+    m_liste->setCellText(4, z.PLZ);
+    m_liste->setCellText(5, z.Strasse);
+}
+
+void FMKontoSuche::Liste_Select()
+{
+    const int r = m_liste->CurrentRow();
+    if (r < 1 || r > TolvarSu::MaxKontoZeilen)
+        return;
+    m_auswahl = m_zeilen[r].Nr;
+    accept();
+}
+
+FMLnrsu::FMLnrsu(QWidget *parent)
+    : FMKontoSuche(merkmale(), TolvarSu::LieferantenZeilen(), TolvarSu::LieferantNrAuswahl(), parent)
+{
+}
+
+const FMKontoSuche::Merkmale &FMLnrsu::merkmale()
+{
+    static const Merkmale m{QStringLiteral("FMLnrsu"),
+                            QStringLiteral("Suche nach Lieferant"),
+                            QStringLiteral("LNRSULI"),
+                            QStringLiteral("Kurzbezeichnung:"),
+                            QStringLiteral("SSKTOK"),
+                            QStringLiteral("SAKonto:"),
+                            QStringLiteral("Lieferant.Nr."),
+                            QStringLiteral("L"),
+                            QStringLiteral("Lieferantensuche: Lieferantenarten"),
+                            QStringLiteral("Suche Lieferantennummer"),
+                            false};
+    return m;
+}
+
+FMKnrsu::FMKnrsu(QWidget *parent)
+    : FMKontoSuche(merkmale(), TolvarSu::KundenZeilen(), TolvarSu::KundenNrAuswahl(), parent)
+{
+}
+
+const FMKontoSuche::Merkmale &FMKnrsu::merkmale()
+{
+    static const Merkmale m{QStringLiteral("FMKnrsu"),
+                            QStringLiteral("Suche nach Kunden"),
+                            QStringLiteral("KNRSULI"),
+                            QStringLiteral("Kurzbezeichnung::"),
+                            QStringLiteral("SKGRP"),
+                            QStringLiteral("K Gruppe:"),
+                            QStringLiteral("KundenNr."),
+                            QStringLiteral("K"),
+                            QStringLiteral("Kundengruppen für Kundensuche"),
+                            QStringLiteral("Kundennummer Suche"),
+                            true};
+    return m;
+}

@@ -1,0 +1,230 @@
+#include "widgets/ctVList.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace widgets {
+
+namespace {
+struct Zelle
+{
+    QString text;
+    QColor farbe;
+};
+} // namespace
+
+class VListModell : public QAbstractTableModel
+{
+public:
+    explicit VListModell(ctVList *liste) : QAbstractTableModel(liste), m_liste(liste) {}
+
+    int rowCount(const QModelIndex &p) const override { return p.isValid() ? 0 : m_zeilen; }
+    int columnCount(const QModelIndex &p) const override { return p.isValid() ? 0 : int(m_titel.size()); }
+
+    QVariant headerData(int s, Qt::Orientation o, int rolle) const override
+    {
+        if (o == Qt::Horizontal && rolle == Qt::DisplayRole && s >= 0 && s < m_titel.size())
+            return m_titel.at(s);
+        if (o == Qt::Vertical && rolle == Qt::DisplayRole)
+            return s + 1;
+        return {};
+    }
+
+    QVariant data(const QModelIndex &i, int rolle) const override
+    {
+        if (!i.isValid() || (rolle != Qt::DisplayRole && rolle != Qt::BackgroundRole))
+            return {};
+        const QList<Zelle> *z = zeile(i.row() + 1);
+        if (!z || i.column() >= z->size())
+            return {};
+        const Zelle &c = z->at(i.column());
+        if (rolle == Qt::DisplayRole)
+            return c.text;
+        return c.farbe.isValid() ? QVariant(c.farbe) : QVariant();
+    }
+
+    // The cells of row r, asking the owner once per row until the next Refresh.
+    const QList<Zelle> *zeile(int r) const
+    {
+        auto it = m_zellen.constFind(r);
+        if (it != m_zellen.constEnd())
+            return &it.value();
+        if (m_fragt)
+            return nullptr; // nested request: answered on the next paint
+        auto *self = const_cast<VListModell *>(this);
+        self->m_fragt = true;
+        self->m_antwort = QList<Zelle>(m_titel.size());
+        ++self->m_aufrufe;
+        emit m_liste->GetRow(r);
+        self->m_fragt = false;
+        self->m_zellen.insert(r, m_antwort);
+        self->anstehendeAnwenden();
+        return &m_zellen.find(r).value();
+    }
+
+    void setzeZeilen(int n)
+    {
+        n = std::max(0, n);
+        if (m_fragt) {
+            m_neueZeilen = n;
+            return;
+        }
+        if (n == m_zeilen)
+            return;
+        if (n > m_zeilen) {
+            beginInsertRows({}, m_zeilen, n - 1);
+            m_zeilen = n;
+            endInsertRows();
+        } else {
+            beginRemoveRows({}, n, m_zeilen - 1);
+            m_zeilen = n;
+            for (auto it = m_zellen.begin(); it != m_zellen.end();)
+                it = it.key() > n ? m_zellen.erase(it) : std::next(it);
+            endRemoveRows();
+        }
+    }
+
+    void auffrischen()
+    {
+        if (m_fragt) {
+            m_auffrischen = true;
+            return;
+        }
+        // No model reset: the current row and the scroll position stay.
+        m_zellen.clear();
+        if (m_zeilen > 0 && !m_titel.isEmpty())
+            emit dataChanged(index(0, 0), index(m_zeilen - 1, int(m_titel.size()) - 1));
+    }
+
+    void setzeSpalten(int n)
+    {
+        beginResetModel();
+        m_titel.resize(std::max(0, n));
+        m_zellen.clear();
+        endResetModel();
+    }
+
+    void setzeTitel(int s, const QString &t)
+    {
+        if (s >= 1 && s <= m_titel.size()) {
+            m_titel[s - 1] = t;
+            emit headerDataChanged(Qt::Horizontal, s - 1, s - 1);
+        }
+    }
+
+    QStringList m_titel;
+    QList<Zelle> m_antwort;
+    bool m_fragt = false;
+    qint64 m_aufrufe = 0;
+    int m_zeilen = 0;
+    int m_neueZeilen = -1;
+    int m_neueAktuelle = -1;
+    bool m_auffrischen = false;
+
+private:
+    // Changes the owner made while answering; applied after the paint.
+    void anstehendeAnwenden()
+    {
+        if (m_neueZeilen < 0 && !m_auffrischen && m_neueAktuelle < 0)
+            return;
+        QTimer::singleShot(0, m_liste, [this] {
+            const int n = std::exchange(m_neueZeilen, -1);
+            const bool frisch = std::exchange(m_auffrischen, false);
+            const int aktuell = std::exchange(m_neueAktuelle, -1);
+            if (n >= 0)
+                setzeZeilen(n);
+            if (frisch)
+                auffrischen();
+            if (aktuell >= 0)
+                m_liste->setCurrentRow(aktuell);
+        });
+    }
+
+    ctVList *m_liste;
+    mutable QHash<int, QList<Zelle>> m_zellen;
+};
+
+ctVList::ctVList(QWidget *parent) : QTableView(parent), m_modell(new VListModell(this))
+{
+    setModel(m_modell);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit Select(); });
+}
+
+ctVList::~ctVList() = default;
+
+void ctVList::setColumnCount(int spalten) { m_modell->setzeSpalten(spalten); }
+int ctVList::ColumnCount() const { return int(m_modell->m_titel.size()); }
+void ctVList::setColumnTitle(int spalte, const QString &titel) { m_modell->setzeTitel(spalte, titel); }
+QString ctVList::ColumnTitle(int spalte) const { return m_modell->m_titel.value(spalte - 1); }
+void ctVList::setColumnWidth(int spalte, int pixel) { QTableView::setColumnWidth(spalte - 1, pixel); }
+int ctVList::ColumnWidth(int spalte) const { return QTableView::columnWidth(spalte - 1); }
+
+void ctVList::setRowCount(int zeilen) { m_modell->setzeZeilen(zeilen); }
+int ctVList::RowCount() const { return m_modell->m_neueZeilen >= 0 ? m_modell->m_neueZeilen : m_modell->m_zeilen; }
+void ctVList::Refresh() { m_modell->auffrischen(); }
+
+int ctVList::CurrentRow() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+void ctVList::setCurrentRow(int zeile)
+{
+    if (m_modell->m_fragt) {
+        m_modell->m_neueAktuelle = zeile;
+        return;
+    }
+    if (zeile < 1 || zeile > m_modell->m_zeilen) {
+        setCurrentIndex({});
+        return;
+    }
+    const QModelIndex i = m_modell->index(zeile - 1, 0);
+    setCurrentIndex(i);
+    scrollTo(i);
+}
+
+void ctVList::setCellText(int spalte, const QString &text)
+{
+    if (m_modell->m_fragt && spalte >= 1 && spalte <= m_modell->m_antwort.size())
+        m_modell->m_antwort[spalte - 1].text = text;
+}
+
+void ctVList::setCellColor(int spalte, const QColor &farbe)
+{
+    if (m_modell->m_fragt && spalte >= 1 && spalte <= m_modell->m_antwort.size())
+        m_modell->m_antwort[spalte - 1].farbe = farbe;
+}
+
+qint64 ctVList::GetRowAufrufe() const { return m_modell->m_aufrufe; }
+
+QString ctVList::angezeigterText(int zeile, int spalte) const
+{
+    return m_modell->data(m_modell->index(zeile - 1, spalte - 1), Qt::DisplayRole).toString();
+}
+
+QColor ctVList::angezeigteFarbe(int zeile, int spalte) const
+{
+    return m_modell->data(m_modell->index(zeile - 1, spalte - 1), Qt::BackgroundRole).value<QColor>();
+}
+
+void ctVList::keyPressEvent(QKeyEvent *ereignis)
+{
+    if ((ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter) && CurrentRow() > 0) {
+        emit Select();
+        return;
+    }
+    QTableView::keyPressEvent(ereignis);
+}
+
+} // namespace widgets

@@ -1,0 +1,168 @@
+// The shared widgets: masked inputs, the virtual list and the report list.
+#include "widgets/ListView.h"
+#include "widgets/MaskEdit.h"
+#include "widgets/ctVList.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace widgets;
+
+class TstWidgets : public QObject
+{
+    Q_OBJECT
+private slots:
+    void maskText_data()
+    {
+        QTest::addColumn<QString>("maske");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("gross") << ">CCCCCCCCCCCCCCCCCC" << "müller bau" << "MÜLLER BAU";
+        QTest::newRow("18 Zeichen") << ">CCCCCCCCCCCCCCCCCC" << "abcdefghijklmnopqrstuvwxyz" << "ABCDEFGHIJKLMNOPQR";
+        QTest::newRow("Ziffern") << "999999" << "7a0b0c01" << "70001";
+        QTest::newRow("sechs Ziffern") << "999999" << "12345678" << "123456";
+        QTest::newRow("nur gross") << ">" << "Kalkwerk Süd" << "KALKWERK SÜD";
+    }
+    void maskText()
+    {
+        QFETCH(QString, maske);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, text);
+        GTMaskText f;
+        f.setMask(maske);
+        f.setzeText(eingabe);
+        QCOMPARE(f.text(), text);
+        QCOMPARE(f.cursorPosition(), text.size());
+        // Typed keys are held to the mask the same way.
+        f.clear();
+        if (eingabe.toLatin1() == eingabe.toUtf8()) { // QTest types ASCII only
+            QTest::keyClicks(&f, eingabe);
+            QCOMPARE(f.text(), text);
+        }
+    }
+
+    void maskDate()
+    {
+        GTMaskDate d;
+        QCOMPARE(d.DateText(), QStringLiteral("  .  ."));
+        QVERIFY(!d.Value().isValid());
+        d.setDateText(QStringLiteral("15.04.2003"));
+        QCOMPARE(d.DateText(), QStringLiteral("15.04.03"));
+        QCOMPARE(d.Value(), QDate(2003, 4, 15));
+        QCOMPARE(d.cursorPosition(), 8);
+        d.setDateText(QStringLiteral("24.12.99"));
+        QCOMPARE(d.Value(), QDate(1999, 12, 24));
+        d.setValue(QDate(2000, 1, 1));
+        QCOMPARE(d.DateText(), QStringLiteral("01.01.00"));
+        d.setDateText(QString());
+        QCOMPARE(d.DateText(), QStringLiteral("  .  ."));
+        QVERIFY(!d.Value().isValid());
+        d.clear();
+        d.setCursorPosition(0);
+        QTest::keyClicks(&d, QStringLiteral("010203"));
+        QCOMPARE(d.DateText(), QStringLiteral("01.02.03"));
+        QCOMPARE(d.Value(), QDate(2003, 2, 1));
+    }
+
+    // Rows are asked for only when painted; the owner may change the row
+    // count while answering, which takes effect after the paint.
+    void vlistFragtNurGemalteZeilen()
+    {
+        ctVList l;
+        l.resize(400, 200);
+        l.setColumnCount(2);
+        l.setColumnTitle(1, QStringLiteral("Nr"));
+        l.setColumnWidth(1, 60);
+        QCOMPARE(l.ColumnTitle(1), QStringLiteral("Nr"));
+        QCOMPARE(l.ColumnWidth(1), 60);
+        QList<int> gefragt;
+        connect(&l, &ctVList::GetRow, this, [&](int r) {
+            gefragt << r;
+            l.setCellText(1, QString::number(r));
+            l.setCellColor(2, r % 2 ? QColor(255, 255, 180) : QColor(Qt::white));
+            l.setCellText(7, QStringLiteral("jenseits")); // ignored
+            if (r == l.RowCount())
+                l.setRowCount(r + 10); // a batch load that found more
+        });
+        l.setRowCount(100000);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        QCoreApplication::processEvents();
+        QVERIFY(!gefragt.isEmpty());
+        QVERIFY2(gefragt.size() < 30, qPrintable(QString::number(gefragt.size())));
+        QCOMPARE(gefragt.first(), 1);
+        QCOMPARE(l.angezeigterText(3, 1), QStringLiteral("3"));
+        QCOMPARE(l.angezeigteFarbe(3, 2), QColor(255, 255, 180));
+        QCOMPARE(l.angezeigteFarbe(4, 2), QColor(Qt::white));
+
+        // A count change inside the answer is applied afterwards.
+        l.setRowCount(5);
+        l.Refresh();
+        QCOMPARE(l.angezeigterText(5, 1), QStringLiteral("5"));
+        QCOMPARE(l.RowCount(), 15);
+        QCoreApplication::processEvents();
+        QCOMPARE(l.model()->rowCount(), 15);
+
+        // Answered rows are kept until Refresh.
+        const qint64 vorher = l.GetRowAufrufe();
+        l.angezeigterText(2, 1);
+        QCOMPARE(l.GetRowAufrufe(), vorher);
+        l.Refresh();
+        l.angezeigterText(2, 1);
+        QCOMPARE(l.GetRowAufrufe(), vorher + 1);
+
+        QSignalSpy gewaehlt(&l, &ctVList::Select);
+        l.setCurrentRow(4);
+        QCOMPARE(l.CurrentRow(), 4);
+        QTest::keyClick(&l, Qt::Key_Return);
+        QCOMPARE(gewaehlt.size(), 1);
+    }
+
+    // A request that arrives while another is answered (a message box of the
+    // handler runs events) is not passed on.
+    void vlistNichtWiedereintretend()
+    {
+        ctVList l;
+        l.setColumnCount(1);
+        l.setRowCount(10);
+        int tiefe = 0, maxTiefe = 0;
+        connect(&l, &ctVList::GetRow, this, [&](int r) {
+            ++tiefe;
+            maxTiefe = std::max(maxTiefe, tiefe);
+            l.angezeigterText(r + 1, 1); // nested request
+            l.setCellText(1, QStringLiteral("x"));
+            --tiefe;
+        });
+        QCOMPARE(l.angezeigterText(1, 1), QStringLiteral("x"));
+        QCOMPARE(maxTiefe, 1);
+    }
+
+    void listView()
+    {
+        ListView v;
+        QCOMPARE(v.ColumnHeadersAdd(QStringLiteral("Nummer"), 1440), 1);
+        QCOMPARE(v.ColumnHeadersAdd(QStringLiteral("Betrag"), 720), 2);
+        QCOMPARE(v.ColumnHeaderWidth(1), 1440);
+        QCOMPARE(v.columnWidth(0), 96); // 1440 twips at 96 dpi
+        v.setColumnHeaderAlignment(2, Qt::AlignRight);
+        QCOMPARE(v.ColumnHeaderAlignment(2), Qt::AlignRight);
+        QCOMPARE(v.ListItemsAdd(QStringLiteral("4711")), 1);
+        v.setSubItem(1, 1, QStringLiteral("12,50"));
+        QCOMPARE(v.ItemText(1), QStringLiteral("4711"));
+        QCOMPARE(v.SubItem(1, 1), QStringLiteral("12,50"));
+        QCOMPARE(Qt::Alignment(v.topLevelItem(0)->textAlignment(1)) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(v.SelectedIndex(), 0);
+        v.setSelectedIndex(1);
+        QCOMPARE(v.SelectedIndex(), 1);
+        QSignalSpy doppel(&v, &ListView::DblClick);
+        emit v.itemDoubleClicked(v.topLevelItem(0), 0);
+        QCOMPARE(doppel.size(), 1);
+        QVERIFY(v.TextBreiteTwips(QStringLiteral("xX")) > 0);
+        v.ListItemsClear();
+        QCOMPARE(v.ListItemsCount(), 0);
+        QCOMPARE(v.ColumnHeadersCount(), 2);
+    }
+};
+
+QTEST_MAIN(TstWidgets)
+#include "tst_widgets.moc"
