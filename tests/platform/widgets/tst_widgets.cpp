@@ -104,6 +104,7 @@ private slots:
         QCOMPARE(l.model()->rowCount(), 15);
 
         // Answered rows are kept until Refresh.
+        l.angezeigterText(2, 1);
         const qint64 vorher = l.GetRowAufrufe();
         l.angezeigterText(2, 1);
         QCOMPARE(l.GetRowAufrufe(), vorher);
