@@ -1,6 +1,7 @@
 #include "fax_mail/MailboxDialoge.h"
 
 #include "fax_mail/Mailboxen.h"
+#include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 
 #include <QComboBox>
@@ -42,7 +43,7 @@ MailboxDialog::MailboxDialog(const QString &name, const QString &caption, bool a
         txtUserName->setObjectName(QStringLiteral("txtUserName"));
         txtPassword = new QLineEdit(this);
         txtPassword->setObjectName(QStringLiteral("txtPassword"));
-        txtPassword->setEchoMode(QLineEdit::Password);
+        runtime::AlsPasswortFeld(txtPassword);
         form->addRow(QStringLiteral("&Benutzername:"), txtUserName);
         form->addRow(QStringLiteral("&Kennwort:"), txtPassword);
 
@@ -73,6 +74,7 @@ MailboxDialog::MailboxDialog(const QString &name, const QString &caption, bool a
     auto *haupt = new QVBoxLayout(this);
     haupt->addLayout(form);
     haupt->addLayout(knoepfe);
+    runtime::TitelPlatzGeben(this);
 }
 
 QString MailboxDialog::AnzeigeName() const

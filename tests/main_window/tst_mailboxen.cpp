@@ -5,6 +5,7 @@
 #include "ScriptedDialogs.h"
 #include "fax_mail/MailboxDialoge.h"
 #include "fax_mail/Mailboxen.h"
+#include "forms/Fensterhilfen.h"
 #include "main_window/FMStart.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
@@ -66,6 +67,22 @@ private slots:
         QCOMPARE(d.windowTitle(), QStringLiteral("Hinzufügen einer Mailbox"));
         QCOMPARE(d.cmdCancel->text(), QStringLiteral("Abbrechen"));
         QCOMPARE(d.fraMailClient->title(), QStringLiteral(" Mail Client"));
+    }
+
+    void passwordShowsAnAsteriskPerCharacterAndTitlesAreWhole()
+    {
+        fmNew neu;
+        fmEdit bearbeiten;
+        fmDelete loeschen;
+        for (QDialog *d : std::initializer_list<QDialog *>{&neu, &bearbeiten, &loeschen}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QVERIFY2(d->width() >= runtime::TitelBreite(d->windowTitle()), qPrintable(d->windowTitle()));
+        }
+        neu.txtPassword->setFocus();
+        QTest::keyClicks(neu.txtPassword, QStringLiteral("Kies 2003"));
+        QCOMPARE(neu.txtPassword->displayText(), QStringLiteral("*********"));
+        QCOMPARE(neu.txtPassword->text(), QStringLiteral("Kies 2003"));
     }
 
     void cancelStoresNothing()

@@ -1,5 +1,6 @@
 #include "forms/MessageBox.h"
 #include "forms/DialogHook.h"
+#include "forms/Fensterhilfen.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -78,38 +79,41 @@ int MsgBox(const QString &text, int style, const QString &title)
         return hook->messageBox(box);
     }
 
-    QMessageBox mb(QApplication::activeWindow());
-    mb.setWindowTitle(box.title);
-    mb.setText(box.text);
-    switch (box.icon) {
-    case vbCritical: mb.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: mb.setIcon(QMessageBox::Question); break;
-    case vbExclamation: mb.setIcon(QMessageBox::Warning); break;
-    case vbInformation: mb.setIcon(QMessageBox::Information); break;
-    default: mb.setIcon(QMessageBox::NoIcon); break;
-    }
-    const auto liste = knoepfe(box.buttons);
-    QList<QPair<QAbstractButton *, int>> zuordnung;
-    for (const auto &k : liste) {
-        QPushButton *b = mb.addButton(QString::fromUtf8(k.text), k.role);
-        zuordnung.append({b, k.result});
-    }
-    if (box.defaultButton < zuordnung.size()) {
-        mb.setDefaultButton(qobject_cast<QPushButton *>(zuordnung.at(box.defaultButton).first));
-    }
+    const auto mb = MeldungsFenster(box);
+    mb->exec();
     const int abbruch = abbruchErgebnis(box.buttons);
-    for (const auto &z : zuordnung) {
-        if (z.second == abbruch) {
-            mb.setEscapeButton(z.first);
-        }
-    }
-    mb.exec();
-    for (const auto &z : zuordnung) {
-        if (mb.clickedButton() == z.first) {
-            return z.second;
-        }
+    if (QAbstractButton *b = mb->clickedButton()) {
+        return b->property("ergebnis").toInt();
     }
     return abbruch > 0 ? abbruch : vbCancel;
+}
+
+std::unique_ptr<QMessageBox> MeldungsFenster(const BoxRecord &box)
+{
+    auto mb = std::make_unique<QMessageBox>(QApplication::activeWindow());
+    mb->setWindowTitle(box.title);
+    mb->setText(box.text);
+    switch (box.icon) {
+    case vbCritical: mb->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: mb->setIcon(QMessageBox::Question); break;
+    case vbExclamation: mb->setIcon(QMessageBox::Warning); break;
+    case vbInformation: mb->setIcon(QMessageBox::Information); break;
+    default: mb->setIcon(QMessageBox::NoIcon); break;
+    }
+    const int abbruch = abbruchErgebnis(box.buttons);
+    const auto liste = knoepfe(box.buttons);
+    for (qsizetype i = 0; i < liste.size(); ++i) {
+        QPushButton *b = mb->addButton(QString::fromUtf8(liste.at(i).text), liste.at(i).role);
+        b->setProperty("ergebnis", liste.at(i).result);
+        if (i == box.defaultButton) {
+            mb->setDefaultButton(b);
+        }
+        if (liste.at(i).result == abbruch) {
+            mb->setEscapeButton(b);
+        }
+    }
+    TitelPlatzGeben(mb.get());
+    return mb;
 }
 
 QString InputBox(const QString &prompt, const QString &title, const QString &vorgabe)
@@ -129,6 +133,7 @@ QString InputBox(const QString &prompt, const QString &title, const QString &vor
     dlg.setTextValue(vorgabe);
     dlg.setOkButtonText(QStringLiteral("OK"));
     dlg.setCancelButtonText(QStringLiteral("Abbrechen"));
+    TitelPlatzGeben(&dlg);
     if (dlg.exec() != QDialog::Accepted) {
         return QString();
     }

@@ -4,8 +4,13 @@
 // Every box goes through the dialog hook when one is installed (tests).
 
 #include <QString>
+#include <memory>
+
+class QMessageBox;
 
 namespace runtime {
+
+struct BoxRecord;
 
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
@@ -38,6 +43,11 @@ QString standardTitel();
 
 // Texts may contain CR LF (or LF); both show as line breaks.
 int MsgBox(const QString &text, int style = vbOKOnly, const QString &title = {});
+
+// The box MsgBox shows when no hook answers it: title, text, icon, the
+// buttons of the style (each carries its result in the property "ergebnis"),
+// default and escape button, and at least the width its title needs.
+std::unique_ptr<QMessageBox> MeldungsFenster(const BoxRecord &box);
 
 // Returns the typed text, "" when the user cancels.
 QString InputBox(const QString &prompt, const QString &title = {}, const QString &vorgabe = {});
