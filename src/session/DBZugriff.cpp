@@ -1,6 +1,7 @@
 #include "session/DBZugriff.h"
 
 #include "forms/DialogHook.h"
+#include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "runtime/Uhr.h"
 #include "runtime/Warten.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -165,9 +167,16 @@ void Warten(int hundertstel, int *vergangeneSekunden)
 
 void ProgrammBeenden()
 {
-    const QWidgetList fenster = QApplication::topLevelWidgets();
+    // From the last opened to the first; hidden windows are loaded too and
+    // each gets its own close handling.
+    const QList<QPointer<QWidget>> fenster = [] {
+        QList<QPointer<QWidget>> l;
+        for (QWidget *w : runtime::FensterInOeffnungsfolge()) {
+            l.append(w);
+        }
+        return l;
+    }();
     for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
-        // Hidden windows are loaded too; each gets its own close handling.
         if (QWidget *w = fenster.at(i); w && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
             w->close();
         }
