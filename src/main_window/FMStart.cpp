@@ -7,6 +7,7 @@
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
 #include "main_window/Splash.h"
+#include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "session/Programmwerte.h"
 #include "session/Sitzung.h"
@@ -19,10 +20,14 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -36,6 +41,10 @@ FMStart::FMStart(QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FMStart"));
+    // The program's windows speak German down to Qt's own texts ("Strg+P"),
+    // and its end closes them in the reverse order of their opening.
+    runtime::DeutscheQtTexteLaden();
+    runtime::FensterfolgeVerfolgen();
     setWindowTitle(QStringLiteral("TOLVAR"));
     // The design geometry was drawn for an 8-point dialog font.
     QFont schrift = font();
@@ -51,6 +60,7 @@ FMStart::FMStart(QWidget *parent)
     MenueVerbinden();
 
     m_splash = new Splash(this);
+    NormaleGroesseSetzen();
 
     m_ddeQuelle = new FileOpenQuelle(this);
 
@@ -299,9 +309,42 @@ bool FMStart::eventFilter(QObject *watched, QEvent *event)
     if (watched == Flaeche && event->type() == QEvent::Resize) {
         Form_Resize();
     } else if (watched == txtStelle && event->type() == QEvent::FocusOut) {
-        txtStelle_LostFocus();
+        // Its own drop-down list and a switch to another window take the
+        // focus only for a while: the focus has not gone to another control.
+        const auto grund = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *neu = QApplication::focusWidget();
+        const bool eigeneListe = neu && neu->window() == txtStelle->view()->window();
+        if (!eigeneListe && grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason) {
+            txtStelle_LostFocus();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void FMStart::NormaleGroesseSetzen()
+{
+    // The window starts maximised; leaving that returns to the design size
+    // (Qt keeps the normal geometry from then on), centred on the screen.
+    const double dpi = runtime::dpiVon(this);
+    QSize groesse(runtime::twipsZuPixel(FMStartLayout::Entwurf::Fenster.Width, dpi),
+                  runtime::twipsZuPixel(FMStartLayout::Entwurf::Fenster.Height, dpi) + menuBar()->sizeHint().height());
+    if (const QScreen *bildschirm = QGuiApplication::primaryScreen()) {
+        const QRect frei = bildschirm->availableGeometry();
+        groesse = groesse.boundedTo(frei.size());
+        move(frei.center() - QPoint(groesse.width() / 2, groesse.height() / 2));
+    }
+    resize(groesse);
+}
+
+void FMStart::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_schonGezeigt) {
+        m_schonGezeigt = true;
+        // The editor set-up ends with the focus in the editor; during start-up
+        // the window was not shown yet, so the first showing puts it there.
+        RTXT->SetFocus();
+    }
 }
 
 void FMStart::changeEvent(QEvent *event)

@@ -200,6 +200,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void SteuerelementeAufbauen();
@@ -212,6 +213,8 @@ private:
     void EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss);
     // Page height and width (twips) on RTXT and DummyTxt.
     void SeiteEinrichten();
+    // Size and place of the window when it is not maximised.
+    void NormaleGroesseSetzen();
     void TimerArchivFileLaden_Timer();
 
     void DruckOhneArchiv();
@@ -225,4 +228,5 @@ private:
     double m_seitenHoehe = 0;
     double m_seitenBreite = 0;
     bool m_entladen = false;
+    bool m_schonGezeigt = false;
 };

@@ -33,10 +33,30 @@ T *Zeigen(FMStart *owner)
     return w;
 }
 
+// The edit menu's mode and comment entries carry check marks that only
+// their commands may set; until those commands exist a click changes nothing.
+void HakenUnveraendertLassen(QAction *eintrag)
+{
+    QObject::connect(eintrag, &QAction::triggered, eintrag, [eintrag](bool gesetzt) {
+        if (eintrag->isCheckable()) {
+            const QSignalBlocker still(eintrag);
+            eintrag->setChecked(!gesetzt);
+        }
+    });
+}
+
 } // namespace
 
 void FMStart::MenueVerbinden()
 {
+    for (const auto *menue : {&M_Edit, &M_Rechts}) {
+        for (QAction *eintrag : *menue) {
+            HakenUnveraendertLassen(eintrag);
+        }
+    }
+    for (QAction *eintrag : M_RechtsEditBox) {
+        HakenUnveraendertLassen(eintrag);
+    }
     for (int i : {6, 7, 8}) {
         connect(M_File[i], &QAction::triggered, this, [this, i] { M_File_Click(i); });
     }

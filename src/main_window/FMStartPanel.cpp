@@ -10,6 +10,7 @@
 #include "session/Sitzung.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -44,6 +45,8 @@ QString U8(const char *t) { return QString::fromUtf8(t); }
 void Fuellen(QComboBox *ziel, const Abfrage &a, const QVariantList &parameter)
 {
     Protokoll(U8(a.tag), U8(a.startText), QString());
+    // Filling is no change by the user: the list's own events stay quiet.
+    const QSignalBlocker still(ziel);
     ziel->clear();
     objectdb::DbResultSetPtr rs;
     try {
@@ -78,6 +81,8 @@ void FMStart::txtArtErmitteln()
 {
     const auto &s = cacheapi::Sitzungsdaten();
     Fuellen(txtArt, kArten, {s.Firma, globalVelmarisk::Werte().PersonalFilter});
+    // The kind box was emptied: its change event refills the positions, once.
+    txtStelleErmitteln();
 }
 
 void FMStart::txtStelleErmitteln()

@@ -34,6 +34,9 @@ inline constexpr TwipsRect LEADImgList1{120, 1320, 2175, 1095};
 inline constexpr TwipsRect RTXT{2760, 1560, 7215, 495};
 inline constexpr TwipsRect TXStatusBar1{2880, 2160, 7095, 375};
 inline constexpr TwipsRect TXTEdit1{960, 120, 3615, 375};
+// Inner size of the window when it is not maximised: every control of the
+// top bands fits, and the editor keeps a few lines.
+inline constexpr TwipsRect Fenster{0, 0, 16335, 9000};
 } // namespace Entwurf
 
 struct Eingaben {

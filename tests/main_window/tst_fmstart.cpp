@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -236,6 +238,49 @@ private slots:
         QCOMPARE(fenster->M_RechtsEditBox[1]->text(), QStringLiteral("Kommentar"));
     }
 
+    void checkableEditEntriesKeepTheirMarksWhileTheyDoNothing()
+    {
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        // Clicked in the open menus as the user does.
+        auto klicken = [](QMenu *menue, QAction *eintrag) {
+            menue->popup(QPoint(10, 10));
+            QVERIFY(QTest::qWaitForWindowExposed(menue));
+            QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(eintrag).center());
+            QTRY_VERIFY(!menue->isVisible());
+        };
+        for (const auto &[menue, eintraege] : {std::pair{fenster->H_Edit, fenster->M_Edit},
+                                               std::pair{fenster->Rechtsklick, fenster->M_Rechts}}) {
+            for (int i : {11, 12, 15, 20}) {
+                const bool vorher = eintraege[i]->isChecked();
+                klicken(menue, eintraege[i]);
+                QCOMPARE(eintraege[i]->isChecked(), vorher);
+            }
+            QVERIFY(eintraege[15]->isChecked());
+            QVERIFY(fenster->NormalModus());
+        }
+        klicken(fenster->RechtsKlickEditBox, fenster->M_RechtsEditBox[1]);
+        QVERIFY(fenster->M_RechtsEditBox[0]->isChecked());
+        QVERIFY(!fenster->M_RechtsEditBox[1]->isChecked());
+    }
+
+    void shortcutsReadGermanInEveryMenu()
+    {
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        const QList<QPair<QAction *, const char *>> eintraege{{fenster->M_File[6], "Strg+P"},
+                                                              {fenster->M_Edit[0], "Strg+Z"},
+                                                              {fenster->mProgrammverlauf, "Strg+F1"},
+                                                              {fenster->HilfeUeber, "F1"}};
+        for (const auto &[eintrag, text] : eintraege) {
+            // What the menu draws beside the caption.
+            QCOMPARE(eintrag->shortcut().toString(QKeySequence::NativeText), QString::fromLatin1(text));
+        }
+        // A standard dialog of Qt's own speaks German too.
+        QDialogButtonBox knoepfe(QDialogButtonBox::Cancel);
+        QCOMPARE(knoepfe.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    }
+
     void menuCaptionsWithKeyTexts()
     {
         fenster->MenueTexteSetzen();
@@ -396,6 +441,30 @@ private slots:
         fenster->Form_Resize();
         QCOMPARE(geo(fenster->RTXT).Left, 2415);
         QCOMPARE(geo(fenster->LEADImgList1).Top, geo(fenster->RTXT).Top);
+    }
+
+    void leavingMaximisedRestoresTheDesignSize()
+    {
+        // As the program shows it: maximised from the start.
+        FMStart neu;
+        neu.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&neu));
+        QTRY_VERIFY(neu.isMaximized());
+        neu.showNormal();
+        QTRY_VERIFY(!neu.isMaximized());
+        const double dpi = runtime::dpiVon(neu.Flaeche);
+        const QSize entwurf(runtime::twipsZuPixel(16335, dpi), runtime::twipsZuPixel(9000, dpi));
+        const QSize frei = neu.screen()->availableGeometry().size();
+        QTRY_COMPARE(neu.Flaeche->size(), entwurf.boundedTo(frei - QSize(0, neu.menuBar()->height())));
+        QVERIFY(neu.Flaeche->width() > 600 && neu.Flaeche->height() > 400);
+
+        // A normal size of the user's own is kept across maximising.
+        neu.resize(900, 700);
+        QTRY_COMPARE(neu.size(), QSize(900, 700));
+        neu.showMaximized();
+        QTRY_VERIFY(neu.isMaximized());
+        neu.showNormal();
+        QTRY_COMPARE(neu.size(), QSize(900, 700));
     }
 
     void minimisedWindowIsNotLaidOut()

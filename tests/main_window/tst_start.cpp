@@ -16,8 +16,10 @@
 #include "textcontrol/TextControl.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QAbstractItemView>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -133,6 +135,33 @@ private slots:
             bei = log.indexOf(schritt, bei);
             QVERIFY2(bei >= 0, qPrintable(schritt));
         }
+    }
+
+    void firstKeysGoToTheEditorInEveryKind_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::newRow("Fax") << 0;
+        QTest::newRow("Brief") << 1;
+        QTest::newRow("Mail") << 2;
+    }
+
+    void firstKeysGoToTheEditorInEveryKind()
+    {
+        QFETCH(int, art);
+        settings::SaveSetting("Velmarisk", "Environment", "Art", QString::number(art));
+        starten();
+        fenster->showMaximized();
+        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+        fenster->activateWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), fenster->RTXT);
+        // Typed into the window as the keyboard does, not into a chosen widget.
+        for (const QChar c : QStringLiteral("Hallo Welt")) {
+            QTest::keyClick(fenster->windowHandle(), c.toLatin1());
+        }
+        QVERIFY2(fenster->RTXT->Text().contains(QStringLiteral("Hallo Welt")), qPrintable(fenster->RTXT->Text()));
+        QCOMPARE(int(globalVelmarisk::Werte().Versandart), art);
+        QVERIFY(fenster->o_Art[art]->isChecked());
+        QCOMPARE(settings::GetSetting("Velmarisk", "Environment", "Art"), QString::number(art));
     }
 
     void settingsRestoreKindAndCircleAndTimer()
@@ -282,6 +311,37 @@ private slots:
         QVERIFY(log.contains(QStringLiteral("fmstart.txtVorlageErmitteln|Vorlage lesen|")));
     }
 
+    void panelQueriesRunOnceAndOnlyWhenDue()
+    {
+        starten();
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
+        fenster->cmdBausteine->click();
+        fenster->fld_Baustein->setzeTab(2);
+        fenster->fld_Baustein_Click();
+        auto anzahl = [](const char *text) { return protokollZeilen().filter(QString::fromUtf8(text)).size(); };
+
+        // One refill of the kinds: one positions query.
+        const auto stellen = anzahl("|Mögliche Stellen|");
+        fenster->O_BausteinAuswahl[1]->click();
+        QCOMPARE(anzahl("|Mögliche Stellen|"), stellen + 1);
+
+        // Dropping the position list down and closing it again keeps the focus
+        // in the box: no label query.
+        fenster->txtStelle->setFocus();
+        QTRY_VERIFY(fenster->txtStelle->hasFocus());
+        const auto labels = anzahl("|Bausteine lesen|");
+        fenster->txtStelle->showPopup();
+        QTRY_VERIFY(fenster->txtStelle->view()->isVisible());
+        fenster->txtStelle->hidePopup();
+        QTRY_VERIFY(fenster->txtStelle->hasFocus());
+        QCOMPARE(anzahl("|Bausteine lesen|"), labels);
+        // Leaving the box for another control runs it once.
+        QTest::keyClick(fenster->txtStelle, Qt::Key_Tab);
+        QTRY_VERIFY(!fenster->txtStelle->hasFocus());
+        QCOMPARE(anzahl("|Bausteine lesen|"), labels + 1);
+    }
+
     void templateModuleAboveTheSmallIdRange()
     {
         {
@@ -337,6 +397,41 @@ private slots:
         QVERIFY(!QFile::exists(tmp + QStringLiteral("/dummy.bmp")));
         QVERIFY(!QFile::exists(tmp + QStringLiteral("/ImageEditDocSeite1")));
         QVERIFY(QFile::exists(tmp + QStringLiteral("/anderes.txt")));
+    }
+
+    void programEndClosesWindowsFromTheLastOpenedToTheFirst()
+    {
+        starten();
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        fenster->mProgrammverlauf->trigger();
+        fenster->m_Mailbox_Click(0);
+        fenster->mLogin->trigger();
+
+        struct Schliessprotokoll : QObject {
+            QStringList namen;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Close && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow()) {
+                    namen << o->objectName();
+                }
+                return false;
+            }
+        } protokoll;
+        qApp->installEventFilter(&protokoll);
+        try {
+            fenster->Form_Unload();
+        } catch (const cacheapi::ProgrammEnde &) {
+        }
+        qApp->removeEventFilter(&protokoll);
+        QStringList folge;
+        for (const QString &n : protokoll.namen) {
+            if (QStringList{"FMPass", "fmNew", "frmProgrammverlauf", "FMStart", "Splash"}.contains(n) && !folge.contains(n)) {
+                folge << n;
+            }
+        }
+        // The wait window was opened during the start-up, before the main window.
+        QCOMPARE(folge, (QStringList{"FMPass", "fmNew", "frmProgrammverlauf", "FMStart", "Splash"}));
     }
 
     void pageSizeAndMenuTargets()
