@@ -6,6 +6,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace {
+
+void LinkFehler(int nummer)
+{
+    globalVelmarisk::Protokoll(QStringLiteral("Form_LinkError"), QStringLiteral("Link Error"), QString::number(nummer));
+}
+
+} // namespace
 
 FileOpenQuelle::FileOpenQuelle(QObject *parent)
     : QObject(parent)
@@ -21,31 +32,77 @@ QString FileOpenQuelle::Name()
     return QStringLiteral("velmarisk-FileOpen-") + benutzer;
 }
 
+QString FileOpenQuelle::Pfad()
+{
+    // Qt hands out the folder only when it belongs to the user and nobody
+    // else may enter it; the shared temporary folder would let another
+    // user take the name first.
+    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return ordner.isEmpty() ? QString() : ordner + QLatin1Char('/') + Name();
+}
+
 bool FileOpenQuelle::Starten()
 {
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(MaxWartend);
     connect(m_server, &QLocalServer::newConnection, this, &FileOpenQuelle::neueVerbindung);
+    m_waechter = new QTimer(this);
+    m_waechter->setInterval(PruefIntervallMs);
+    connect(m_waechter, &QTimer::timeout, this, &FileOpenQuelle::pruefen);
+    if (!lauschen()) {
+        return false;
+    }
+    m_waechter->start();
+    return true;
+}
+
+bool FileOpenQuelle::lauschen()
+{
+    const QString pfad = Pfad();
+    if (pfad.isEmpty()) {
+        LinkFehler(static_cast<int>(QAbstractSocket::SocketAccessError));
+        return false;
+    }
     // Another program of this user answers on the name: it keeps it. A
     // socket file that nobody answers on was left by a program that ended.
     QLocalSocket probe;
-    probe.connectToServer(Name());
+    probe.connectToServer(pfad);
     const bool belegt = probe.waitForConnected(200);
     probe.abort();
     if (!belegt) {
-        QLocalServer::removeServer(Name());
-        if (m_server->listen(Name())) {
+        QLocalServer::removeServer(pfad);
+        if (m_server->listen(pfad)) {
             return true;
         }
     }
-    globalVelmarisk::Protokoll(QStringLiteral("Form_LinkError"), QStringLiteral("Link Error"),
-                               QString::number(belegt ? static_cast<int>(QAbstractSocket::AddressInUseError)
-                                                      : static_cast<int>(m_server->serverError())));
+    LinkFehler(belegt ? static_cast<int>(QAbstractSocket::AddressInUseError) : static_cast<int>(m_server->serverError()));
     return false;
+}
+
+void FileOpenQuelle::pruefen()
+{
+    if (m_server->isListening()) {
+        return;
+    }
+    if (!m_ausgefallen) {
+        m_ausgefallen = true;
+        LinkFehler(static_cast<int>(m_server->serverError()));
+    }
+    // Quiet retries until descriptors are free again; one line when it works.
+    QLocalServer::removeServer(Pfad());
+    if (m_server->listen(Pfad())) {
+        m_ausgefallen = false;
+        globalVelmarisk::Protokoll(QStringLiteral("Form_LinkError"), QStringLiteral("Link wieder bereit"),
+                                   m_server->fullServerName());
+    }
 }
 
 void FileOpenQuelle::Beenden()
 {
+    if (m_waechter) {
+        m_waechter->stop();
+    }
     if (m_server) {
         m_server->close();
     }
@@ -55,19 +112,26 @@ QString FileOpenQuelle::VollerName() const { return m_server ? m_server->fullSer
 
 void FileOpenQuelle::neueVerbindung()
 {
-    while (QLocalSocket *s = m_server->nextPendingConnection()) {
+    while (m_offen < MaxVerbindungen) {
+        QLocalSocket *s = m_server->nextPendingConnection();
+        if (!s) {
+            return;
+        }
+        ++m_offen;
         s->setParent(this);
         globalVelmarisk::Protokoll(QStringLiteral("Form_LinkOpen"), QStringLiteral("Link Open"), QStringLiteral("0"));
         connect(s, &QLocalSocket::readyRead, this, [this, s] { lesen(s); });
         connect(s, &QLocalSocket::errorOccurred, this, [](QLocalSocket::LocalSocketError fehler) {
             if (fehler != QLocalSocket::PeerClosedError) {
-                globalVelmarisk::Protokoll(QStringLiteral("Form_LinkError"), QStringLiteral("Link Error"),
-                                           QString::number(static_cast<int>(fehler)));
+                LinkFehler(static_cast<int>(fehler));
             }
         });
-        connect(s, &QLocalSocket::disconnected, this, [s] {
+        connect(s, &QLocalSocket::disconnected, this, [this, s] {
             globalVelmarisk::Protokoll(QStringLiteral("Form_LinkClose"), QStringLiteral("Link Close"), QString());
+            --m_offen;
             s->deleteLater();
+            // A waiting client gets the free place.
+            QTimer::singleShot(0, this, &FileOpenQuelle::neueVerbindung);
         });
         if (s->bytesAvailable() > 0) {
             lesen(s);

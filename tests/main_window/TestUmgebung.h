@@ -6,6 +6,7 @@
 #include "session/frmProgrammverlauf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -22,6 +23,11 @@ struct TestUmgebung {
         // Sockets and work files of the test stay in its own folder.
         QDir().mkpath(w + QStringLiteral("/tmp"));
         qputenv("TMPDIR", (w + QStringLiteral("/tmp")).toUtf8());
+        // The user's runtime folder: only the user may enter it.
+        const QString laufzeit = w + QStringLiteral("/run");
+        QDir().mkpath(laufzeit);
+        QFile::setPermissions(laufzeit, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", laufzeit.toUtf8());
     }
     QString pfad(const QString &rest) const { return wurzel.path() + QLatin1Char('/') + rest; }
 };

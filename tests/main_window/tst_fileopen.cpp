@@ -5,8 +5,15 @@
 #include "session/Protokoll.h"
 #include "session/frmProgrammverlauf.h"
 
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 
 class TstFileOpen : public QObject
@@ -24,7 +31,7 @@ private slots:
         QCOMPARE(FileOpenQuelle::Name(), QStringLiteral("velmarisk-FileOpen-testnutzer"));
 
         QLocalSocket s;
-        s.connectToServer(FileOpenQuelle::Name());
+        s.connectToServer(FileOpenQuelle::Pfad());
         QVERIFY(s.waitForConnected(2000));
         s.write("[FileOpen(\"/tmp/a.ntf\")]\r\nrm -rf /\n");
         s.flush();
@@ -41,7 +48,7 @@ private slots:
         FileOpenQuelle quelle;
         QVERIFY(quelle.Starten());
         QLocalSocket s;
-        s.connectToServer(FileOpenQuelle::Name());
+        s.connectToServer(FileOpenQuelle::Pfad());
         QVERIFY(s.waitForConnected(2000));
         s.write(QByteArray(3 * FileOpenQuelle::MaxBefehl, 'x') + "\nkurz\n");
         s.flush();
@@ -63,8 +70,109 @@ private slots:
         QVERIFY(danach.Starten());
         danach.Beenden();
         QLocalSocket s;
-        s.connectToServer(FileOpenQuelle::Name());
+        s.connectToServer(FileOpenQuelle::Pfad());
         QVERIFY(!s.waitForConnected(200));
+    }
+
+    void socketLivesInTheUsersPrivateRuntimeFolder()
+    {
+        // Another user listening under the name in the shared temporary
+        // folder is not taken for a second program of ours.
+        QLocalServer fremder;
+        QVERIFY(fremder.listen(QDir::tempPath() + QLatin1Char('/') + FileOpenQuelle::Name()));
+        FileOpenQuelle quelle;
+        QVERIFY(quelle.Starten());
+        const QString ordner = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        QCOMPARE(quelle.VollerName(), ordner + QStringLiteral("/velmarisk-FileOpen-testnutzer"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(ordner).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QCOMPARE(st.st_uid, ::geteuid());
+    }
+
+    void runtimeFolderOthersMayEnterIsNotUsed()
+    {
+        const QByteArray vorher = qgetenv("XDG_RUNTIME_DIR");
+        const QString offen = QDir::tempPath() + QStringLiteral("/offen");
+        QDir().mkpath(offen);
+        QFile::setPermissions(offen, QFileDevice::Permissions(0x7777)); // rwx for everybody
+        qputenv("XDG_RUNTIME_DIR", offen.toUtf8());
+        const QString pfad = FileOpenQuelle::Pfad();
+        qputenv("XDG_RUNTIME_DIR", vorher);
+        QVERIFY(!pfad.startsWith(offen));
+        if (!pfad.isEmpty()) {
+            // Qt's own fall-back: private to the user as well.
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(QFileInfo(pfad).absolutePath()).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 0077, 0u);
+        }
+    }
+
+    void openLinksAreLimitedAndWaitingClientsServedLater()
+    {
+        FileOpenQuelle quelle;
+        QVERIFY(quelle.Starten());
+        constexpr int kZusaetzlich = 3;
+        std::vector<std::unique_ptr<QLocalSocket>> kunden;
+        for (int i = 0; i < FileOpenQuelle::MaxVerbindungen + kZusaetzlich; ++i) {
+            auto s = std::make_unique<QLocalSocket>();
+            s->connectToServer(quelle.VollerName());
+            QVERIFY(s->waitForConnected(2000));
+            s->write(QByteArray("auftrag ") + QByteArray::number(i) + '\n');
+            s->flush();
+            kunden.push_back(std::move(s));
+        }
+        auto ausgefuehrt = [] { return protokollZeilen().filter(QStringLiteral("Form_LinkExecute")).size(); };
+        QTRY_COMPARE(ausgefuehrt(), FileOpenQuelle::MaxVerbindungen);
+        QTest::qWait(100); // nothing more comes while every place is taken
+        QCOMPARE(quelle.OffeneVerbindungen(), FileOpenQuelle::MaxVerbindungen);
+        QCOMPARE(ausgefuehrt(), FileOpenQuelle::MaxVerbindungen);
+        // Served clients leave: the waiting ones get their places.
+        for (int i = 0; i < kZusaetzlich; ++i) {
+            kunden[i]->disconnectFromServer();
+        }
+        QTRY_COMPARE(ausgefuehrt(), FileOpenQuelle::MaxVerbindungen + kZusaetzlich);
+        QCOMPARE(quelle.OffeneVerbindungen(), FileOpenQuelle::MaxVerbindungen);
+    }
+
+    void serverStoppedForLackOfDescriptorsListensAgain()
+    {
+        FileOpenQuelle quelle;
+        QVERIFY(quelle.Starten());
+        // A client arrives while the process has no descriptor left: accepting
+        // it fails, and Qt closes the server.
+        QLocalSocket kunde;
+        kunde.connectToServer(quelle.VollerName());
+        QVERIFY(kunde.waitForConnected(2000));
+        rlimit alt {};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &alt), 0);
+        std::vector<int> fueller;
+        {
+            rlimit knapp = alt;
+            knapp.rlim_cur = 1024 < alt.rlim_cur ? 1024 : alt.rlim_cur;
+            QCOMPARE(::setrlimit(RLIMIT_NOFILE, &knapp), 0);
+            for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+                fueller.push_back(fd);
+            }
+        }
+        QTRY_VERIFY(protokollZeilen().contains(QStringLiteral("Form_LinkError|Link Error|%1")
+                                                   .arg(int(QAbstractSocket::UnknownSocketError)))
+                    || protokollZeilen().filter(QStringLiteral("Form_LinkError|Link Error|")).size() == 1);
+        for (int fd : fueller) {
+            ::close(fd);
+        }
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &alt), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(protokollZeilen().contains(QStringLiteral("Form_LinkError|Link wieder bereit|")
+                                                                + quelle.VollerName()),
+                                 5 * FileOpenQuelle::PruefIntervallMs);
+        // The link works again.
+        QLocalSocket neu;
+        neu.connectToServer(quelle.VollerName());
+        QVERIFY(neu.waitForConnected(2000));
+        neu.write("nach dem Ausfall\n");
+        neu.flush();
+        QTRY_VERIFY(protokollZeilen().contains(QStringLiteral("Form_LinkExecute|Link Execute|nach dem Ausfall")));
+        QCOMPARE(protokollZeilen().filter(QStringLiteral("Link wieder bereit")).size(), 1);
     }
 };
 
