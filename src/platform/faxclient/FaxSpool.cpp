@@ -73,8 +73,8 @@ void pfadAnlegen(const QString &pfad)
 std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &benutzer, Ordner ordner, qint32 id,
                                             QString &fehler)
 {
-    if (QFileInfo(dir).isSymLink()) {
-        fehler = QStringLiteral("das Nachrichtenverzeichnis ist ein Verweis");
+    if (QFileInfo(dir).isSymLink() || QFileInfo(PfadVerbinden(dir, NachrichtDatei)).isSymLink()) {
+        fehler = QStringLiteral("das Nachrichtenverzeichnis oder sein Eintrag ist ein Verweis");
         return std::nullopt;
     }
     const auto o = leseJson(PfadVerbinden(dir, NachrichtDatei), fehler);

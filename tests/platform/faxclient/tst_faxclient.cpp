@@ -451,6 +451,16 @@ private slots:
         const QString ziel = m_dateien.filePath(QStringLiteral("kopie.txt"));
         QCOMPARE(fehlerNummer([&] { geladen.Attachments().Item(1).SaveToFile(ziel); }), Fehler::DateiFehler);
         QVERIFY(!QFileInfo::exists(ziel));
+
+        // The record itself as a link to a record elsewhere.
+        const FaxMessage zweite = senden(*s, QStringLiteral("y"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}});
+        const QString verzeichnis = Spool(m_server->spool()).nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, zweite.Id());
+        const QString woanders = m_dateien.filePath(QStringLiteral("message.json"));
+        QVERIFY(QFile::rename(verzeichnis + QStringLiteral("/message.json"), woanders));
+        QVERIFY(QFile::link(woanders, verzeichnis + QStringLiteral("/message.json")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt.*Verweis")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt.*Verweis")));
+        QCOMPARE(ordner(*s, QStringLiteral("Sent Items")).Messages().Count(), 0);
     }
 
     void spoolLockTimesOutAndStaleLockIsTakenOver()
