@@ -10,6 +10,8 @@
 #include "session/frmProgrammverlauf.h"
 
 #include <QAction>
+#include <QScreen>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
@@ -43,6 +45,19 @@ void HakenUnveraendertLassen(QAction *eintrag)
             eintrag->setChecked(!gesetzt);
         }
     });
+}
+
+// Where a window opened from the main window goes: a little inside the
+// working area's top left corner, and wholly on the screen.
+QPoint FensterUeberFlaeche(const QWidget *hauptfenster, const QWidget *flaeche, const QSize &groesse)
+{
+    QPoint ziel = flaeche->mapToGlobal(QPoint(0, 0)) + QPoint(24, 24);
+    if (const QScreen *bildschirm = hauptfenster->screen()) {
+        const QRect frei = bildschirm->availableGeometry();
+        ziel.setX(qBound(frei.left(), ziel.x(), qMax(frei.left(), frei.right() - groesse.width())));
+        ziel.setY(qBound(frei.top(), ziel.y(), qMax(frei.top(), frei.bottom() - groesse.height())));
+    }
+    return ziel;
 }
 
 } // namespace
@@ -203,6 +218,12 @@ void FMStart::HilfeUeber_Click()
 void FMStart::mProgrammverlauf_Click()
 {
     auto &verlauf = globalVelmarisk::Programmverlauf();
+    if (!verlauf.isVisible()) {
+        // It opens over its owner's working area, not over the menu bar, with
+        // the newest line (the top one) in view.
+        verlauf.move(FensterUeberFlaeche(this, Flaeche, verlauf.frameGeometry().size()));
+        verlauf.Verlauf()->scrollToTop();
+    }
     verlauf.show();
     verlauf.raise();
     verlauf.activateWindow();

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <csignal>
 #include <QTimer>
+#include <QTreeWidget>
 
 using runtime::TwipsRect;
 
@@ -685,6 +686,38 @@ private slots:
     {
         fenster->mProgrammverlauf->trigger();
         QVERIFY(globalVelmarisk::Programmverlauf().isVisible());
+    }
+
+    void logWindowOpensOverItsOwnerWithTheNewestLineInView()
+    {
+        fenster->move(60, 50);
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        auto &verlauf = globalVelmarisk::Programmverlauf();
+        for (int i = 0; i < 100; ++i) {
+            globalVelmarisk::Protokoll(QStringLiteral("test"), QStringLiteral("Zeile"), QString::number(i));
+        }
+        // Left scrolled down from an earlier look.
+        verlauf.move(0, 0);
+        verlauf.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&verlauf));
+        verlauf.Verlauf()->scrollToBottom();
+        verlauf.close();
+        globalVelmarisk::Protokoll(QStringLiteral("test"), QStringLiteral("Zeile"), QStringLiteral("neueste"));
+
+        fenster->mProgrammverlauf->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(&verlauf));
+        const QRect flaeche(fenster->Flaeche->mapToGlobal(QPoint(0, 0)), fenster->Flaeche->size());
+        QVERIFY2(flaeche.contains(verlauf.frameGeometry().topLeft()),
+                 qPrintable(QStringLiteral("%1,%2").arg(verlauf.frameGeometry().x()).arg(verlauf.frameGeometry().y())));
+        QTreeWidget *liste = verlauf.Verlauf();
+        QCOMPARE(liste->topLevelItem(0)->text(2), QStringLiteral("neueste"));
+        QVERIFY(liste->viewport()->rect().contains(liste->visualItemRect(liste->topLevelItem(0))));
+
+        // Already open: it stays where the user put it.
+        verlauf.move(5, 5);
+        fenster->mProgrammverlauf->trigger();
+        QCOMPARE(verlauf.pos(), QPoint(5, 5));
     }
 };
 
