@@ -197,9 +197,11 @@ void FMStart::PanelAufbauen()
     // Frame 1, tab "Vorlagen": the template and its modules.
     QGroupBox *vorlagen = fr_Bausteine[1];
     txtVorlage = kombi(vorlagen, QStringLiteral("txtVorlage"), QStringLiteral("Vorlage"), 240);
-    lstBausteine = Steuerelement<QListWidget>(vorlagen, QStringLiteral("lstBausteine"), {960, 600, 2880, 675});
+    // The module list takes the frame's height (five rows in view); its
+    // insert button sits under the list's label.
+    lstBausteine = Steuerelement<QListWidget>(vorlagen, QStringLiteral("lstBausteine"), {960, 600, 2880, 1035});
     beschriftet(vorlagen, QStringLiteral("Elemente"), {120, 630, 840, 255}, lstBausteine);
-    b_Einfuegen[1] = Steuerelement<QPushButton>(vorlagen, Element("b_Einfügen", 1), {960, 1320, 1335, 315},
+    b_Einfuegen[1] = Steuerelement<QPushButton>(vorlagen, Element("b_Einfügen", 1), {120, 1320, 840, 315},
                                                 QStringLiteral("Einfügen"));
     eigentuemer(1, 1);
 

@@ -342,6 +342,28 @@ private slots:
         QCOMPARE(anzahl("|Bausteine lesen|"), labels + 1);
     }
 
+    void templateModulesAreAllInViewAndTextsWhole()
+    {
+        starten();
+        fenster->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
+        fenster->cmdBausteine->click();
+        fenster->txtVorlage->setCurrentIndex(0);
+        fenster->txtVorlage_Click();
+        QListWidget *liste = fenster->lstBausteine;
+        QCOMPARE(liste->count(), 4);
+        for (int i = 0; i < liste->count(); ++i) {
+            QVERIFY2(liste->viewport()->rect().contains(liste->visualItemRect(liste->item(i))),
+                     qPrintable(liste->item(i)->text()));
+        }
+        // Room for a fifth; the buttons of both frames show their captions whole.
+        QVERIFY(liste->viewport()->height() >= 5 * liste->sizeHintForRow(0));
+        for (QPushButton *b : {fenster->b_Einfuegen[0], fenster->b_Einfuegen[1]}) {
+            QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width());
+            QVERIFY(b->parentWidget()->rect().contains(b->geometry()));
+        }
+    }
+
     void templateModuleAboveTheSmallIdRange()
     {
         {
