@@ -117,6 +117,65 @@ void BM_RtfLesenDicht(benchmark::State &state)
 }
 BENCHMARK(BM_RtfLesenDicht)->Unit(benchmark::kMillisecond);
 
+// The same paragraph as LibreOffice Writer writes it: a style, the
+// double-byte font words and every run in a group of its own.
+QByteArray libreOfficeAbsatz(int i)
+{
+    QByteArray a = "\\pard\\plain \\s0\\ql\\widctlpar\\hyphpar0\\ltrpar\\cf0\\kerning1\\dbch\\af5\\langfe2052"
+                   "\\dbch\\af6\\afs24\\alang1081\\loch\\f3\\hich\\af3\\fs24\\lang1031\\sa120\\li"
+        + QByteArray::number((i % 3) * 283) + "{\\rtlch \\ltrch\\loch Wir bedanken uns f\\u252\\'fcr Ihre Anfrage vom "
+        + QByteArray::number(i % 28 + 1)
+        + ". M\\u228\\'e4rz und bieten Ihnen folgende Artikel zu unseren allgemeinen Gesch\\u228\\'e4ftsbedingungen an: }";
+    a += "{\\rtlch\\ab \\ltrch\\loch\\b Kalksandstein KS 20-2,0 NF}{\\rtlch \\ltrch\\loch  zum Preis von }"
+         "{\\cf2\\rtlch \\ltrch\\loch 4,35 \\u8364\\'80}{\\rtlch \\ltrch\\loch  je St\\u252\\'fcck, }"
+         "{\\rtlch\\ai \\ltrch\\loch\\i frei Baustelle}{\\rtlch \\ltrch\\loch  bei Abnahme ganzer Paletten.}"
+         "{\\rtlch \\ltrch\\loch\\tab Lieferzeit etwa "
+        + QByteArray::number(i % 5 + 2) + " Wochen.}\r\n\\par ";
+    return a;
+}
+
+QByteArray libreOfficeDokument(qsizetype groesse)
+{
+    QByteArray d = "{\\rtf1\\ansi\\deff3\\adeflang1025\r\n{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+                   "{\\f3\\fswiss\\fprq2\\fcharset0 Arial;}{\\f5\\fswiss\\fprq0\\fcharset128 Noto Sans CJK SC;}"
+                   "{\\f6\\fswiss\\fprq0\\fcharset128 Lohit Devanagari;}}\r\n{\\colortbl;\\red0\\green0\\blue0;"
+                   "\\red192\\green0\\blue0;}\r\n{\\stylesheet{\\s0\\snext0\\dbch\\af5\\langfe2052\\dbch\\af6\\afs24"
+                   "\\alang1081\\loch\\f3\\fs24\\lang1031 Normal;}}{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64 "
+                   "LibreOffice_project/40$Build-2}{\\info{\\creatim\\yr2026\\mo3\\dy2}}\\deftab709\r\n"
+                   "\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt1134\\margb1134\\sectd\\sbknone"
+                   "\\sftnnar\\saftnnrlc\\sectunlocked1\\pgwsxn11906\\pghsxn16838\\marglsxn1134\\margrsxn1134"
+                   "\\margtsxn1134\\margbsxn1134\\ftnbj\\ftnstart1\\ftnrstcont\\ftnnar\\aenddoc\\aftnrstcont"
+                   "\\aftnstart1\\aftnnrlc\r\n";
+    for (int i = 0; d.size() < groesse; ++i)
+        d += libreOfficeAbsatz(i);
+    d += "}";
+    return d;
+}
+
+QByteArray wordPadDokument(qsizetype groesse)
+{
+    QByteArray d = kopf;
+    for (int i = 0; d.size() < groesse; ++i)
+        d += absatz(i);
+    d += "}";
+    return d;
+}
+
+// Reading must stay linear: the same speed from 100 KB to 20 MB.
+void BM_RtfLesenGroesseWordPad(benchmark::State &state)
+{
+    lesen(state, wordPadDokument(state.range(0) * 1024));
+}
+BENCHMARK(BM_RtfLesenGroesseWordPad)->Arg(100)->Arg(1024)->Arg(3 * 1024)->Arg(10 * 1024)->Arg(20 * 1024)
+    ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
+void BM_RtfLesenGroesseLibreOffice(benchmark::State &state)
+{
+    lesen(state, libreOfficeDokument(state.range(0) * 1024));
+}
+BENCHMARK(BM_RtfLesenGroesseLibreOffice)->Arg(100)->Arg(1024)->Arg(3 * 1024)->Arg(10 * 1024)->Arg(20 * 1024)
+    ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+
 void BM_Brief50SeitenLesen(benchmark::State &state)
 {
     const QByteArray rtf = brief(150);

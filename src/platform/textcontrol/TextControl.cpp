@@ -34,6 +34,7 @@ Seitenmasse masseVon(const Seite &s)
     m.randUnten = s.PageMarginB;
     m.kopfAbstand = s.HeaderDistance;
     m.fussAbstand = s.FooterDistance;
+    m.ersteSeiteEigen = s.ErsteSeiteEigen;
     return m;
 }
 } // namespace
@@ -53,6 +54,9 @@ TextControl::TextControl(QWidget *parent)
 {
     schriftenEinrichten();
     d->satz = std::make_unique<Seitensatz>(d->text(), d->doc(TeilKopf), d->doc(TeilFuss));
+    d->satz->setzeErsteSeite(d->inhalt.ersteKopfzeile(), d->inhalt.ersteFusszeile());
+    richteLayoutEin(d->inhalt.ersteKopfzeile());
+    richteLayoutEin(d->inhalt.ersteFusszeile());
     for (int t : {int(TeilText), int(TeilKopf), int(TeilFuss)}) {
         richteLayoutEin(d->doc(t));
         d->cursor(t) = QTextCursor(d->doc(t));

@@ -184,6 +184,8 @@ qint64 TextControl::Load(const QString &pfad, qint64 offset)
         d->cursor(t) = QTextCursor(d->doc(t));
         bilderAufbereiten(d->doc(t));
     }
+    bilderAufbereiten(d->inhalt.ersteKopfzeile());
+    bilderAufbereiten(d->inhalt.ersteFusszeile());
     satzAktualisieren();
     if (r.ok()) {
         emit Change();

@@ -113,11 +113,25 @@ QByteArray TextInhalt::rtf() const
         vorspann += "{\\*\\vmseite " + zahl(p.PageMarginL) + ' ' + zahl(p.PageMarginT) + ' ' + zahl(p.PageMarginR)
             + ' ' + zahl(p.PageMarginB) + "}\r\n";
     }
-    vorspann += "{\\header ";
-    vorspann += s.abschnitt(*m_kopf, 0, m_kopf->characterCount() - 1);
-    vorspann += "}\r\n{\\footer ";
-    vorspann += s.abschnitt(*m_fuss, 0, m_fuss->characterCount() - 1);
-    vorspann += "}\r\n";
+    if (p.ErsteSeiteEigen)
+        vorspann += "\\titlepg\r\n";
+    // Only what holds something: other programs show an empty header as a
+    // header and move the text down.
+    const auto teil = [&](const char *wort, const QTextDocument *doc) {
+        if (doc->characterCount() <= 1)
+            return;
+        vorspann += "{\\";
+        vorspann += wort;
+        vorspann += ' ';
+        vorspann += s.abschnitt(*doc, 0, doc->characterCount() - 1);
+        vorspann += "}\r\n";
+    };
+    teil("header", m_kopf);
+    teil("footer", m_fuss);
+    if (p.ErsteSeiteEigen) {
+        teil("headerf", m_ersterKopf);
+        teil("footerf", m_ersterFuss);
+    }
     return s.dokument(vorspann, s.abschnitt(*m_haupt, 0, m_haupt->characterCount() - 1));
 }
 

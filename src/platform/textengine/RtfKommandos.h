@@ -9,9 +9,11 @@ namespace textcontrol::intern {
 
 enum class Kmd : quint8 {
     // destinations
-    Fonttbl, Colortbl, Pict, Header, Footer, Shppict, Vmseite, Ueberspringen,
+    Fonttbl, Colortbl, Pict, Header, Footer, Headerf, Footerf, Shppict, Vmseite, Ueberspringen, Stylesheet,
+    Footnote, Chftn, Field, Fldinst, Fldrslt, Shp, Shpinst, Shprslt, Defchp,
     // document
-    Deff, Uc, Paperw, Paperh, Margl, Margr, Margt, Margb, Headery, Footery,
+    Deff, Uc, Paperw, Paperh, Margl, Margr, Margt, Margb, Headery, Footery, Ansicpg, Fcharset, Cpg, Titlepg,
+    Sectd, Sbknone, Sbkpage, Marglsxn, Margrsxn, Margtsxn, Margbsxn, Pgwsxn, Pghsxn, S, Cs, Sbasedon,
     // special characters
     Par, Sect, Page, Line, Tab, Cell, Row, Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, U,
     // character formatting

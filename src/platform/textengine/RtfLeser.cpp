@@ -3,6 +3,7 @@
 #include "textengine/Rtf.h"
 #include "textengine/Schriftname.h"
 #include "textengine/Windows1252.h"
+#include "textengine/Zeichensaetze.h"
 
 namespace textcontrol {
 
@@ -12,6 +13,7 @@ RtfErgebnis Leser::lesen()
 {
     RtfErgebnis e;
     m_aus[0].aktiv = true;
+    m_z.tabelle = codepageTabelle(1252);
     for (auto &a : m_aus) {
         if (a.aktiv)
             a.cursor.beginEditBlock();
@@ -72,7 +74,7 @@ RtfErgebnis Leser::lesen()
             } else if (m_z.ziel == Ziel::Bild) {
                 // not hex data; ignore
             } else {
-                zeichen(ausWindows1252(quint8(t.param)));
+                byteZeichen(quint8(t.param));
             }
             break;
         case Token::Text:
@@ -97,6 +99,7 @@ RtfErgebnis Leser::lesen()
     // Close what the input left open.
     while (!m_stapel.empty())
         gruppeZu();
+    m_seite.ErsteSeiteEigen = m_titelseite;
     for (auto &a : m_aus) {
         if (!a.aktiv)
             continue;
@@ -162,13 +165,33 @@ void Leser::gruppeZu()
         m_endZustand = m_z;
         m_endGesetzt = true;
     }
+    const Zustand innen = m_z;
     m_z = m_stapel.back();
     m_stapel.pop_back();
-    if (ziel == Ziel::Schriften)
+    m_fuehrungsbyte = -1;
+    if (ziel == Ziel::Schriften) {
         schriftEintragen();
+        if (m_z.ziel != Ziel::Schriften)
+            schriftWechsel();
+    }
+    if (ziel == Ziel::Stile && innen.stil != m_z.stil && innen.stil != -1) {
+        if (innen.stil == -2) { // \defchp
+            m_standardZeichen = innen.z;
+            if (m_stapel.size() <= 1 && m_z.z == Zeichen())
+                m_z.z = m_standardZeichen;
+        } else if (m_stile.size() < 10000) {
+            m_stile.insert(innen.stil, {innen.z, innen.a});
+        }
+    }
+    if (ziel == Ziel::Feldbefehl && m_z.ziel != Ziel::Feldbefehl)
+        feldBefehlFertig();
+    if (innen.fussnote && !m_z.fussnote)
+        zeichen(u')');
     if (ziel == Ziel::Bild && int(m_stapel.size()) < m_bildTiefe) {
         m_bildTiefe = -1;
         bildFertig();
+        if (m_z.ziel == Ziel::Form)
+            m_formBild = true;
     }
     if (ziel == Ziel::Seite && m_z.ziel != Ziel::Seite) {
         const QStringList teile = m_seitenText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -196,9 +219,47 @@ void Leser::schriftEintragen()
     const QString name = schriftnameBereinigt(m_schriftName);
     m_schriftName.clear();
     if (!name.isEmpty()) {
-        m_schriften.insert(m_schriftIndex, name);
+        Schrift s{name, m_schriftCodepage};
+        // Symbol fonts say charset 2 or nothing at all; the name tells.
+        if (name.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+            s.codepage = CodepageSymbol;
+        else if (name.startsWith(QLatin1String("Wingdings"), Qt::CaseInsensitive))
+            s.codepage = CodepageWingdings;
+        else if (s.codepage == CodepageSymbol)
+            s.codepage = 0; // another symbol font: its bytes as they are
+        m_schriften.insert(m_schriftIndex, s);
         formateVergessen();
     }
+    m_schriftCodepage = 0;
+}
+
+// The code page of the current font: its own, else the document's.
+void Leser::schriftWechsel()
+{
+    m_fuehrungsbyte = -1;
+    const auto s = m_schriften.constFind(m_z.z.font < 0 ? m_deff : m_z.z.font);
+    int cp = s != m_schriften.cend() ? s->codepage : 0;
+    if (cp == 0)
+        cp = m_ansicpg;
+    m_z.codepage = cp;
+    m_z.tabelle = codepageTabelle(cp);
+}
+
+void Leser::byteZeichen(quint8 b)
+{
+    if (istDoppelbyteCodepage(m_z.codepage)) {
+        if (m_fuehrungsbyte >= 0) {
+            const quint8 erstes = quint8(m_fuehrungsbyte);
+            m_fuehrungsbyte = -1;
+            zeichen(doppelbyteZeichen(m_z.codepage, erstes, b));
+            return;
+        }
+        if (istFuehrungsbyte(m_z.codepage, b)) {
+            m_fuehrungsbyte = b;
+            return;
+        }
+    }
+    zeichen(m_z.tabelle[b]);
 }
 
 void Leser::formateVergessen()
@@ -241,8 +302,14 @@ void Leser::zeichen(char16_t c)
         if (m_seitenText.size() < 200)
             m_seitenText += QChar(c);
         return;
+    case Ziel::Feldbefehl:
+        if (m_feldBefehl.size() < 2000)
+            m_feldBefehl += QChar(c);
+        return;
     case Ziel::Bild:
     case Ziel::Ueberspringen:
+    case Ziel::Form:
+    case Ziel::Stile:
         return;
     }
     Ausgabe *a = aus();
@@ -252,6 +319,17 @@ void Leser::zeichen(char16_t c)
     // place in the text.
     if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF)
         return;
+    if (m_z.fussnote) {
+        // blanks and paragraph ends at its edges are left out
+        if (c == u' ') {
+            m_fussnoteBlank = !m_fussnoteLeer;
+            return;
+        }
+        pufferVorbereiten(*a);
+        if (m_fussnoteBlank)
+            a->puffer += QLatin1Char(' ');
+        m_fussnoteBlank = m_fussnoteLeer = false;
+    }
     pufferVorbereiten(*a);
     a->puffer += QChar(c);
 }
@@ -300,10 +378,10 @@ void Leser::text(QByteArrayView t)
         if (t[i] != '\r' && t[i] != '\n')
             --m_ucRest;
     }
-    if (m_z.ziel != Ziel::Text) {
+    if (m_z.ziel != Ziel::Text || istDoppelbyteCodepage(m_z.codepage) || m_z.fussnote) {
         for (; i < n; ++i) {
             if (t[i] != '\r' && t[i] != '\n')
-                zeichen(ausWindows1252(quint8(t[i])));
+                byteZeichen(quint8(t[i]));
         }
         return;
     }
@@ -316,11 +394,12 @@ void Leser::text(QByteArrayView t)
     a->puffer.resize(alt + (n - i));
     char16_t *ziel = reinterpret_cast<char16_t *>(a->puffer.data()) + alt;
     char16_t *const anfang = ziel;
+    const char16_t *const tabelle = m_z.tabelle;
     for (; i < n; ++i) {
         const quint8 ch = quint8(t[i]);
         if (ch < 0x20 && ch != '\t')
             continue; // line ends and control characters
-        *ziel++ = ausWindows1252(ch);
+        *ziel++ = tabelle[ch];
     }
     a->puffer.resize(alt + (ziel - anfang));
 }
@@ -361,7 +440,13 @@ void Leser::absatzEnde()
     Ausgabe *a = aus();
     if (!a)
         return;
+    if (m_z.fussnote) {
+        // a footnote is kept as text at its anchor: one paragraph
+        m_fussnoteBlank = !m_fussnoteLeer;
+        return;
+    }
     ausgeben(*a);
+    a->abschnittsUmbruch = false;
     a->zelleOffen = false;
     const QTextBlockFormat format = absatzFormat(m_z.a, false);
     if (a->seitenumbruch)
@@ -385,6 +470,9 @@ void Leser::abschliessen(Ausgabe &a, const Zustand &z)
     // only when it is wholly inserted text; pasted into the middle of a
     // paragraph, that paragraph keeps its format.
     const bool ganz = a.cursor.atBlockEnd() && (a.parGesehen || a.anfangAmBlockanfang);
+    // A section break at the very end starts no empty page.
+    if (a.abschnittsUmbruch && a.cursor.block().length() <= 1)
+        a.seitenumbruch = false;
     if (ganz) {
         a.cursor.setBlockFormat(absatzFormat(z.a, a.seitenumbruch));
         a.cursor.setBlockCharFormat(zeichenFormat(z.z));
@@ -432,7 +520,7 @@ RtfErgebnis rtfLesen(QByteArrayView rtf, TextInhalt &inhalt)
     while (rtf[start] != '{')
         ++start;
     QList<bool> undo;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < AnzahlBereiche; ++i) {
         QTextDocument *d = inhalt.dokument(Bereich(i));
         undo.append(d->isUndoRedoEnabled());
         // Loading is no edit step; it also clears the undo history.
@@ -445,7 +533,7 @@ RtfErgebnis rtfLesen(QByteArrayView rtf, TextInhalt &inhalt)
         e = leser.lesen();
         inhalt.setzeSeite(leser.seite());
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < AnzahlBereiche; ++i)
         inhalt.dokument(Bereich(i))->setUndoRedoEnabled(undo.at(i));
     return e;
 }

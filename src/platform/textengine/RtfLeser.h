@@ -30,7 +30,9 @@ inline constexpr int MaxTwips = 31680;
 
 inline int begrenzt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-enum class Ziel : quint8 { Text, Ueberspringen, Schriften, Farben, Bild, Seite };
+// Form: a shape, whose properties are no text but may hold a picture.
+// Stile: the style sheet (and \defchp), whose entries are formats.
+enum class Ziel : quint8 { Text, Ueberspringen, Schriften, Farben, Bild, Seite, Form, Stile, Feldbefehl };
 
 struct Zeichen {
     int font = -1; // -1: the default font (\deff)
@@ -39,12 +41,14 @@ struct Zeichen {
     quint8 ul = 0; // QTextCharFormat::UnderlineStyle
     qint8 hoch = 0; // 1 super, -1 sub
     int cf = 0, hl = 0;
+    quint8 feld = 0; // textcontrol::Feld of a field's result
+    int link = -1;   // hyperlink target (index into Leser::m_links)
     bool operator==(const Zeichen &) const = default;
 };
 
 inline size_t qHash(const Zeichen &z, size_t seed = 0)
 {
-    return qHashMulti(seed, z.font, z.fs, z.b, z.i, z.strike, z.versteckt, z.ul, z.hoch, z.cf, z.hl);
+    return qHashMulti(seed, z.font, z.fs, z.b, z.i, z.strike, z.versteckt, z.ul, z.hoch, z.cf, z.hl, z.feld, z.link);
 }
 
 struct Absatz {
@@ -67,6 +71,16 @@ struct Zustand {
     Ziel ziel = Ziel::Text;
     int uc = 1;
     int ausgabe = 0; // index into Leser::m_aus
+    const char16_t *tabelle = nullptr; // code page of the current font
+    int codepage = 1252;
+    int stil = -1;          // style sheet: the entry being read
+    bool stilLeer = false;  // ... and no property of it seen yet
+    bool fussnote = false;  // inside a footnote's text
+};
+
+struct Schrift {
+    QString name;
+    int codepage = 0; // 0: the document's
 };
 
 // One target document with its cursor and the text not yet inserted.
@@ -78,6 +92,7 @@ struct Ausgabe {
     bool anfangAmBlockanfang = false;
     bool seitenumbruch = false;
     bool zelleOffen = false;
+    bool abschnittsUmbruch = false; // the page break comes from \sect
     int anfang = 0;
     bool aktiv = false;
     bool fertig = false;
@@ -106,7 +121,7 @@ public:
         , m_inhalt(inhalt)
     {
         if (inhalt) {
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < AnzahlBereiche; ++i)
                 m_aus[i].cursor = QTextCursor(inhalt->dokument(Bereich(i)));
             m_seite = inhalt->seite();
         } else {
@@ -133,6 +148,10 @@ private:
     void symbol(char c);
     void text(QByteArrayView t);
     void zeichen(char16_t c);
+    void byteZeichen(quint8 b);
+    void schriftWechsel();
+    void feldBefehlFertig();
+    void kopfFussBeginnen(int bereich);
     void gruppeAuf();
     void gruppeZu();
     void ausgeben(Ausgabe &a);
@@ -148,7 +167,7 @@ private:
 
     RtfZerleger m_zerleger;
     TextInhalt *m_inhalt;
-    Ausgabe m_aus[3];
+    Ausgabe m_aus[AnzahlBereiche];
     Seite m_seite;
     std::vector<Zustand> m_stapel;
     Zustand m_z;
@@ -160,11 +179,24 @@ private:
     int m_ucRest = 0;
     int m_deff = 0;
     bool m_kopfGelesen = false, m_fussGelesen = false;
+    int m_ansicpg = 1252;
+    int m_fuehrungsbyte = -1; // first byte of a double-byte character
+    int m_fussnoten = 0;
+    bool m_fussnoteLeer = false;  // nothing of the footnote's text yet
+    bool m_fussnoteBlank = false; // a blank to come before its next word
+    bool m_titelseite = false;
+    bool m_abschnittGesehen = false;
+    bool m_formBild = false; // the shape being read gave its picture
+    QHash<int, std::pair<Zeichen, Absatz>> m_stile;
+    Zeichen m_standardZeichen; // \defchp, what \plain returns to
+    QString m_feldBefehl;
+    QStringList m_links;
     bool m_beschaedigt = false;
 
-    QHash<int, QString> m_schriften;
+    QHash<int, Schrift> m_schriften;
     int m_schriftIndex = 0;
     QString m_schriftName;
+    int m_schriftCodepage = 0;
     QList<QColor> m_farben;
     int m_rot = -1, m_gruen = -1, m_blau = -1;
     BildZustand m_bild;

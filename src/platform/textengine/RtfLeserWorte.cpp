@@ -2,6 +2,7 @@
 
 #include "textengine/Rtf.h"
 #include "textengine/Windows1252.h"
+#include "textengine/Zeichensaetze.h"
 
 namespace textcontrol::intern {
 
@@ -28,8 +29,28 @@ void Leser::wort(const Token &t)
     case Kmd::Colortbl:
         m_z.ziel = Ziel::Farben;
         return;
+    case Kmd::Stylesheet:
+        m_z.ziel = Ziel::Stile;
+        return;
+    case Kmd::Shp:
+        if (m_z.ziel == Ziel::Text) {
+            m_z.ziel = Ziel::Form;
+            m_formBild = false;
+        }
+        return;
+    case Kmd::Shprslt:
+        // the shape's stand-in for readers without shapes
+        if (m_z.ziel == Ziel::Form)
+            m_z.ziel = m_formBild ? Ziel::Ueberspringen : Ziel::Text;
+        return;
+    case Kmd::Fldinst:
+        if (m_z.ziel == Ziel::Text) {
+            m_z.ziel = Ziel::Feldbefehl;
+            m_feldBefehl.clear();
+        }
+        return;
     case Kmd::Pict:
-        if (m_z.ziel == Ziel::Text && m_bildTiefe < 0) {
+        if ((m_z.ziel == Ziel::Text || m_z.ziel == Ziel::Form) && m_bildTiefe < 0) {
             m_z.ziel = Ziel::Bild;
             m_bild = BildZustand();
             m_bildTiefe = int(m_stapel.size());
@@ -45,13 +66,17 @@ void Leser::wort(const Token &t)
             return;
         }
         gelesen = true;
-        const int i = k == Kmd::Header ? 1 : 2;
-        if (Ausgabe *alt = aus())
-            ausgeben(*alt);
-        m_aus[i].aktiv = true;
-        m_aus[i].cursor.beginEditBlock();
-        m_z.ausgabe = i;
-        m_z.a = Absatz();
+        kopfFussBeginnen(k == Kmd::Header ? 1 : 2);
+        return;
+    }
+    case Kmd::Headerf:
+    case Kmd::Footerf: {
+        const int i = k == Kmd::Headerf ? int(Bereich::ErsteKopfzeile) : int(Bereich::ErsteFusszeile);
+        if (!ganzesDokument || m_aus[i].aktiv || m_z.ausgabe != 0 || m_z.ziel != Ziel::Text) {
+            m_z.ziel = Ziel::Ueberspringen;
+            return;
+        }
+        kopfFussBeginnen(i);
         return;
     }
     case Kmd::Shppict:
@@ -80,7 +105,11 @@ void Leser::wort(const Token &t)
         return;
     }
     if (m_z.ziel == Ziel::Schriften) {
-        if (k == Kmd::F)
+        if (k == Kmd::Fcharset)
+            m_schriftCodepage = codepageVonCharset(p);
+        else if (k == Kmd::Cpg && codepageTabelle(p) != codepageTabelle(0))
+            m_schriftCodepage = p;
+        else if (k == Kmd::F)
             m_schriftIndex = p;
         else if (k == Kmd::U && p >= -32768 && p <= 65535) {
             zeichen(char16_t(p < 0 ? p + 65536 : p));
@@ -107,9 +136,72 @@ void Leser::wort(const Token &t)
         return;
     }
 
+    if (m_z.ziel == Ziel::Stile) {
+        switch (k) {
+        case Kmd::S:
+        case Kmd::Cs:
+            m_z.stil = k == Kmd::S ? begrenzt(p, 0, 1 << 20) : (1 << 21) + begrenzt(p, 0, 1 << 20);
+            m_z.z = Zeichen();
+            m_z.a = Absatz();
+            m_z.stilLeer = true;
+            return;
+        case Kmd::Sbasedon: {
+            const auto basis = m_stile.constFind(p);
+            if (m_z.stilLeer && basis != m_stile.cend()) {
+                m_z.z = basis->first;
+                m_z.a = basis->second;
+            }
+            return;
+        }
+        default:
+            break;
+        }
+        // only the formats; the style's name is no text
+        if (k < Kmd::Plain || k >= Kmd::Pagebb)
+            return;
+        m_z.stilLeer = false;
+    }
+
     switch (k) {
     case Kmd::Deff:
         m_deff = p;
+        schriftWechsel();
+        return;
+    case Kmd::Ansicpg:
+        if (p > 0 && (codepageTabelle(p) != codepageTabelle(0) || istDoppelbyteCodepage(p)))
+            m_ansicpg = p;
+        schriftWechsel();
+        return;
+    case Kmd::Titlepg:
+        m_titelseite = an;
+        return;
+    case Kmd::Marglsxn:
+    case Kmd::Margrsxn:
+    case Kmd::Margtsxn:
+    case Kmd::Margbsxn:
+    case Kmd::Pgwsxn:
+    case Kmd::Pghsxn:
+        // The first section's page is the document's page.
+        if (ganzesDokument && !m_abschnittGesehen) {
+            const int w = begrenzt(p, 0, MaxTwips);
+            switch (k) {
+            case Kmd::Marglsxn: m_seite.PageMarginL = w; break;
+            case Kmd::Margrsxn: m_seite.PageMarginR = w; break;
+            case Kmd::Margtsxn: m_seite.PageMarginT = w; break;
+            case Kmd::Margbsxn: m_seite.PageMarginB = w; break;
+            case Kmd::Pgwsxn: m_seite.PageWidth = begrenzt(p, 144, 4 * MaxTwips); break;
+            default: m_seite.PageHeight = begrenzt(p, 144, 4 * MaxTwips); break;
+            }
+        }
+        return;
+    case Kmd::Sbknone:
+        // the section just ended continues on the same page
+        if (Ausgabe *ag = aus(); ag && ag->abschnittsUmbruch)
+            ag->seitenumbruch = false;
+        return;
+    case Kmd::Sbkpage:
+        if (Ausgabe *ag = aus(); ag && ag->abschnittsUmbruch)
+            ag->seitenumbruch = true;
         return;
     case Kmd::Uc:
         m_z.uc = begrenzt(p, 0, 8);
@@ -142,7 +234,7 @@ void Leser::wort(const Token &t)
         break;
     }
 
-    if (m_z.ziel != Ziel::Text)
+    if (m_z.ziel != Ziel::Text && m_z.ziel != Ziel::Stile)
         return;
     if (m_ucRest > 0 && k != Kmd::U) {
         // a control word standing in for a \u character
@@ -158,8 +250,39 @@ void Leser::wort(const Token &t)
 
     switch (k) {
     case Kmd::Par:
-    case Kmd::Sect:
         absatzEnde();
+        break;
+    case Kmd::Sect:
+        // A new section starts a new page unless it says \sbknone.
+        if (m_z.fussnote)
+            break;
+        // \par\sect ends one paragraph, not two
+        if (Ausgabe *ag = aus(); ag && !(ag->parGesehen && ag->puffer.isEmpty() && ag->cursor.block().length() == 1))
+            absatzEnde();
+        m_abschnittGesehen = true;
+        if (Ausgabe *ag = aus()) {
+            ag->seitenumbruch = true;
+            ag->abschnittsUmbruch = true;
+        }
+        break;
+    case Kmd::Chftn:
+        if (!m_z.fussnote)
+            for (QChar c : QString::number(++m_fussnoten))
+                zeichen(c.unicode());
+        break;
+    case Kmd::S:
+        if (const auto stil = m_stile.constFind(p); stil != m_stile.cend()) {
+            const quint8 feld = z.feld;
+            const int link = z.link;
+            z = stil->first;
+            z.feld = feld;
+            z.link = link;
+            const QList<QTextOption::Tab> tabs = a.tabs;
+            a = stil->second;
+            if (a.tabs.isEmpty())
+                a.tabs = tabs;
+            schriftWechsel();
+        }
         break;
     case Kmd::Page:
         absatzEnde();
@@ -192,12 +315,29 @@ void Leser::wort(const Token &t)
     case Kmd::U:
         // Out of range: no character, and nothing stands in for it.
         if (p >= -32768 && p <= 65535) {
-            zeichen(char16_t(p < 0 ? p + 65536 : p));
+            char16_t c = char16_t(p < 0 ? p + 65536 : p);
+            // A symbol font's characters as Windows gives them (U+F020..U+F0FF)
+            if (c >= 0xF020 && c <= 0xF0FF
+                && (m_z.codepage == CodepageSymbol || m_z.codepage == CodepageWingdings))
+                c = m_z.tabelle[c & 0xFF];
+            zeichen(c);
             m_ucRest = m_z.uc;
         }
         break;
-    case Kmd::Plain: z = Zeichen(); break;
-    case Kmd::F: z.font = p; break;
+    case Kmd::Plain: {
+        // a field's result stays one through format changes
+        const quint8 feld = z.feld;
+        const int link = z.link;
+        z = m_standardZeichen;
+        z.feld = feld;
+        z.link = link;
+        schriftWechsel();
+        break;
+    }
+    case Kmd::F:
+        z.font = p;
+        schriftWechsel();
+        break;
     case Kmd::Fs: z.fs = t.hatParam && p > 0 ? begrenzt(p, 2, 3276) : 24; break;
     case Kmd::B: z.b = an; break;
     case Kmd::I: z.i = an; break;
@@ -251,6 +391,38 @@ bool Leser::sternZiel(const Token &t)
     if (!eintrag)
         return false;
     switch (eintrag->kmd) {
+    case Kmd::Shpinst:
+        return m_z.ziel == Ziel::Form;
+    case Kmd::Cs:
+        if (m_z.ziel != Ziel::Stile)
+            return false;
+        wort(t);
+        return true;
+    case Kmd::Defchp:
+        if (m_z.ziel != Ziel::Text || m_stapel.size() > 2)
+            return false;
+        m_z.ziel = Ziel::Stile;
+        m_z.stil = -2;
+        m_z.z = Zeichen();
+        return true;
+    case Kmd::Fldinst:
+        if (m_z.ziel != Ziel::Text)
+            return false;
+        m_z.ziel = Ziel::Feldbefehl;
+        m_feldBefehl.clear();
+        return true;
+    case Kmd::Footnote: {
+        // Without a footnote area on the page, the text stays at its anchor.
+        Ausgabe *a = aus();
+        if (m_z.ziel != Ziel::Text || !a || m_z.fussnote)
+            return false;
+        zeichen(u' ');
+        zeichen(u'(');
+        m_z.fussnote = true;
+        m_fussnoteLeer = true;
+        m_fussnoteBlank = false;
+        return true;
+    }
     case Kmd::Shppict:
         // holds the \pict that newer word processors write
         return m_z.ziel == Ziel::Text;
@@ -277,8 +449,10 @@ const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
     }
     QTextCharFormat f;
     const auto schrift = m_schriften.constFind(z.font < 0 ? m_deff : z.font);
-    if (schrift != m_schriften.cend()) {
-        const QString family = bildschirmSchrift(*schrift);
+    // Symbol fonts' characters are Unicode now; the default font shows them.
+    if (schrift != m_schriften.cend() && schrift->codepage != CodepageSymbol
+        && schrift->codepage != CodepageWingdings) {
+        const QString family = bildschirmSchrift(schrift->name);
         f.setFontFamilies(QStringList{family});
     }
     f.setFontPointSize(z.fs / 2.0);
@@ -292,6 +466,12 @@ const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
         f.setForeground(m_farben.at(z.cf));
     if (z.hl > 0 && z.hl < m_farben.size() && m_farben.at(z.hl).isValid())
         f.setBackground(m_farben.at(z.hl));
+    if (z.feld != 0)
+        f.setProperty(FeldEigenschaft, int(z.feld));
+    if (z.link >= 0 && z.link < m_links.size()) {
+        f.setAnchor(true);
+        f.setAnchorHref(m_links.at(z.link));
+    }
     m_letztesZeichen = z;
     m_letztesFormat = f;
     m_formatGueltig = true;
@@ -338,6 +518,51 @@ QTextBlockFormat Leser::absatzFormat(const Absatz &a, bool seitenumbruch)
     m_letztesAbsatzFormat = f;
     m_absatzGueltig = true;
     return f;
+}
+
+void Leser::kopfFussBeginnen(int i)
+{
+    if (Ausgabe *alt = aus())
+        ausgeben(*alt);
+    m_aus[i].aktiv = true;
+    m_aus[i].cursor.beginEditBlock();
+    m_z.ausgabe = i;
+    m_z.a = Absatz();
+}
+
+// The instruction of a field: page fields stay fields, a hyperlink keeps its
+// target; every other field is its result text.
+void Leser::feldBefehlFertig()
+{
+    const QStringList teile = m_feldBefehl.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    m_feldBefehl.clear();
+    if (teile.isEmpty())
+        return;
+    const QString art = teile.first().toUpper();
+    if (art == QLatin1String("PAGE")) {
+        m_z.z.feld = quint8(Feld::Seite);
+    } else if (art == QLatin1String("NUMPAGES") || art == QLatin1String("SECTIONPAGES")) {
+        m_z.z.feld = quint8(Feld::Seitenzahl);
+    } else if (art == QLatin1String("HYPERLINK") && teile.size() >= 2 && m_links.size() < 100000) {
+        QString ziel;
+        bool marke = false;
+        for (qsizetype i = 1; i < teile.size(); ++i) {
+            QString t = teile.at(i);
+            if (t == QLatin1String("\\l")) {
+                marke = true;
+                continue;
+            }
+            if (t.startsWith(QLatin1Char('\\')))
+                continue;
+            t.remove(QLatin1Char('"'));
+            ziel = marke ? QLatin1Char('#') + t : t;
+            break;
+        }
+        if (!ziel.isEmpty()) {
+            m_links.append(ziel);
+            m_z.z.link = int(m_links.size() - 1);
+        }
+    }
 }
 
 namespace {

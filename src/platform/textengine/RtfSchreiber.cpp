@@ -128,15 +128,48 @@ void RtfSchreiber::zeichenWechsel(QByteArray &out, const Zeichen &z)
         wort(out, "ul");
         break;
     }
+    // Some word processors keep super/subscript across \plain.
     if (z.hoch > 0)
         wort(out, "super");
     else if (z.hoch < 0)
         wort(out, "sub");
+    else if (m_aktuell.hoch != 0)
+        wort(out, "nosupersub");
     if (z.cf)
         wort(out, "cf", z.cf);
     if (z.hl)
         wort(out, "highlight", z.hl);
     m_aktuell = z;
+}
+
+// Page fields and hyperlinks are written as fields around their result
+// text; `f` is the format of the text that comes next.
+void RtfSchreiber::feldWechsel(QByteArray &out, const QTextCharFormat &f)
+{
+    QString feld;
+    const int art = f.intProperty(FeldEigenschaft);
+    if (art == int(Feld::Seite))
+        feld = QStringLiteral("PAGE");
+    else if (art == int(Feld::Seitenzahl))
+        feld = QStringLiteral("NUMPAGES");
+    else if (f.isAnchor() && !f.anchorHref().isEmpty())
+        feld = QStringLiteral("HYPERLINK \"") + f.anchorHref() + QLatin1Char('"');
+    if (feld == m_feld)
+        return;
+    if (!m_feld.isEmpty()) {
+        out.append("}}");
+        m_aktuell = m_vorFeld;
+        m_trenner = false;
+    }
+    m_feld = feld;
+    if (feld.isEmpty())
+        return;
+    m_vorFeld = m_aktuell;
+    out.append("{\\field{\\*\\fldinst");
+    m_trenner = true;
+    text(out, feld);
+    out.append("}{\\fldrslt");
+    m_trenner = true;
 }
 
 void RtfSchreiber::absatz(QByteArray &out, const QTextBlock &block)
@@ -304,6 +337,7 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
     out.reserve((bis - von) * 2 + 256);
     m_aktuell = Zeichen{-1};
     m_trenner = false;
+    m_feld.clear();
     // Format indexes belong to one document.
     m_zeichenZuIndex.clear();
     m_absatzZuIndex.clear();
@@ -328,6 +362,7 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
             if (fa >= fe)
                 continue;
             const QTextCharFormat f = frag.charFormat();
+            feldWechsel(out, f);
             zeichenWechsel(out, zeichenBei(frag.charFormatIndex(), f, doc));
             if (f.isImageFormat()) {
                 for (int i = fa; i < fe; ++i)
@@ -337,6 +372,7 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
                 text(out, QStringView(t).sliced(fa - frag.position(), fe - fa));
             }
         }
+        feldWechsel(out, QTextCharFormat());
         // The paragraph mark carries the block's character format (the
         // height of an empty line).
         zeichenWechsel(out, zeichenBei(block.charFormatIndex(), block.charFormat(), doc));

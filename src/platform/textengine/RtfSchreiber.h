@@ -35,6 +35,7 @@ private:
     Zeichen zeichen(const QTextCharFormat &f, const QTextDocument &doc);
     Zeichen zeichenBei(int formatIndex, const QTextCharFormat &f, const QTextDocument &doc);
     void zeichenWechsel(QByteArray &out, const Zeichen &z);
+    void feldWechsel(QByteArray &out, const QTextCharFormat &f);
     void absatz(QByteArray &out, const QTextBlock &block);
     void text(QByteArray &out, QStringView s);
     void bild(QByteArray &out, const QTextDocument &doc, const QTextCharFormat &f);
@@ -51,6 +52,8 @@ private:
     QHash<int, QByteArray> m_absatzZuIndex;
     Zeichen m_aktuell;
     bool m_trenner = false; // a control word was written last
+    QString m_feld;         // the field being written ("" none)
+    Zeichen m_vorFeld;      // the format outside it
 };
 
 } // namespace textcontrol::intern

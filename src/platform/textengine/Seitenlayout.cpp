@@ -11,7 +11,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextFragment>
 #include <algorithm>
+#include <memory>
 #include <cmath>
 
 namespace textcontrol {
@@ -49,6 +51,13 @@ Seitensatz::Seitensatz(QTextDocument *text, QTextDocument *kopf, QTextDocument *
 {
 }
 
+void Seitensatz::setzeErsteSeite(QTextDocument *kopf, QTextDocument *fuss)
+{
+    m_ersterKopf = kopf;
+    m_ersterFuss = fuss;
+    m_offen = true;
+}
+
 void Seitensatz::setze(const Seitenmasse &eingabe, bool kopfAn, bool fussAn, double boxBreite)
 {
     Seitenmasse m = eingabe;
@@ -82,7 +91,7 @@ void Seitensatz::anwenden() const
     }
     m_offen = false;
     const double breite = (m_masse.breite - m_masse.randLinks - m_masse.randRechts) / E;
-    for (QTextDocument *d : {m_kopf, m_fuss}) {
+    for (QTextDocument *d : {m_kopf, m_fuss, m_ersterKopf, m_ersterFuss}) {
         if (d && (d->documentMargin() != 0 || d->textWidth() != breite)) {
             d->setDocumentMargin(0);
             d->setTextWidth(breite);
@@ -90,6 +99,8 @@ void Seitensatz::anwenden() const
     }
     m_kopfHoehe = inhaltsHoehe(m_kopf);
     m_fussHoehe = inhaltsHoehe(m_fuss);
+    m_ersterKopfHoehe = m_masse.ersteSeiteEigen ? inhaltsHoehe(m_ersterKopf) : 0;
+    m_ersterFussHoehe = m_masse.ersteSeiteEigen ? inhaltsHoehe(m_ersterFuss) : 0;
     randSetzen();
 }
 
@@ -106,6 +117,8 @@ bool Seitensatz::kopfFussNachfuehren()
     anwenden();
     const double k = inhaltsHoehe(m_kopf);
     const double f = inhaltsHoehe(m_fuss);
+    m_ersterKopfHoehe = m_masse.ersteSeiteEigen ? inhaltsHoehe(m_ersterKopf) : 0;
+    m_ersterFussHoehe = m_masse.ersteSeiteEigen ? inhaltsHoehe(m_ersterFuss) : 0;
     if (k == m_kopfHoehe && f == m_fussHoehe) {
         return false;
     }
@@ -127,8 +140,9 @@ double Seitensatz::textOben() const
         return 0;
     }
     double oben = m_masse.randOben;
-    if (m_kopfAn && m_kopfHoehe > 0) {
-        oben = std::max(oben, m_masse.kopfAbstand + m_kopfHoehe);
+    const double kopf = std::max(m_kopfHoehe, m_ersterKopfHoehe);
+    if (m_kopfAn && kopf > 0) {
+        oben = std::max(oben, m_masse.kopfAbstand + kopf);
     }
     return std::min(oben, m_masse.hoehe - kMindestTextHoehe);
 }
@@ -140,8 +154,9 @@ double Seitensatz::textUnten() const
         return textHoehe();
     }
     double unten = m_masse.randUnten;
-    if (m_fussAn && m_fussHoehe > 0) {
-        unten = std::max(unten, m_masse.fussAbstand + m_fussHoehe);
+    const double fuss = std::max(m_fussHoehe, m_ersterFussHoehe);
+    if (m_fussAn && fuss > 0) {
+        unten = std::max(unten, m_masse.fussAbstand + fuss);
     }
     return std::max(m_masse.hoehe - unten, textOben() + kMindestTextHoehe);
 }
@@ -249,6 +264,45 @@ void Seitensatz::zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &
     p.restore();
 }
 
+void Seitensatz::zeichneKopfFuss(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m,
+                                 const QColor &textFarbe, int seite, int seiten)
+{
+    if (!doc) {
+        return;
+    }
+    // The fields' places, last first so that replacing keeps the others'.
+    struct Stelle {
+        int anfang, laenge;
+        Feld art;
+    };
+    QVector<Stelle> stellen;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int art = f.charFormat().intProperty(FeldEigenschaft);
+            if (art == int(Feld::Seite) || art == int(Feld::Seitenzahl)) {
+                stellen.prepend({f.position(), f.length(), Feld(art)});
+            }
+        }
+    }
+    if (stellen.isEmpty()) {
+        zeichneDokument(p, doc, clip, m, textFarbe);
+        return;
+    }
+    std::unique_ptr<QTextDocument> kopie(doc->clone());
+    kopie->setDocumentMargin(doc->documentMargin());
+    richteLayoutEin(kopie.get());
+    kopie->setTextWidth(doc->textWidth());
+    for (const Stelle &s : stellen) {
+        QTextCursor c(kopie.get());
+        c.setPosition(s.anfang);
+        c.setPosition(s.anfang + s.laenge, QTextCursor::KeepAnchor);
+        const QTextCharFormat format = c.charFormat();
+        c.insertText(QString::number(s.art == Feld::Seite ? seite + 1 : seiten), format);
+    }
+    zeichneDokument(p, kopie.get(), clip, m, textFarbe);
+}
+
 void Seitensatz::zeichneSeite(QPainter &p, int index, const Optionen &o) const
 {
     anwenden();
@@ -262,18 +316,26 @@ void Seitensatz::zeichneSeite(QPainter &p, int index, const Optionen &o) const
         p.fillRect(sicht, Qt::white);
     }
     if (!istBox() && o.mitKopfFuss) {
-        if (m_kopfAn && m_kopfHoehe > 0) {
+        const bool erste = ersteEigen(index);
+        QTextDocument *kopf = erste ? m_ersterKopf : m_kopf;
+        QTextDocument *fuss = erste ? m_ersterFuss : m_fuss;
+        const double kopfHoehe = erste ? m_ersterKopfHoehe : m_kopfHoehe;
+        const double fussHoehe = erste ? m_ersterFussHoehe : m_fussHoehe;
+        const int seitenZahl = seiten();
+        if (m_kopfAn && kopfHoehe > 0) {
             const QPointF u = kopfUrsprung();
             p.save();
             p.translate(u);
-            zeichneDokument(p, m_kopf, sicht.translated(-u), o.kopf, o.textFarbe);
+            zeichneKopfFuss(p, kopf, sicht.translated(-u), erste ? Markierung{} : o.kopf, o.textFarbe, index,
+                            seitenZahl);
             p.restore();
         }
-        if (m_fussAn && m_fussHoehe > 0) {
-            const QPointF u = fussUrsprung();
+        if (m_fussAn && fussHoehe > 0) {
+            const QPointF u(m_masse.randLinks, m_masse.hoehe - m_masse.fussAbstand - fussHoehe);
             p.save();
             p.translate(u);
-            zeichneDokument(p, m_fuss, sicht.translated(-u), o.fuss, o.textFarbe);
+            zeichneKopfFuss(p, fuss, sicht.translated(-u), erste ? Markierung{} : o.fuss, o.textFarbe, index,
+                            seitenZahl);
             p.restore();
         }
     }

@@ -26,6 +26,7 @@ struct Seitenmasse {
     double randUnten = 1134;
     double kopfAbstand = 720; // header's top from the page's top edge
     double fussAbstand = 720; // footer's bottom from the page's bottom edge
+    bool ersteSeiteEigen = false; // page 1 shows the first-page header and footer
     bool operator==(const Seitenmasse &) const = default;
 };
 
@@ -45,6 +46,11 @@ class Seitensatz
 {
 public:
     Seitensatz(QTextDocument *text, QTextDocument *kopf, QTextDocument *fuss);
+
+    // The first page's own header and footer, used when the settings say
+    // ersteSeiteEigen. The main text's top and bottom make room for the
+    // taller of the two headers (footers).
+    void setzeErsteSeite(QTextDocument *kopf, QTextDocument *fuss);
 
     // Takes new settings. They are applied (frame margins, widths, page
     // size: one new layout) when the layout is next needed, so a row of
@@ -89,6 +95,10 @@ public:
     // Paints one document at its origin (painter in twips) with selection.
     static void zeichneDokument(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m,
                                 const QColor &textFarbe = Qt::black);
+    // A header or footer for page `seite` (from 0) of `seiten`: page fields
+    // (see TextInhalt.h) show that page's values.
+    static void zeichneKopfFuss(QPainter &p, QTextDocument *doc, const QRectF &clip, const Markierung &m,
+                                const QColor &textFarbe, int seite, int seiten);
 
     // Checks whether the header or footer height changed since the last
     // setze(); returns true when the main text had to be re-margined.
@@ -100,18 +110,23 @@ public:
 
 private:
     static double inhaltsHoehe(QTextDocument *doc);
+    bool ersteEigen(int index) const { return index == 0 && m_masse.ersteSeiteEigen; }
     void anwenden() const;
     void randSetzen() const;
 
     QTextDocument *m_text;
     QTextDocument *m_kopf;
     QTextDocument *m_fuss;
+    QTextDocument *m_ersterKopf = nullptr;
+    QTextDocument *m_ersterFuss = nullptr;
     Seitenmasse m_masse;
     bool m_kopfAn = false;
     bool m_fussAn = false;
     double m_boxBreite = 0;
     mutable double m_kopfHoehe = 0;
     mutable double m_fussHoehe = 0;
+    mutable double m_ersterKopfHoehe = 0;
+    mutable double m_ersterFussHoehe = 0;
     mutable bool m_offen = true;
 };
 

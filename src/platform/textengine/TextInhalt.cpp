@@ -4,6 +4,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFormat>
 
 namespace textcontrol {
 
@@ -41,7 +42,10 @@ TextInhalt::TextInhalt(QObject *parent)
     , m_haupt(neuesDokument(this))
     , m_kopf(neuesDokument(this))
     , m_fuss(neuesDokument(this))
+    , m_ersterKopf(neuesDokument(this))
+    , m_ersterFuss(neuesDokument(this))
 {
+    static_assert(FeldEigenschaft == QTextFormat::UserProperty + 1);
 }
 
 TextInhalt::~TextInhalt() = default;
@@ -53,6 +57,10 @@ QTextDocument *TextInhalt::dokument(Bereich b) const
         return m_kopf;
     case Bereich::Fusszeile:
         return m_fuss;
+    case Bereich::ErsteKopfzeile:
+        return m_ersterKopf;
+    case Bereich::ErsteFusszeile:
+        return m_ersterFuss;
     case Bereich::Haupttext:
         break;
     }
@@ -69,7 +77,7 @@ void TextInhalt::setzeSeite(const Seite &s)
 
 void TextInhalt::leeren()
 {
-    for (QTextDocument *d : {m_haupt, m_kopf, m_fuss})
+    for (QTextDocument *d : {m_haupt, m_kopf, m_fuss, m_ersterKopf, m_ersterFuss})
         d->clear();
 }
 

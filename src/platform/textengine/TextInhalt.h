@@ -22,7 +22,16 @@ inline constexpr double TwipsProEinheit = 15.0;
 inline constexpr double twipsZuEinheit(double twips) { return twips / TwipsProEinheit; }
 inline constexpr double einheitZuTwips(double einheit) { return einheit * TwipsProEinheit; }
 
-enum class Bereich { Haupttext, Kopfzeile, Fusszeile };
+// The first-page header and footer are used on page 1 when
+// Seite::ErsteSeiteEigen is set (RTF \titlepg); the others on every page.
+enum class Bereich { Haupttext, Kopfzeile, Fusszeile, ErsteKopfzeile, ErsteFusszeile };
+inline constexpr int AnzahlBereiche = 5;
+
+// Fields whose result depends on the page it is shown on. A field's result
+// text carries the kind in this character-format property; page painting
+// puts the page's value in its place.
+enum class Feld { Keins, Seite, Seitenzahl };
+inline constexpr int FeldEigenschaft = 0x100000 + 1; // QTextFormat::UserProperty + 1
 
 // Page size, margins and header/footer distances in twips. Margins may be
 // fractional (850.5 twips is a real value); they are stored exactly.
@@ -35,6 +44,7 @@ struct Seite {
     double PageMarginB = 1134;
     int HeaderDistance = 720; // header's distance from the top edge
     int FooterDistance = 720; // footer's distance from the bottom edge
+    bool ErsteSeiteEigen = false; // page 1 has its own header and footer
     bool operator==(const Seite &) const = default;
 };
 
@@ -67,6 +77,8 @@ public:
     QTextDocument *haupttext() const { return dokument(Bereich::Haupttext); }
     QTextDocument *kopfzeile() const { return dokument(Bereich::Kopfzeile); }
     QTextDocument *fusszeile() const { return dokument(Bereich::Fusszeile); }
+    QTextDocument *ersteKopfzeile() const { return dokument(Bereich::ErsteKopfzeile); }
+    QTextDocument *ersteFusszeile() const { return dokument(Bereich::ErsteFusszeile); }
 
     const Seite &seite() const { return m_seite; }
     void setzeSeite(const Seite &s);
@@ -100,6 +112,8 @@ private:
     QTextDocument *m_haupt;
     QTextDocument *m_kopf;
     QTextDocument *m_fuss;
+    QTextDocument *m_ersterKopf;
+    QTextDocument *m_ersterFuss;
     Seite m_seite;
 };
 

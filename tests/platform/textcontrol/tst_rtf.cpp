@@ -258,7 +258,7 @@ private slots:
                           "\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}}}"
                           "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\ls1\\li720\\fi-360 Kies\\par"
                           "{\\pntext\\f1 \\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}Sand\\par}")
-            << QStringLiteral("·\tKies\r\n·\tSand\r\n") << QStringLiteral("einzug");
+            << QStringLiteral("•\tKies\r\n•\tSand\r\n") << QStringLiteral("einzug");
         QTest::newRow("Sonderzeichen")
             << QByteArray("{\\rtf1 a\\~b\\_c\\-d\\{\\}\\\\\\emdash\\endash\\bullet\\lquote\\rquote x\\line y"
                           "\\uc0\\u8364 \\uc2\\u8364\\'80\\'80z\\uc1\\u-10179?\\u-8704?}")
