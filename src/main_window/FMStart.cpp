@@ -1,4 +1,7 @@
 #include "main_window/FMStart.h"
+#include "main_window/FMStartMenue.h"
+#include "main_window/FMStartUi.h"
+#include "main_window/PanelListen.h"
 
 #include "druck/Druckerdialog.h"
 
@@ -50,13 +53,10 @@ FMStart::FMStart(QWidget *parent)
     QFont schrift = font();
     schrift.setPointSize(8);
     setFont(schrift);
-    Flaeche = new QWidget(this);
-    Flaeche->setObjectName(QStringLiteral("Flaeche"));
-    setCentralWidget(Flaeche);
-    Flaeche->installEventFilter(this);
-
-    SteuerelementeAufbauen();
-    MenuesAufbauen();
+    ui = std::make_unique<FMStartUi>();
+    ui->aufbauen(*this);
+    ui->Flaeche->installEventFilter(this);
+    PanelListenAnlegen();
     MenueVerbinden();
 
     m_splash = new Splash(this);
@@ -70,15 +70,25 @@ FMStart::FMStart(QWidget *parent)
 
 FMStart::~FMStart() = default;
 
-bool FMStart::NormalModus() const { return M_Edit[15]->isChecked(); }
+textcontrol::TextControl *FMStart::RTXT() const { return ui->RTXT; }
+textcontrol::TextControl *FMStart::DummyTxt() const { return ui->DummyTxt; }
+const QList<textcontrol::TextControl *> &FMStart::TXTEdit() const { return ui->TXTEdit; }
+const QList<textcontrol::TextControl *> &FMStart::DummyBoxTxt() const { return ui->DummyBoxTxt; }
+textcontrol::ButtonBar *FMStart::TXButtonBar1() const { return ui->TXButtonBar1; }
+textcontrol::Ruler *FMStart::TXRuler1() const { return ui->TXRuler1; }
+textcontrol::StatusBar *FMStart::TXStatusBar1() const { return ui->TXStatusBar1; }
+QListWidget *FMStart::LEADImgList1() const { return ui->LEADImgList1; }
+QMenu *FMStart::mAnwesenheit() const { return ui->mAnwesenheit; }
+
+bool FMStart::NormalModus() const { return ui->M_Edit[FMStartMenue::Normal]->isChecked(); }
 
 bool FMStart::DeckblattAusgewaehlt() const
 {
-    const QListWidgetItem *deckblatt = LEADImgList1->item(0);
+    const QListWidgetItem *deckblatt = ui->LEADImgList1->item(0);
     return !deckblatt || deckblatt->isSelected();
 }
 
-bool FMStart::BausteineGedrueckt() const { return cmdBausteine->isChecked(); }
+bool FMStart::BausteineGedrueckt() const { return ui->cmdBausteine->isChecked(); }
 
 // ---------------------------------------------------------------- kind and circle
 
@@ -103,38 +113,38 @@ void FMStart::o_Art_Click(int Index)
         Protokoll(QStringLiteral("fmstart.o_art_Click"), QStringLiteral("Index"), texte.logText);
         werte.Versandart = static_cast<unsigned char>(Index);
         for (int i = 0; i < 3; ++i) {
-            fr_Adresse[i]->setVisible(i == Index && !gedrueckt);
+            ui->fr_Adresse[i]->setVisible(i == Index && !gedrueckt);
         }
-        cmdSend->setText(texte.cmdSend);
-        fr_Betreff->setTitle(texte.fr_Betreff);
-        fr_Edit->setTitle(texte.fr_Edit);
+        ui->cmdSend->setText(texte.cmdSend);
+        ui->fr_Betreff->setTitle(texte.fr_Betreff);
+        ui->fr_Edit->setTitle(texte.fr_Edit);
         // The letter on its cover page (or with no pages) carries the letter head.
         const bool kopfUndFuss = Index == Korrespondenzart::Brief && DeckblattAusgewaehlt();
         EditorEinstellen(bearbeiten, kopfUndFuss);
     }
     Protokoll(QStringLiteral("fmstart.o_art_Click"), QStringLiteral("Allgemeineeinstellungen"), QString());
 
-    const QString konto = txt_KKRNr->text();
+    const QString konto = ui->txt_KKRNr->text();
     if (!konto.isEmpty() && konto != QLatin1String("0")) {
         // Here the address is reloaded for the new kind: the account number's
         // Enter handler with Shift (key 13, shift 1), which inserts no
         // salutation. It comes with the address fetching.
     }
 
-    const auto fld = runtime::twipsGeometrie(fld_Baustein);
-    runtime::setzeTop(fr_Bausteine[1], FMStartLayout::BausteinRahmenTop(fld));
-    runtime::setzeTop(fr_Bausteine[2], runtime::twipsGeometrie(fr_Bausteine[1]).Top);
-    runtime::setzeTop(fr_Betreff, FMStartLayout::BetreffTop(fld, gedrueckt));
-    runtime::setzeTop(fr_Edit, runtime::twipsGeometrie(fr_Betreff).Top + runtime::twipsGeometrie(fr_Betreff).Height);
+    const auto fld = runtime::twipsGeometrie(ui->fld_Baustein);
+    runtime::setzeTop(ui->fr_Bausteine[1], FMStartLayout::BausteinRahmenTop(fld));
+    runtime::setzeTop(ui->fr_Bausteine[2], runtime::twipsGeometrie(ui->fr_Bausteine[1]).Top);
+    runtime::setzeTop(ui->fr_Betreff, FMStartLayout::BetreffTop(fld, gedrueckt));
+    runtime::setzeTop(ui->fr_Edit, runtime::twipsGeometrie(ui->fr_Betreff).Top + runtime::twipsGeometrie(ui->fr_Betreff).Height);
 
     if (isMinimized() || Index < 0 || Index > 2) {
         return;
     }
     Form_Resize();
-    runtime::setzeTwipsGeometrie(b_Einfuegen[2],
-                                 FMStartLayout::AnredeKnopf(runtime::twipsGeometrie(b_Einfuegen[2]),
-                                                            runtime::twipsGeometrie(fr_Adresse[Index]),
-                                                            runtime::twipsGeometrie(txt_AdAnrede[Index])));
+    runtime::setzeTwipsGeometrie(ui->b_Einfuegen[2],
+                                 FMStartLayout::AnredeKnopf(runtime::twipsGeometrie(ui->b_Einfuegen[2]),
+                                                            runtime::twipsGeometrie(ui->fr_Adresse[Index]),
+                                                            runtime::twipsGeometrie(ui->txt_AdAnrede[Index])));
 }
 
 void FMStart::o_KontoKreis_Click(int Index)
@@ -154,55 +164,55 @@ void FMStart::Form_Resize()
     if (isMinimized()) {
         return;
     }
-    const double dpi = runtime::dpiVon(Flaeche);
+    const double dpi = runtime::dpiVon(ui->Flaeche);
     FMStartLayout::Eingaben e;
-    e.scaleWidth = runtime::pixelZuTwips(Flaeche->width(), dpi);
-    e.scaleHeight = runtime::pixelZuTwips(Flaeche->height(), dpi);
+    e.scaleWidth = runtime::pixelZuTwips(ui->Flaeche->width(), dpi);
+    e.scaleHeight = runtime::pixelZuTwips(ui->Flaeche->height(), dpi);
     e.bausteineGedrueckt = BausteineGedrueckt();
-    e.seitenlisteSichtbar = !LEADImgList1->isHidden();
-    e.fld_Baustein = runtime::twipsGeometrie(fld_Baustein);
-    e.fr_Betreff = runtime::twipsGeometrie(fr_Betreff);
-    e.txt_Betreff = runtime::twipsGeometrie(txt_Betreff);
-    e.fr_Edit = runtime::twipsGeometrie(fr_Edit);
-    e.TXButtonBar1 = runtime::twipsGeometrie(TXButtonBar1);
-    e.TXRuler1 = runtime::twipsGeometrie(TXRuler1);
-    e.ImgLstFileName = runtime::twipsGeometrie(ImgLstFileName);
-    e.LEADImgList1 = runtime::twipsGeometrie(LEADImgList1);
-    e.RTXT = runtime::twipsGeometrie(RTXT);
-    e.TXStatusBar1 = runtime::twipsGeometrie(TXStatusBar1);
+    e.seitenlisteSichtbar = !ui->LEADImgList1->isHidden();
+    e.fld_Baustein = runtime::twipsGeometrie(ui->fld_Baustein);
+    e.fr_Betreff = runtime::twipsGeometrie(ui->fr_Betreff);
+    e.txt_Betreff = runtime::twipsGeometrie(ui->txt_Betreff);
+    e.fr_Edit = runtime::twipsGeometrie(ui->fr_Edit);
+    e.TXButtonBar1 = runtime::twipsGeometrie(ui->TXButtonBar1);
+    e.TXRuler1 = runtime::twipsGeometrie(ui->TXRuler1);
+    e.ImgLstFileName = runtime::twipsGeometrie(ui->ImgLstFileName);
+    e.LEADImgList1 = runtime::twipsGeometrie(ui->LEADImgList1);
+    e.RTXT = runtime::twipsGeometrie(ui->RTXT);
+    e.TXStatusBar1 = runtime::twipsGeometrie(ui->TXStatusBar1);
 
     const auto r = FMStartLayout::Berechnen(e);
-    runtime::setzeTwipsGeometrie(fr_Betreff, r.fr_Betreff);
-    runtime::setzeTwipsGeometrie(txt_Betreff, r.txt_Betreff);
-    runtime::setzeTwipsGeometrie(fr_Edit, r.fr_Edit);
-    runtime::setzeTwipsGeometrie(TXButtonBar1, r.TXButtonBar1);
-    runtime::setzeTwipsGeometrie(TXRuler1, r.TXRuler1);
-    runtime::setzeTwipsGeometrie(RTXT, r.RTXT);
-    runtime::setzeTwipsGeometrie(LEADImgList1, r.LEADImgList1);
-    runtime::setzeTwipsGeometrie(ImgLstFileName, r.ImgLstFileName);
-    runtime::setzeTwipsGeometrie(TXStatusBar1, r.TXStatusBar1);
+    runtime::setzeTwipsGeometrie(ui->fr_Betreff, r.fr_Betreff);
+    runtime::setzeTwipsGeometrie(ui->txt_Betreff, r.txt_Betreff);
+    runtime::setzeTwipsGeometrie(ui->fr_Edit, r.fr_Edit);
+    runtime::setzeTwipsGeometrie(ui->TXButtonBar1, r.TXButtonBar1);
+    runtime::setzeTwipsGeometrie(ui->TXRuler1, r.TXRuler1);
+    runtime::setzeTwipsGeometrie(ui->RTXT, r.RTXT);
+    runtime::setzeTwipsGeometrie(ui->LEADImgList1, r.LEADImgList1);
+    runtime::setzeTwipsGeometrie(ui->ImgLstFileName, r.ImgLstFileName);
+    runtime::setzeTwipsGeometrie(ui->TXStatusBar1, r.TXStatusBar1);
 }
 
 void FMStart::cmdBausteine_Click()
 {
     if (BausteineGedrueckt()) {
-        fld_Baustein->hide();
-        fr_Bausteine[1]->hide();
-        fr_Bausteine[2]->hide();
-        for (QGroupBox *fr : fr_Adresse) {
+        ui->fld_Baustein->hide();
+        ui->fr_Bausteine[1]->hide();
+        ui->fr_Bausteine[2]->hide();
+        for (QGroupBox *fr : ui->fr_Adresse) {
             fr->hide();
         }
-        b_Einfuegen[2]->hide();
+        ui->b_Einfuegen[2]->hide();
     } else {
-        fld_Baustein->show();
+        ui->fld_Baustein->show();
         fld_Baustein_Click();
         const int art = Werte().Versandart;
         for (int i = 0; i < 3; ++i) {
             if (i == art) {
-                fr_Adresse[i]->show();
+                ui->fr_Adresse[i]->show();
             }
         }
-        b_Einfuegen[2]->show();
+        ui->b_Einfuegen[2]->show();
     }
     Form_Resize();
 }
@@ -211,25 +221,25 @@ void FMStart::cmdBausteine_Click()
 
 void FMStart::fld_Baustein_Click()
 {
-    const int tab = fld_Baustein->Tab();
+    const int tab = ui->fld_Baustein->Tab();
     if (tab < 1 || tab > 2) {
         return;
     }
-    if (tab == m_panelTab && !fr_Bausteine[m_panelTab]->isHidden()) {
+    if (tab == m_panelTab && !ui->fr_Bausteine[m_panelTab]->isHidden()) {
         return;
     }
     if (m_panelTab >= 1 && m_panelTab <= 2) {
-        fr_Bausteine[m_panelTab]->hide();
+        ui->fr_Bausteine[m_panelTab]->hide();
     }
-    fr_Bausteine[tab]->show();
-    fr_Bausteine[tab]->raise();
+    ui->fr_Bausteine[tab]->show();
+    ui->fr_Bausteine[tab]->raise();
     m_panelTab = tab;
     if (tab == 1) {
-        lstBausteine->clear();
-        O_BausteinAuswahl[3]->setChecked(true);
+        m_vorlagenBausteine->clear();
+        ui->O_BausteinAuswahl[3]->setChecked(true);
         O_BausteinAuswahl_Click(3);
     } else {
-        O_BausteinAuswahl[0]->setChecked(true);
+        ui->O_BausteinAuswahl[0]->setChecked(true);
         O_BausteinAuswahl_Click(0);
     }
 }
@@ -242,8 +252,8 @@ void FMStart::O_BausteinAuswahl_Click(int Index)
     } else if (Index == 1 || Index == 3) {
         werte.PersonalFilter = cacheapi::Sitzungsdaten().Personalcode;
     }
-    txtPersonal[0]->setText(werte.PersonalFilter);
-    txtPersonal[1]->setText(werte.PersonalFilter);
+    ui->txtPersonal[0]->setText(werte.PersonalFilter);
+    ui->txtPersonal[1]->setText(werte.PersonalFilter);
     txtArtErmitteln();
     txtVorlageErmitteln();
 }
@@ -255,8 +265,8 @@ void FMStart::Form_GotFocus()
         return;
     }
     const int index = filter == QLatin1String("ALLE") ? 0 : 1;
-    if (!O_BausteinAuswahl[index]->isChecked()) {
-        O_BausteinAuswahl[index]->setChecked(true);
+    if (!ui->O_BausteinAuswahl[index]->isChecked()) {
+        ui->O_BausteinAuswahl[index]->setChecked(true);
         O_BausteinAuswahl_Click(index);
     }
 }
@@ -306,14 +316,14 @@ void FMStart::BeendenVonAussen(int unloadMode)
 
 bool FMStart::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Flaeche && event->type() == QEvent::Resize) {
+    if (watched == ui->Flaeche && event->type() == QEvent::Resize) {
         Form_Resize();
-    } else if (watched == txtStelle && event->type() == QEvent::FocusOut) {
+    } else if (watched == ui->txtStelle && event->type() == QEvent::FocusOut) {
         // Its own drop-down list and a switch to another window take the
         // focus only for a while: the focus has not gone to another control.
         const auto grund = static_cast<QFocusEvent *>(event)->reason();
         const QWidget *neu = QApplication::focusWidget();
-        const bool eigeneListe = neu && neu->window() == txtStelle->view()->window();
+        const bool eigeneListe = neu && neu->window() == ui->txtStelle->view()->window();
         if (!eigeneListe && grund != Qt::PopupFocusReason && grund != Qt::ActiveWindowFocusReason) {
             txtStelle_LostFocus();
         }
@@ -343,7 +353,7 @@ void FMStart::showEvent(QShowEvent *event)
         m_schonGezeigt = true;
         // The editor set-up ends with the focus in the editor; during start-up
         // the window was not shown yet, so the first showing puts it there.
-        RTXT->SetFocus();
+        ui->RTXT->SetFocus();
     }
 }
 

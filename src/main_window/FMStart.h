@@ -1,27 +1,21 @@
 #pragma once
 // The correspondence main window. Creating it builds every control of the
 // window with its design geometry in twips; Form_Load starts the program.
-// Controls keep the names of the original form; control arrays are arrays
-// here, indexed as there (unused elements are nullptr).
+// The controls live in the private FMStartUi; other windows reach the few
+// they work with through the accessors below.
 
 #include "forms/TwipsGeometrie.h"
 
 #include <QMainWindow>
 #include <QPointer>
-#include <array>
 #include <memory>
 
 class QAction;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTimer;
-class Register;
+class AbfrageListe;
+class VorlagenBausteine;
+struct FMStartUi;
 namespace druck {
 class Druckerdialog;
 }
@@ -105,96 +99,21 @@ public:
     // Page of the image document shown in the editor (0 = cover page).
     int AktuelleSeite = 0;
 
-    // ---- controls ----
-    QWidget *Flaeche = nullptr; // the inner area (ScaleWidth x ScaleHeight)
-
-    QGroupBox *fr_Art = nullptr;
-    std::array<QRadioButton *, 3> o_Art{};
-    QGroupBox *fr_KontoKreis = nullptr;
-    std::array<QRadioButton *, 2> o_KontoKreis{};
-    QLineEdit *txt_KKRNr = nullptr;
-    QPushButton *b_KKRSuche = nullptr;
-    QPushButton *cmdSend = nullptr;
-    QPushButton *cmbUser = nullptr;
-    QPushButton *cmbDruckvorschau = nullptr;
-    QPushButton *cmdBausteine = nullptr;
-
-    // Address frames, one per kind; the boxes are indexed by the kind.
-    std::array<QGroupBox *, 3> fr_Adresse{};
-    std::array<QLineEdit *, 3> txt_AdName{};
-    std::array<QLineEdit *, 3> txt_AdAnrede{};
-    std::array<QLineEdit *, 3> txt_AdKurzAnrede{};
-    std::array<QComboBox *, 3> cmb_AdzuHanden{};
-    std::array<QLineEdit *, 3> txt_AdStrasse{}; // txt_AdStraße
-    std::array<QLineEdit *, 3> txt_AdPLZ{};
-    std::array<QLineEdit *, 3> txt_AdOrt{};
-    std::array<QLineEdit *, 3> txt_AdEMail{};
-    QGroupBox *fr_Faxnummern = nullptr;
-    std::array<QLineEdit *, 1> txt_AdFaxnummer{};
-    QLineEdit *txt_AdFaxnummerFa = nullptr;
-    QLineEdit *txt_AdFaxnummerLa = nullptr;
-    QLineEdit *txt_AdFaxnummerK = nullptr;
-    QLabel *lbl_Sendenummer = nullptr;
-    std::array<QPushButton *, 4> b_Einfuegen{}; // b_Einfügen
-
-    // Text-module and template panel (frames 1 templates, 2 modules).
-    Register *fld_Baustein = nullptr;
-    std::array<QGroupBox *, 3> fr_Bausteine{};
-    QComboBox *txtArt = nullptr;
-    QComboBox *txtStelle = nullptr;
-    QComboBox *txtStelleBez = nullptr;
-    QComboBox *txtVorlage = nullptr;
-    QListWidget *lstBausteine = nullptr;
-    std::array<QLineEdit *, 2> txtFirma{};
-    std::array<QLineEdit *, 2> txtPersonal{};
-    std::array<QGroupBox *, 2> fr_Bausteinauswahl{};
-    std::array<QRadioButton *, 4> O_BausteinAuswahl{};
-
-    QGroupBox *fr_Betreff = nullptr;
-    QLineEdit *txt_Betreff = nullptr;
-
-    QGroupBox *fr_Edit = nullptr;
-    textcontrol::ButtonBar *TXButtonBar1 = nullptr;
-    textcontrol::Ruler *TXRuler1 = nullptr;
-    textcontrol::StatusBar *TXStatusBar1 = nullptr;
-    textcontrol::TextControl *RTXT = nullptr;
-    QLabel *ImgLstFileName = nullptr;
-    QListWidget *LEADImgList1 = nullptr;
-    // Floating boxes over RTXT, numbered from 1 without gaps; element 0 unused.
-    QList<textcontrol::TextControl *> TXTEdit;
-    textcontrol::TextControl *DummyTxt = nullptr; // off-screen background
-    QList<textcontrol::TextControl *> DummyBoxTxt; // its boxes, numbered like TXTEdit
-
-    QTimer *Timer1 = nullptr;
-    QTimer *TimerArchivFileLaden = nullptr;
-    QTimer *TimerFocusNachBildLaden = nullptr;
-
-    // ---- menus ----
-    QMenu *Datei = nullptr;
-    QAction *mDefBausteine = nullptr;
-    QAction *mDefVorlagen = nullptr;
-    std::array<QAction *, 9> M_File{}; // 6, 7, 8
-    QAction *mLogin = nullptr;
-    QAction *Beenden = nullptr;
-    QMenu *H_Edit = nullptr;
-    std::array<QAction *, 21> M_Edit{};
-    QMenu *H_Format = nullptr;
-    std::array<QAction *, 3> M_Format{};
-    QMenu *H_FaxServer = nullptr;
-    std::array<QAction *, 5> M_FaxServer{};
-    QMenu *H_MailServer = nullptr;
-    std::array<QAction *, 5> m_Mailbox{};
-    QMenu *mAnwesenheit = nullptr;
-    QAction *mStatusMail = nullptr;
-    QMenu *Hilfe = nullptr;
-    QAction *HilfeUeber = nullptr;
-    QAction *mProgrammverlauf = nullptr;
-    QMenu *Rechtsklick = nullptr;
-    std::array<QAction *, 21> M_Rechts{};
-    QMenu *RechtsKlickEditBox = nullptr;
-    std::array<QAction *, 2> M_RechtsEditBox{};
-    // mUser(0) is the heading; the watched mailboxes follow.
-    QList<QAction *> mUser() const;
+    // ---- controls other windows work with ----
+    // The main editor, the off-screen editor of the document functions and
+    // the floating boxes over each (numbered from 1; element 0 unused).
+    textcontrol::TextControl *RTXT() const;
+    textcontrol::TextControl *DummyTxt() const;
+    const QList<textcontrol::TextControl *> &TXTEdit() const;
+    const QList<textcontrol::TextControl *> &DummyBoxTxt() const;
+    // The bars the editor set-up binds to the editor being worked in.
+    textcontrol::ButtonBar *TXButtonBar1() const;
+    textcontrol::Ruler *TXRuler1() const;
+    textcontrol::StatusBar *TXStatusBar1() const;
+    // The page thumbnails of an image document.
+    QListWidget *LEADImgList1() const;
+    // The presence sub-menu that holds the watched mailboxes.
+    QMenu *mAnwesenheit() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -203,12 +122,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void SteuerelementeAufbauen();
-    void AdressrahmenAufbauen();
-    void PanelAufbauen();
-    void EditorrahmenAufbauen();
-    void MenuesAufbauen();
+    friend struct FMStartTestzugang; // the tests reach every control
     void MenueVerbinden();
+    // The panel's lists and the models they show.
+    void PanelListenAnlegen();
     void Startparameter();
     void EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss);
     // Page height and width (twips) on RTXT and DummyTxt.
@@ -220,6 +137,12 @@ private:
     void DruckOhneArchiv();
     void DruckvorschauZeigen();
 
+    std::unique_ptr<FMStartUi> ui;
+    AbfrageListe *m_arten = nullptr;
+    AbfrageListe *m_stellen = nullptr;
+    AbfrageListe *m_stellenBez = nullptr;
+    AbfrageListe *m_vorlagen = nullptr;
+    VorlagenBausteine *m_vorlagenBausteine = nullptr;
     std::unique_ptr<druck::Druckerdialog> m_cmDialog1;
     Splash *m_splash = nullptr;
     FileOpenQuelle *m_ddeQuelle = nullptr;

@@ -1,5 +1,5 @@
 // The controls of the main window with their design geometry (twips).
-#include "main_window/FMStart.h"
+#include "main_window/FMStartUi.h"
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
 #include "main_window/Steuerelement.h"
@@ -10,7 +10,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -24,7 +26,7 @@ namespace {
 
 // A text box with its label to the left, on one row of an address frame.
 template <class T>
-T *Zeile(QWidget *rahmen, const char *name, int index, const QString &beschriftung, int top, int left = 1200,
+T *ZeileMitBeschriftung(QWidget *rahmen, const char *name, int index, const QString &beschriftung, int top, int left = 1200,
          int width = 5535)
 {
     auto *l = Steuerelement<QLabel>(rahmen, Element("lbl", 0) + QLatin1Char('_') + Element(name, index),
@@ -36,11 +38,27 @@ T *Zeile(QWidget *rahmen, const char *name, int index, const QString &beschriftu
 
 } // namespace
 
-void FMStart::SteuerelementeAufbauen()
+void FMStartUi::aufbauen(QMainWindow &fenster)
+{
+    m_fenster = &fenster;
+    Flaeche = new QWidget(&fenster);
+    Flaeche->setObjectName(QStringLiteral("Flaeche"));
+    fenster.setCentralWidget(Flaeche);
+    obereLeisteAufbauen();
+    adressrahmenAufbauen();
+    panelAufbauen();
+    fr_Betreff = Steuerelement<QGroupBox>(Flaeche, QStringLiteral("fr_Betreff"), Entwurf::fr_Betreff);
+    txt_Betreff = Steuerelement<QLineEdit>(fr_Betreff, QStringLiteral("txt_Betreff"), Entwurf::txt_Betreff);
+    editorrahmenAufbauen();
+    zeitgeberAnlegen();
+    menuesAufbauen();
+}
+
+// Top band: kind, account circle and command buttons.
+void FMStartUi::obereLeisteAufbauen()
 {
     QWidget *f = Flaeche;
 
-    // Top band: kind, account circle and command buttons.
     fr_Art = Steuerelement<QGroupBox>(f, QStringLiteral("fr_Art"), Entwurf::fr_Art);
     o_Art[0] = Steuerelement<QRadioButton>(fr_Art, Element("o_Art", 0), {120, 240, 735, 315}, QStringLiteral("Fax"));
     o_Art[1] = Steuerelement<QRadioButton>(fr_Art, Element("o_Art", 1), {960, 240, 855, 315}, QStringLiteral("Brief"));
@@ -67,30 +85,25 @@ void FMStart::SteuerelementeAufbauen()
     cmdBausteine = Steuerelement<QPushButton>(f, QStringLiteral("cmdBausteine"), Entwurf::cmdBausteine,
                                               QStringLiteral("Adresse/Baust."));
     cmdBausteine->setCheckable(true);
+}
 
-    AdressrahmenAufbauen();
-    PanelAufbauen();
-
-    fr_Betreff = Steuerelement<QGroupBox>(f, QStringLiteral("fr_Betreff"), Entwurf::fr_Betreff);
-    txt_Betreff = Steuerelement<QLineEdit>(fr_Betreff, QStringLiteral("txt_Betreff"), Entwurf::txt_Betreff);
-
-    EditorrahmenAufbauen();
-
+void FMStartUi::zeitgeberAnlegen()
+{
     // Timers with their design intervals; their handlers belong to the mail
     // timer's work and are connected there.
-    Timer1 = new QTimer(this);
+    Timer1 = new QTimer(m_fenster);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
     Timer1->start();
-    TimerArchivFileLaden = new QTimer(this);
+    TimerArchivFileLaden = new QTimer(m_fenster);
     TimerArchivFileLaden->setObjectName(QStringLiteral("TimerArchivFileLaden"));
     TimerArchivFileLaden->setInterval(500);
-    TimerFocusNachBildLaden = new QTimer(this);
+    TimerFocusNachBildLaden = new QTimer(m_fenster);
     TimerFocusNachBildLaden->setObjectName(QStringLiteral("TimerFocusNachBildLaden"));
     TimerFocusNachBildLaden->setInterval(1000);
 }
 
-void FMStart::AdressrahmenAufbauen()
+void FMStartUi::adressrahmenAufbauen()
 {
     QWidget *f = Flaeche;
     const QString titel[3] = {QStringLiteral(" Adresse Fax"), QStringLiteral(" Adresse Brief"),
@@ -101,9 +114,9 @@ void FMStart::AdressrahmenAufbauen()
 
     // Fax: name, salutation, contact, and the frame of the fax numbers.
     QGroupBox *fax = fr_Adresse[0];
-    txt_AdName[0] = Zeile<QLineEdit>(fax, "txt_AdName", 0, QStringLiteral("Name"), 240);
-    txt_AdAnrede[0] = Zeile<QLineEdit>(fax, "txt_AdAnrede", 0, QStringLiteral("Anrede"), 585);
-    cmb_AdzuHanden[0] = Zeile<QComboBox>(fax, "cmb_AdzuHanden", 0, QStringLiteral("z.Hd."), 930);
+    txt_AdName[0] = ZeileMitBeschriftung<QLineEdit>(fax, "txt_AdName", 0, QStringLiteral("Name"), 240);
+    txt_AdAnrede[0] = ZeileMitBeschriftung<QLineEdit>(fax, "txt_AdAnrede", 0, QStringLiteral("Anrede"), 585);
+    cmb_AdzuHanden[0] = ZeileMitBeschriftung<QComboBox>(fax, "cmb_AdzuHanden", 0, QStringLiteral("z.Hd."), 930);
     cmb_AdzuHanden[0]->setEditable(true);
     fr_Faxnummern = Steuerelement<QGroupBox>(fax, QStringLiteral("fr_Faxnummern"), {120, 1320, 7095, 975},
                                              QStringLiteral(" Faxnummern "));
@@ -111,7 +124,7 @@ void FMStart::AdressrahmenAufbauen()
                                             QStringLiteral("Sendenummer"));
     txt_AdFaxnummer[0] = Steuerelement<QLineEdit>(fr_Faxnummern, Element("txt_AdFaxnummer", 0), {1575, 240, 1800, 315});
     lbl_Sendenummer->setBuddy(txt_AdFaxnummer[0]);
-    auto faxfeld = [this](const char *name, const QString &text, int left, int top) {
+    auto faxnummerMitBeschriftung = [this](const char *name, const QString &text, int left, int top) {
         auto *l = Steuerelement<QLabel>(fr_Faxnummern, QStringLiteral("lbl_%1").arg(QLatin1String(name)),
                                         {left, top + 30, 1200, 255}, text);
         const TwipsRect r = left == 120 ? TwipsRect{1575, top, 1800, 315} : TwipsRect{left + 1305, top, 2175, 315};
@@ -119,25 +132,25 @@ void FMStart::AdressrahmenAufbauen()
         l->setBuddy(box);
         return box;
     };
-    txt_AdFaxnummerFa = faxfeld("txt_AdFaxnummerFa", QStringLiteral("Hauptadresse"), 3495, 240);
-    txt_AdFaxnummerLa = faxfeld("txt_AdFaxnummerLa", QStringLiteral("Lager"), 120, 600);
-    txt_AdFaxnummerK = faxfeld("txt_AdFaxnummerK", QStringLiteral("Kontakt"), 3495, 600);
+    txt_AdFaxnummerFa = faxnummerMitBeschriftung("txt_AdFaxnummerFa", QStringLiteral("Hauptadresse"), 3495, 240);
+    txt_AdFaxnummerLa = faxnummerMitBeschriftung("txt_AdFaxnummerLa", QStringLiteral("Lager"), 120, 600);
+    txt_AdFaxnummerK = faxnummerMitBeschriftung("txt_AdFaxnummerK", QStringLiteral("Kontakt"), 3495, 600);
 
     // Letter: the postal address.
     QGroupBox *brief = fr_Adresse[1];
-    txt_AdName[1] = Zeile<QLineEdit>(brief, "txt_AdName", 1, QStringLiteral("Name"), 240);
-    txt_AdKurzAnrede[1] = Zeile<QLineEdit>(brief, "txt_AdKurzAnrede", 1, QStringLiteral("Kurzanrede"), 585);
-    txt_AdAnrede[1] = Zeile<QLineEdit>(brief, "txt_AdAnrede", 1, QStringLiteral("Anrede"), 930);
-    cmb_AdzuHanden[1] = Zeile<QComboBox>(brief, "cmb_AdzuHanden", 1, QStringLiteral("z.Hd."), 1275);
+    txt_AdName[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdName", 1, QStringLiteral("Name"), 240);
+    txt_AdKurzAnrede[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdKurzAnrede", 1, QStringLiteral("Kurzanrede"), 585);
+    txt_AdAnrede[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdAnrede", 1, QStringLiteral("Anrede"), 930);
+    cmb_AdzuHanden[1] = ZeileMitBeschriftung<QComboBox>(brief, "cmb_AdzuHanden", 1, QStringLiteral("z.Hd."), 1275);
     cmb_AdzuHanden[1]->setEditable(true);
-    txt_AdStrasse[1] = Zeile<QLineEdit>(brief, "txt_AdStraße", 1, QStringLiteral("Straße"), 1620);
-    txt_AdPLZ[1] = Zeile<QLineEdit>(brief, "txt_AdPLZ", 1, QStringLiteral("PLZ + Ort"), 1965, 1200, 1095);
+    txt_AdStrasse[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdStraße", 1, QStringLiteral("Straße"), 1620);
+    txt_AdPLZ[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdPLZ", 1, QStringLiteral("PLZ + Ort"), 1965, 1200, 1095);
     txt_AdOrt[1] = Steuerelement<QLineEdit>(brief, Element("txt_AdOrt", 1), {2400, 1965, 4335, 315});
 
     // Mail: address and salutation.
     QGroupBox *mail = fr_Adresse[2];
-    txt_AdEMail[2] = Zeile<QLineEdit>(mail, "txt_AdEMail", 2, QStringLiteral("E-Mail"), 240);
-    txt_AdAnrede[2] = Zeile<QLineEdit>(mail, "txt_AdAnrede", 2, QStringLiteral("Anrede"), 585);
+    txt_AdEMail[2] = ZeileMitBeschriftung<QLineEdit>(mail, "txt_AdEMail", 2, QStringLiteral("E-Mail"), 240);
+    txt_AdAnrede[2] = ZeileMitBeschriftung<QLineEdit>(mail, "txt_AdAnrede", 2, QStringLiteral("Anrede"), 585);
 
     fr_Adresse[0]->hide();
     fr_Adresse[2]->hide();
@@ -148,7 +161,7 @@ void FMStart::AdressrahmenAufbauen()
                                                 QStringLiteral("Sign"));
 }
 
-void FMStart::PanelAufbauen()
+void FMStartUi::panelAufbauen()
 {
     QWidget *f = Flaeche;
     fld_Baustein = new Register(QStringLiteral("Vorlagen;Bausteine"), f);
@@ -158,24 +171,24 @@ void FMStart::PanelAufbauen()
     for (int i = 1; i <= 2; ++i) {
         fr_Bausteine[i] = Steuerelement<QGroupBox>(f, Element("fr_Bausteine", i), Entwurf::fr_Bausteine);
     }
-    auto beschriftet = [](QWidget *rahmen, const QString &text, const TwipsRect &r, QWidget *buddy) {
+    auto beschriftungDazu = [](QWidget *rahmen, const QString &text, const TwipsRect &r, QWidget *buddy) {
         auto *l = Steuerelement<QLabel>(rahmen, QStringLiteral("lbl_") + buddy->objectName(), r, text);
         l->setBuddy(buddy);
     };
-    auto kombi = [&](QWidget *rahmen, const QString &name, const QString &text, int top) {
+    auto kombiMitBeschriftung = [&](QWidget *rahmen, const QString &name, const QString &text, int top) {
         auto *c = Steuerelement<QComboBox>(rahmen, name, {960, top, 2880, 315});
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        beschriftet(rahmen, text, {120, top + 30, 840, 255}, c);
+        beschriftungDazu(rahmen, text, {120, top + 30, 840, 255}, c);
         return c;
     };
     // Firm, owner and the owner options: the right half of both frames.
-    auto eigentuemer = [&](int rahmenNr, int i) {
+    auto eigentuemerFelder = [&](int rahmenNr, int i) {
         QGroupBox *rahmen = fr_Bausteine[rahmenNr];
         txtFirma[i] = Steuerelement<QLineEdit>(rahmen, Element("txtFirma", i), {4695, 240, 2160, 315});
-        beschriftet(rahmen, QStringLiteral("Firma"), {3960, 270, 735, 255}, txtFirma[i]);
+        beschriftungDazu(rahmen, QStringLiteral("Firma"), {3960, 270, 735, 255}, txtFirma[i]);
         txtPersonal[i] = Steuerelement<QLineEdit>(rahmen, Element("txtPersonal", i), {4695, 600, 2160, 315});
-        beschriftet(rahmen, QStringLiteral("Personal"), {3960, 630, 735, 255}, txtPersonal[i]);
+        beschriftungDazu(rahmen, QStringLiteral("Personal"), {3960, 630, 735, 255}, txtPersonal[i]);
         fr_Bausteinauswahl[i] = Steuerelement<QGroupBox>(rahmen, Element("fr_Bausteinauswahl", i),
                                                          {3960, 960, 2895, 675}, QStringLiteral(" Bausteinauswahl "));
         O_BausteinAuswahl[2 * i] = Steuerelement<QRadioButton>(
@@ -187,28 +200,28 @@ void FMStart::PanelAufbauen()
 
     // Frame 2, tab "Bausteine": the cascade kind, position, label.
     QGroupBox *bausteine = fr_Bausteine[2];
-    txtArt = kombi(bausteine, QStringLiteral("txtArt"), QStringLiteral("Art"), 240);
-    txtStelle = kombi(bausteine, QStringLiteral("txtStelle"), QStringLiteral("Stelle"), 600);
-    txtStelleBez = kombi(bausteine, QStringLiteral("txtStelleBez"), QStringLiteral("StelleBez"), 960);
+    txtArt = kombiMitBeschriftung(bausteine, QStringLiteral("txtArt"), QStringLiteral("Art"), 240);
+    txtStelle = kombiMitBeschriftung(bausteine, QStringLiteral("txtStelle"), QStringLiteral("Stelle"), 600);
+    txtStelleBez = kombiMitBeschriftung(bausteine, QStringLiteral("txtStelleBez"), QStringLiteral("StelleBez"), 960);
     b_Einfuegen[0] = Steuerelement<QPushButton>(bausteine, Element("b_Einfügen", 0), {960, 1320, 1335, 315},
                                                 QStringLiteral("Einfügen"));
-    eigentuemer(2, 0);
+    eigentuemerFelder(2, 0);
 
     // Frame 1, tab "Vorlagen": the template and its modules.
     QGroupBox *vorlagen = fr_Bausteine[1];
-    txtVorlage = kombi(vorlagen, QStringLiteral("txtVorlage"), QStringLiteral("Vorlage"), 240);
+    txtVorlage = kombiMitBeschriftung(vorlagen, QStringLiteral("txtVorlage"), QStringLiteral("Vorlage"), 240);
     // The module list takes the frame's height (five rows in view); its
     // insert button sits under the list's label.
-    lstBausteine = Steuerelement<QListWidget>(vorlagen, QStringLiteral("lstBausteine"), {960, 600, 2880, 1035});
-    beschriftet(vorlagen, QStringLiteral("Elemente"), {120, 630, 840, 255}, lstBausteine);
+    lstBausteine = Steuerelement<QListView>(vorlagen, QStringLiteral("lstBausteine"), {960, 600, 2880, 1035});
+    beschriftungDazu(vorlagen, QStringLiteral("Elemente"), {120, 630, 840, 255}, lstBausteine);
     b_Einfuegen[1] = Steuerelement<QPushButton>(vorlagen, Element("b_Einfügen", 1), {120, 1320, 840, 315},
                                                 QStringLiteral("Einfügen"));
-    eigentuemer(1, 1);
+    eigentuemerFelder(1, 1);
 
     fr_Bausteine[2]->hide();
 }
 
-void FMStart::EditorrahmenAufbauen()
+void FMStartUi::editorrahmenAufbauen()
 {
     fr_Edit = Steuerelement<QGroupBox>(Flaeche, QStringLiteral("fr_Edit"), Entwurf::fr_Edit, QStringLiteral(" Editor "));
     TXButtonBar1 = Steuerelement<textcontrol::ButtonBar>(fr_Edit, QStringLiteral("TXButtonBar1"), Entwurf::TXButtonBar1);

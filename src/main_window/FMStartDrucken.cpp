@@ -1,6 +1,7 @@
 // Printing from the main window: the File menu's "&Druck ohne Archiv" and
 // "&Druckvorschau" and the preview button.
 #include "main_window/FMStart.h"
+#include "main_window/FMStartUi.h"
 
 #include "documents/Drucken.h"
 #include "documents/frmPrintPreview.h"
@@ -23,14 +24,14 @@ void FMStart::DruckOhneArchiv()
 {
     Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Druck ohne Archivsystem"), QString());
     if (NormalModus()) {
-        FILE_::PrintDocument(*RTXT, CmDialog1());
+        FILE_::PrintDocument(*ui->RTXT, CmDialog1());
     }
 }
 
 void FMStart::DruckvorschauZeigen()
 {
     frmPrintPreview vorschau;
-    vorschau.ShowPreview(*RTXT);
+    vorschau.ShowPreview(*ui->RTXT);
 }
 
 void FMStart::cmbDruckvorschau_Click() { DruckvorschauZeigen(); }

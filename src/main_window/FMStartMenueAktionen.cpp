@@ -3,6 +3,8 @@
 #include "main_window/FMStart.h"
 
 #include "fax_mail/MailboxDialoge.h"
+#include "main_window/FMStartMenue.h"
+#include "main_window/FMStartUi.h"
 #include "main_window/Register.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
@@ -24,7 +26,7 @@ namespace {
 
 // A window of another part, shown without blocking, owned by the main window.
 template <class T>
-T *Zeigen(FMStart *owner)
+T *NichtblockierendZeigen(FMStart *owner)
 {
     auto *w = new T(owner);
     w->setWindowFlag(Qt::Window);
@@ -64,69 +66,72 @@ QPoint FensterUeberFlaeche(const QWidget *hauptfenster, const QWidget *flaeche, 
 
 void FMStart::MenueVerbinden()
 {
-    for (const auto *menue : {&M_Edit, &M_Rechts}) {
+    namespace M = FMStartMenue;
+    for (const auto *menue : {&ui->M_Edit, &ui->M_Rechts}) {
         for (QAction *eintrag : *menue) {
             HakenUnveraendertLassen(eintrag);
         }
     }
-    for (QAction *eintrag : M_RechtsEditBox) {
+    for (QAction *eintrag : ui->M_RechtsEditBox) {
         HakenUnveraendertLassen(eintrag);
     }
-    for (int i : {6, 7, 8}) {
-        connect(M_File[i], &QAction::triggered, this, [this, i] { M_File_Click(i); });
+    for (int i : {M::DruckOhneArchiv, M::Druckvorschau, M::Seiteneinrichtung}) {
+        connect(ui->M_File[i], &QAction::triggered, this, [this, i] { M_File_Click(i); });
     }
-    connect(mDefBausteine, &QAction::triggered, this, &FMStart::mDefBausteine_Click);
-    connect(mDefVorlagen, &QAction::triggered, this, &FMStart::mDefVorlagen_Click);
-    connect(mLogin, &QAction::triggered, this, &FMStart::mLogin_Click);
-    connect(Beenden, &QAction::triggered, this, &FMStart::Beenden_Click);
-    for (int i = 0; i < 3; ++i) {
-        connect(M_Format[i], &QAction::triggered, this, [this, i] { M_Format_Click(i); });
+    connect(ui->mDefBausteine, &QAction::triggered, this, &FMStart::mDefBausteine_Click);
+    connect(ui->mDefVorlagen, &QAction::triggered, this, &FMStart::mDefVorlagen_Click);
+    connect(ui->mLogin, &QAction::triggered, this, &FMStart::mLogin_Click);
+    connect(ui->Beenden, &QAction::triggered, this, &FMStart::Beenden_Click);
+    for (int i : {M::Zeichen, M::Absatz, M::Tabstopp}) {
+        connect(ui->M_Format[i], &QAction::triggered, this, [this, i] { M_Format_Click(i); });
     }
-    for (int i : {0, 1, 2, 4}) {
-        connect(M_FaxServer[i], &QAction::triggered, this, [this, i] { M_FaxServer_Click(i); });
+    for (int i : {M::FaxeAnzeigen, M::SendestatusPruefen, M::EmpfangPruefen, M::FaxErneutAnmelden}) {
+        connect(ui->M_FaxServer[i], &QAction::triggered, this, [this, i] { M_FaxServer_Click(i); });
     }
-    for (int i : {0, 1, 2, 4}) {
-        connect(m_Mailbox[i], &QAction::triggered, this, [this, i] { m_Mailbox_Click(i); });
+    for (int i : {M::MailboxHinzufuegen, M::MailboxBearbeiten, M::MailboxLoeschen, M::AngemeldeteUser}) {
+        connect(ui->m_Mailbox[i], &QAction::triggered, this, [this, i] { m_Mailbox_Click(i); });
     }
-    connect(HilfeUeber, &QAction::triggered, this, &FMStart::HilfeUeber_Click);
-    connect(mProgrammverlauf, &QAction::triggered, this, &FMStart::mProgrammverlauf_Click);
-    for (int i = 0; i < 21; ++i) {
-        connect(M_Rechts[i], &QAction::triggered, this, [this, i] { M_Rechts_Click(i); });
+    connect(ui->HilfeUeber, &QAction::triggered, this, &FMStart::HilfeUeber_Click);
+    connect(ui->mProgrammverlauf, &QAction::triggered, this, &FMStart::mProgrammverlauf_Click);
+    for (int i = 0; i < M::EditAnzahl; ++i) {
+        connect(ui->M_Rechts[i], &QAction::triggered, this, [this, i] { M_Rechts_Click(i); });
     }
 
     // Buttons and option groups of the window.
     for (int i = 0; i < 3; ++i) {
-        connect(o_Art[i], &QRadioButton::clicked, this, [this, i] { o_Art_Click(i); });
+        connect(ui->o_Art[i], &QRadioButton::clicked, this, [this, i] { o_Art_Click(i); });
     }
     for (int i = 0; i < 2; ++i) {
-        connect(o_KontoKreis[i], &QRadioButton::clicked, this, [this, i] { o_KontoKreis_Click(i); });
+        connect(ui->o_KontoKreis[i], &QRadioButton::clicked, this, [this, i] { o_KontoKreis_Click(i); });
     }
     for (int i = 0; i < 4; ++i) {
-        connect(O_BausteinAuswahl[i], &QRadioButton::clicked, this, [this, i] { O_BausteinAuswahl_Click(i); });
+        connect(ui->O_BausteinAuswahl[i], &QRadioButton::clicked, this, [this, i] { O_BausteinAuswahl_Click(i); });
     }
-    connect(cmdBausteine, &QPushButton::clicked, this, &FMStart::cmdBausteine_Click);
-    connect(fld_Baustein, &Register::Click, this, &FMStart::fld_Baustein_Click);
+    connect(ui->cmdBausteine, &QPushButton::clicked, this, &FMStart::cmdBausteine_Click);
+    connect(ui->fld_Baustein, &Register::Click, this, &FMStart::fld_Baustein_Click);
     // The position list follows the kind (change and click), the label list
     // the position when it is left, the module list the chosen template.
-    connect(txtArt, &QComboBox::editTextChanged, this, &FMStart::txtStelleErmitteln);
-    connect(txtArt, &QComboBox::activated, this, &FMStart::txtStelleErmitteln);
-    txtStelle->installEventFilter(this);
-    connect(txtVorlage, &QComboBox::activated, this, &FMStart::txtVorlage_Click);
-    connect(cmbUser, &QPushButton::clicked, this, &FMStart::mLogin_Click);
-    connect(cmbDruckvorschau, &QPushButton::clicked, this, &FMStart::cmbDruckvorschau_Click);
-    connect(TimerArchivFileLaden, &QTimer::timeout, this, &FMStart::TimerArchivFileLaden_Timer);
+    connect(ui->txtArt, &QComboBox::editTextChanged, this, &FMStart::txtStelleErmitteln);
+    connect(ui->txtArt, &QComboBox::activated, this, &FMStart::txtStelleErmitteln);
+    ui->txtStelle->installEventFilter(this);
+    connect(ui->txtVorlage, &QComboBox::activated, this, &FMStart::txtVorlage_Click);
+    connect(ui->cmbUser, &QPushButton::clicked, this, &FMStart::mLogin_Click);
+    connect(ui->cmbDruckvorschau, &QPushButton::clicked, this, &FMStart::cmbDruckvorschau_Click);
+    connect(ui->TimerArchivFileLaden, &QTimer::timeout, this, &FMStart::TimerArchivFileLaden_Timer);
     // Timer1 and TimerFocusNachBildLaden get their handlers with the mail
     // timer and the image pages.
 }
 
 void FMStart::MenueTexteSetzen()
 {
-    Beenden->setText(QStringLiteral("Beenden\tALT+F4"));
-    const QList<QPair<int, const char *>> tasten{{0, "Strg+Z"},  {3, "Strg+X"},  {4, "Strg+C"},
-                                                 {5, "Strg+V"},  {7, "Strg+F"},  {9, "Strg+U"},
-                                                 {17, "Strg+E"}, {19, "Strg+R"}, {20, "Strg+K"}};
+    ui->Beenden->setText(QStringLiteral("Beenden\tALT+F4"));
+    namespace M = FMStartMenue;
+    const QList<QPair<int, const char *>> tasten{
+        {M::Rueckgaengig, "Strg+Z"},      {M::Ausschneiden, "Strg+X"},      {M::Kopieren, "Strg+C"},
+        {M::Einfuegen, "Strg+V"},         {M::Suchen, "Strg+F"},            {M::SignaturEinfuegen, "Strg+U"},
+        {M::VorlageEinfuegen, "Strg+E"}, {M::HintergrundDrehen, "Strg+R"}, {M::KommentarEinfuegen, "Strg+K"}};
     for (const auto &[i, taste] : tasten) {
-        M_Rechts[i]->setText(M_Edit[i]->text() + QLatin1Char('\t') + QLatin1String(taste));
+        ui->M_Rechts[i]->setText(ui->M_Edit[i]->text() + QLatin1Char('\t') + QLatin1String(taste));
     }
 }
 
@@ -137,24 +142,25 @@ void FMStart::SchalterAnwenden(const QString &faxJN, const QString &mailsJN, con
     if (faxJN == ja) {
         werte.FaxAktiv = true;
     } else {
-        o_Art[0]->setEnabled(false);
-        H_FaxServer->menuAction()->setEnabled(false);
-        for (int i : {0, 1, 2}) {
-            M_FaxServer[i]->setEnabled(false);
+        ui->o_Art[0]->setEnabled(false);
+        ui->H_FaxServer->menuAction()->setEnabled(false);
+        for (int i : {FMStartMenue::FaxeAnzeigen, FMStartMenue::SendestatusPruefen, FMStartMenue::EmpfangPruefen}) {
+            ui->M_FaxServer[i]->setEnabled(false);
         }
     }
     if (mailsJN != ja) {
-        o_Art[2]->setEnabled(false);
+        ui->o_Art[2]->setEnabled(false);
     }
     if (maileJN == ja) {
         werte.MailEmpfangAktiv = true;
     } else {
-        H_MailServer->menuAction()->setEnabled(false);
-        for (int i : {0, 1, 2, 4}) {
-            m_Mailbox[i]->setEnabled(false);
+        ui->H_MailServer->menuAction()->setEnabled(false);
+        for (int i : {FMStartMenue::MailboxHinzufuegen, FMStartMenue::MailboxBearbeiten, FMStartMenue::MailboxLoeschen,
+                      FMStartMenue::AngemeldeteUser}) {
+            ui->m_Mailbox[i]->setEnabled(false);
         }
-        mAnwesenheit->menuAction()->setEnabled(false);
-        mUser().value(0)->setEnabled(false);
+        ui->mAnwesenheit->menuAction()->setEnabled(false);
+        ui->mUser().value(0)->setEnabled(false);
     }
 }
 
@@ -175,14 +181,14 @@ void FMStart::mDefVorlagen_Click()
 void FMStart::M_File_Click(int Index)
 {
     switch (Index) {
-    case 6:
+    case FMStartMenue::DruckOhneArchiv:
         DruckOhneArchiv();
         break;
-    case 7:
+    case FMStartMenue::Druckvorschau:
         Protokoll(QStringLiteral("fmsart.m_file_Click"), QStringLiteral("Druckvorschau"), QString());
         DruckvorschauZeigen();
         break;
-    case 8:
+    case FMStartMenue::Seiteneinrichtung:
         Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Seiteneinrichtung"), QString());
         break;
     default:
@@ -193,14 +199,14 @@ void FMStart::M_File_Click(int Index)
 void FMStart::m_Mailbox_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        Zeigen<fmNew>(this);
+    case FMStartMenue::MailboxHinzufuegen:
+        NichtblockierendZeigen<fmNew>(this);
         break;
-    case 1:
-        Zeigen<fmEdit>(this);
+    case FMStartMenue::MailboxBearbeiten:
+        NichtblockierendZeigen<fmEdit>(this);
         break;
-    case 2:
-        Zeigen<fmDelete>(this);
+    case FMStartMenue::MailboxLoeschen:
+        NichtblockierendZeigen<fmDelete>(this);
         break;
     default:
         // 4 "Ansicht angemeldeter User" comes with the start of the mail client.
@@ -221,7 +227,7 @@ void FMStart::mProgrammverlauf_Click()
     if (!verlauf.isVisible()) {
         // It opens over its owner's working area, not over the menu bar, with
         // the newest line (the top one) in view.
-        verlauf.move(FensterUeberFlaeche(this, Flaeche, verlauf.frameGeometry().size()));
+        verlauf.move(FensterUeberFlaeche(this, ui->Flaeche, verlauf.frameGeometry().size()));
         verlauf.Verlauf()->scrollToTop();
     }
     verlauf.show();

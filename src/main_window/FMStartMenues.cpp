@@ -1,17 +1,19 @@
 // The menu structure of the main window: captions as stored, shortcuts,
 // initial states, and the two context menus that are not in the bar.
-#include "main_window/FMStart.h"
+#include "main_window/FMStartUi.h"
+#include "main_window/FMStartMenue.h"
 #include "main_window/Steuerelement.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 
 using FMStartAufbau::Element;
 
 namespace {
 
-QMenu *Obermenue(QMenuBar *bar, const QString &name, const QString &caption)
+QMenu *HauptmenueAnlegen(QMenuBar *bar, const QString &name, const QString &caption)
 {
     auto *m = bar->addMenu(caption);
     m->setObjectName(name);
@@ -19,7 +21,7 @@ QMenu *Obermenue(QMenuBar *bar, const QString &name, const QString &caption)
     return m;
 }
 
-QAction *Eintrag(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &taste = {})
+QAction *EintragAnlegen(QMenu *menu, const QString &name, const QString &caption, const QKeySequence &taste = {})
 {
     QAction *a = nullptr;
     if (caption == QLatin1String("-")) {
@@ -39,7 +41,7 @@ struct EditEintrag {
 };
 
 // The edit menu and the editor's right-click menu share their entries.
-const EditEintrag *EditMenue()
+const EditEintrag *EditEintraege()
 {
     static const EditEintrag e[21] = {
         {"&Rückgängig", "Rückgängig", QKeySequence(Qt::CTRL | Qt::Key_Z)},
@@ -68,92 +70,97 @@ const EditEintrag *EditMenue()
 }
 
 // Mode entries carry a check mark; so does the comment box entry.
-bool MitHaken(int i) { return (i >= 11 && i <= 15) || i == 20; }
-
-void EditZustand(std::array<QAction *, 21> &m)
+bool TraegtHaken(int i)
 {
-    for (int i = 0; i < 21; ++i) {
-        m[i]->setCheckable(MitHaken(i));
+    using namespace FMStartMenue;
+    return (i >= ScanBearbeiten && i <= Normal) || i == KommentarEinfuegen;
+}
+
+void EditEintraegeVorbelegen(std::array<QAction *, 21> &m)
+{
+    using namespace FMStartMenue;
+    for (int i = 0; i < EditAnzahl; ++i) {
+        m[i]->setCheckable(TraegtHaken(i));
     }
-    m[13]->setVisible(false);
-    m[14]->setEnabled(false);
-    m[15]->setChecked(true);
-    m[19]->setVisible(false);
+    m[MailanhangBearbeiten]->setVisible(false);
+    m[ArchivfileBearbeiten]->setEnabled(false);
+    m[Normal]->setChecked(true);
+    m[HintergrundDrehen]->setVisible(false);
 }
 
 } // namespace
 
-void FMStart::MenuesAufbauen()
+void FMStartUi::menuesAufbauen()
 {
-    QMenuBar *bar = menuBar();
+    QMenuBar *bar = m_fenster->menuBar();
     bar->setObjectName(QStringLiteral("Menue"));
 
-    Datei = Obermenue(bar, QStringLiteral("Datei"), QStringLiteral("&Datei"));
-    mDefBausteine = Eintrag(Datei, QStringLiteral("mDefBausteine"), QStringLiteral("Definition &Bausteine"), Qt::Key_F3);
-    mDefVorlagen = Eintrag(Datei, QStringLiteral("mDefVorlagen"), QStringLiteral("Definition &Vorlagen"), Qt::Key_F4);
-    Eintrag(Datei, QStringLiteral("nil3"), QStringLiteral("-"));
-    M_File[6] = Eintrag(Datei, Element("M_File", 6), QStringLiteral("&Druck ohne Archiv"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    M_File[7] = Eintrag(Datei, Element("M_File", 7), QStringLiteral("&Druckvorschau"));
-    M_File[8] = Eintrag(Datei, Element("M_File", 8), QStringLiteral("&Seiteneinrichtung"));
-    Eintrag(Datei, QStringLiteral("nil1"), QStringLiteral("-"));
-    mLogin = Eintrag(Datei, QStringLiteral("mLogin"), QStringLiteral("&Login"));
-    Eintrag(Datei, QStringLiteral("nil"), QStringLiteral("-"));
-    Beenden = Eintrag(Datei, QStringLiteral("Beenden"), QStringLiteral("&Beenden"));
+    Datei = HauptmenueAnlegen(bar, QStringLiteral("Datei"), QStringLiteral("&Datei"));
+    mDefBausteine = EintragAnlegen(Datei, QStringLiteral("mDefBausteine"), QStringLiteral("Definition &Bausteine"), Qt::Key_F3);
+    mDefVorlagen = EintragAnlegen(Datei, QStringLiteral("mDefVorlagen"), QStringLiteral("Definition &Vorlagen"), Qt::Key_F4);
+    EintragAnlegen(Datei, QStringLiteral("nil3"), QStringLiteral("-"));
+    M_File[FMStartMenue::DruckOhneArchiv] = EintragAnlegen(Datei, Element("M_File", FMStartMenue::DruckOhneArchiv), QStringLiteral("&Druck ohne Archiv"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    M_File[FMStartMenue::Druckvorschau] = EintragAnlegen(Datei, Element("M_File", FMStartMenue::Druckvorschau), QStringLiteral("&Druckvorschau"));
+    M_File[FMStartMenue::Seiteneinrichtung] = EintragAnlegen(Datei, Element("M_File", FMStartMenue::Seiteneinrichtung), QStringLiteral("&Seiteneinrichtung"));
+    EintragAnlegen(Datei, QStringLiteral("nil1"), QStringLiteral("-"));
+    mLogin = EintragAnlegen(Datei, QStringLiteral("mLogin"), QStringLiteral("&Login"));
+    EintragAnlegen(Datei, QStringLiteral("nil"), QStringLiteral("-"));
+    Beenden = EintragAnlegen(Datei, QStringLiteral("Beenden"), QStringLiteral("&Beenden"));
 
-    H_Edit = Obermenue(bar, Element("H_Edit", 8), QStringLiteral("&Editieren"));
-    for (int i = 0; i < 21; ++i) {
-        M_Edit[i] = Eintrag(H_Edit, Element("M_Edit", i), QString::fromUtf8(EditMenue()[i].haupt), EditMenue()[i].taste);
+    H_Edit = HauptmenueAnlegen(bar, Element("H_Edit", 8), QStringLiteral("&Editieren"));
+    for (int i = 0; i < FMStartMenue::EditAnzahl; ++i) {
+        M_Edit[i] = EintragAnlegen(H_Edit, Element("M_Edit", i), QString::fromUtf8(EditEintraege()[i].haupt), EditEintraege()[i].taste);
     }
-    EditZustand(M_Edit);
+    EditEintraegeVorbelegen(M_Edit);
 
-    H_Format = Obermenue(bar, QStringLiteral("H_Format"), QStringLiteral("Forma&t"));
+    H_Format = HauptmenueAnlegen(bar, QStringLiteral("H_Format"), QStringLiteral("Forma&t"));
     const char *format[3] = {"&Zeichen...", "&Absatz...", "&Tabstopp..."};
     for (int i = 0; i < 3; ++i) {
-        M_Format[i] = Eintrag(H_Format, Element("M_Format", i), QString::fromUtf8(format[i]));
+        M_Format[i] = EintragAnlegen(H_Format, Element("M_Format", i), QString::fromUtf8(format[i]));
     }
 
-    H_FaxServer = Obermenue(bar, QStringLiteral("H_FaxServer"), QStringLiteral("&FaxServer"));
+    H_FaxServer = HauptmenueAnlegen(bar, QStringLiteral("H_FaxServer"), QStringLiteral("&FaxServer"));
     const char *fax[5] = {"Anzeigen", "Status gesendete Faxe überprüfen", "Empfangsüberprüfung", "-",
                           "Erneut am Faxserver anmelden"};
     for (int i = 0; i < 5; ++i) {
-        M_FaxServer[i] = Eintrag(H_FaxServer, Element("M_FaxServer", i), QString::fromUtf8(fax[i]));
+        M_FaxServer[i] = EintragAnlegen(H_FaxServer, Element("M_FaxServer", i), QString::fromUtf8(fax[i]));
     }
 
-    H_MailServer = Obermenue(bar, QStringLiteral("H_MailServer"), QStringLiteral("&Mailbox"));
+    H_MailServer = HauptmenueAnlegen(bar, QStringLiteral("H_MailServer"), QStringLiteral("&Mailbox"));
     const char *mailbox[5] = {"Hinzufügen", "Bearbeiten", "Löschen", "-", "Ansicht angemeldeter User"};
     for (int i = 0; i < 5; ++i) {
-        m_Mailbox[i] = Eintrag(H_MailServer, Element("m_Mailbox", i), QString::fromUtf8(mailbox[i]));
+        m_Mailbox[i] = EintragAnlegen(H_MailServer, Element("m_Mailbox", i), QString::fromUtf8(mailbox[i]));
     }
     mAnwesenheit = H_MailServer->addMenu(QStringLiteral("Anwesenheit | Ansicht"));
     mAnwesenheit->setObjectName(QStringLiteral("mAnwesenheit"));
     mAnwesenheit->menuAction()->setObjectName(QStringLiteral("mAnwesenheit"));
-    Eintrag(mAnwesenheit, Element("mUser", 0), QStringLiteral("Anwesend sind .."));
-    mStatusMail = Eintrag(H_MailServer, QStringLiteral("mStatusMail"), QStringLiteral("auf neue Mails abfragen"));
+    EintragAnlegen(mAnwesenheit, Element("mUser", 0), QStringLiteral("Anwesend sind .."));
+    mStatusMail = EintragAnlegen(H_MailServer, QStringLiteral("mStatusMail"), QStringLiteral("auf neue Mails abfragen"));
 
-    Hilfe = Obermenue(bar, QStringLiteral("Hilfe"), QStringLiteral("&Hilfe"));
-    HilfeUeber = Eintrag(Hilfe, QStringLiteral("HilfeUeber"), QStringLiteral("Hilfe &über ..."), Qt::Key_F1);
-    mProgrammverlauf = Eintrag(Hilfe, QStringLiteral("mProgrammverlauf"), QStringLiteral("Programmverlauf"),
+    Hilfe = HauptmenueAnlegen(bar, QStringLiteral("Hilfe"), QStringLiteral("&Hilfe"));
+    HilfeUeber = EintragAnlegen(Hilfe, QStringLiteral("HilfeUeber"), QStringLiteral("Hilfe &über ..."), Qt::Key_F1);
+    mProgrammverlauf = EintragAnlegen(Hilfe, QStringLiteral("mProgrammverlauf"), QStringLiteral("Programmverlauf"),
                                QKeySequence(Qt::CTRL | Qt::Key_F1));
 
     // Context menus: not in the bar.
-    Rechtsklick = new QMenu(QStringLiteral("Rechts RTXT"), this);
+    Rechtsklick = new QMenu(QStringLiteral("Rechts RTXT"), m_fenster);
     Rechtsklick->setObjectName(QStringLiteral("Rechtsklick"));
-    for (int i = 0; i < 21; ++i) {
-        M_Rechts[i] = Eintrag(Rechtsklick, Element("M_Rechts", i), QString::fromUtf8(EditMenue()[i].rechts));
+    for (int i = 0; i < FMStartMenue::EditAnzahl; ++i) {
+        M_Rechts[i] = EintragAnlegen(Rechtsklick, Element("M_Rechts", i), QString::fromUtf8(EditEintraege()[i].rechts));
     }
-    EditZustand(M_Rechts);
+    EditEintraegeVorbelegen(M_Rechts);
 
-    RechtsKlickEditBox = new QMenu(QStringLiteral("Rechts EditBox"), this);
+    RechtsKlickEditBox = new QMenu(QStringLiteral("Rechts EditBox"), m_fenster);
     RechtsKlickEditBox->setObjectName(QStringLiteral("RechtsKlickEditBox"));
-    M_RechtsEditBox[0] = Eintrag(RechtsKlickEditBox, Element("M_RechtsEditBox", 0), QStringLiteral("Textbox"));
-    M_RechtsEditBox[1] = Eintrag(RechtsKlickEditBox, Element("M_RechtsEditBox", 1), QStringLiteral("Kommentar"));
+    M_RechtsEditBox[0] = EintragAnlegen(RechtsKlickEditBox, Element("M_RechtsEditBox", 0), QStringLiteral("Textbox"));
+    M_RechtsEditBox[1] = EintragAnlegen(RechtsKlickEditBox, Element("M_RechtsEditBox", 1), QStringLiteral("Kommentar"));
     for (QAction *a : M_RechtsEditBox) {
         a->setCheckable(true);
     }
-    M_RechtsEditBox[0]->setChecked(true);
+    M_RechtsEditBox[FMStartMenue::Textbox]->setChecked(true);
 }
 
-QList<QAction *> FMStart::mUser() const
+QList<QAction *> FMStartUi::mUser() const
 {
     QList<QAction *> liste;
     for (QAction *a : mAnwesenheit->actions()) {

@@ -5,6 +5,8 @@
 #include "fax_mail/Mailboxen.h"
 #include "faxclient/FaxError.h"
 #include "main_window/Arbeitsdateien.h"
+#include "main_window/FMStartMenue.h"
+#include "main_window/FMStartUi.h"
 #include "main_window/FileOpenQuelle.h"
 #include "main_window/Splash.h"
 #include "main_window/TXEinstellen.h"
@@ -44,18 +46,18 @@ const QString kKommunikationsServer = QStringLiteral("kommserver");
 const QString kMailServer = QStringLiteral("mailserver");
 const QString kMailDomain = QStringLiteral("@brennholm.example");
 
-QString Parameter(const QString &schluessel, const QString &vorgabe, bool roh = false)
+QString AnwendungsParameter(const QString &schluessel, const QString &vorgabe, bool roh = false)
 {
     return cacheapi::LeseParameter(QStringLiteral("FTL"), schluessel, false, vorgabe, roh).toString();
 }
 
-QString OhneAt(QString text) { return text.replace(QLatin1Char('@'), QLatin1Char('_')); }
+QString AtDurchUnterstrich(QString text) { return text.replace(QLatin1Char('@'), QLatin1Char('_')); }
 
 // Centimetres with decimal comma to twips; a value that is no number gives the default.
-double CmInTwips(const QString &schluessel, const QString &vorgabe)
+double ZentimeterInTwips(const QString &schluessel, const QString &vorgabe)
 {
     bool ok = false;
-    double cm = runtime::ZahlAusText(Parameter(schluessel, vorgabe), &ok);
+    double cm = runtime::ZahlAusText(AnwendungsParameter(schluessel, vorgabe), &ok);
     if (!ok) {
         cm = runtime::ZahlAusText(vorgabe);
     }
@@ -63,14 +65,14 @@ double CmInTwips(const QString &schluessel, const QString &vorgabe)
 }
 
 // A whole number read from a setting; the default when it is none or out of range.
-int GanzeZahl(const QString &text, int vorgabe, int von, int bis)
+int GanzeZahlImBereich(const QString &text, int vorgabe, int von, int bis)
 {
     bool ok = false;
     const int wert = text.trimmed().toInt(&ok);
     return ok && wert >= von && wert <= bis ? wert : vorgabe;
 }
 
-void Status(Splash *splash, const QString &text)
+void WarteStatusZeigen(Splash *splash, const QString &text)
 {
     splash->Status(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -93,48 +95,48 @@ bool FMStart::Form_Load()
     m_splash->show();
     m_splash->repaint();
 
-    Status(m_splash, QStringLiteral("Laden der Parameter"));
+    WarteStatusZeigen(m_splash, QStringLiteral("Laden der Parameter"));
     Protokoll(QStringLiteral("fmstart.form_load"), QStringLiteral("Laden der Parameter"), QString());
     Startparameter();
 
-    Status(m_splash, QStringLiteral("Am Faxserver anmelden"));
+    WarteStatusZeigen(m_splash, QStringLiteral("Am Faxserver anmelden"));
     Protokoll(QStringLiteral("fmstart.form_load"), QStringLiteral("Am Faxserver anmelden"), QString());
     globalVelmarisk::AnmeldenAmFaxserver();
 
-    Status(m_splash, QStringLiteral("Einstellungen"));
+    WarteStatusZeigen(m_splash, QStringLiteral("Einstellungen"));
     Protokoll(QStringLiteral("fmstart.formload"), QStringLiteral("Einstellungen"), QStringLiteral("default"));
-    const int art = GanzeZahl(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
+    const int art = GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
                                                    QStringLiteral("Art"), QStringLiteral("0")),
                               0, 0, 2);
-    o_Art[art]->setChecked(true);
+    ui->o_Art[art]->setChecked(true);
     o_Art_Click(art);
-    const int kreis = GanzeZahl(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
+    const int kreis = GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
                                                      QStringLiteral("KontoKreis"), QStringLiteral("0")),
                                 0, 0, 1);
-    o_KontoKreis[kreis]->setChecked(true);
+    ui->o_KontoKreis[kreis]->setChecked(true);
     o_KontoKreis_Click(kreis);
-    runtime::setzeLeft(fr_Adresse[1], 120);
-    runtime::setzeLeft(fr_Adresse[2], 120);
+    runtime::setzeLeft(ui->fr_Adresse[1], 120);
+    runtime::setzeLeft(ui->fr_Adresse[2], 120);
 
-    Status(m_splash, QStringLiteral("Auslesen der zu benachrichtigenden User"));
-    MailProgrammAufruf::MailboxMenueAufbauen(*mAnwesenheit);
+    WarteStatusZeigen(m_splash, QStringLiteral("Auslesen der zu benachrichtigenden User"));
+    MailProgrammAufruf::MailboxMenueAufbauen(*ui->mAnwesenheit);
 
-    Status(m_splash, QStringLiteral("Refresh"));
+    WarteStatusZeigen(m_splash, QStringLiteral("Refresh"));
     Protokoll(QStringLiteral("fmstart.form_load"), QStringLiteral("Anzeige"), QStringLiteral("refresh"));
     m_splash->hide();
 
     // The window starts with the address frames and the panel hidden.
-    cmdBausteine->setChecked(true);
+    ui->cmdBausteine->setChecked(true);
     cmdBausteine_Click();
 
     auto &werte = globalVelmarisk::Werte();
-    werte.ParEXServer = OhneAt(Parameter(QStringLiteral("EXServer"), kMailServer));
-    werte.ParMailVorsp = Parameter(QStringLiteral("MailVorsp"), QStringLiteral("i:\\gui"), true);
+    werte.ParEXServer = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("EXServer"), kMailServer));
+    werte.ParMailVorsp = AnwendungsParameter(QStringLiteral("MailVorsp"), QStringLiteral("i:\\gui"), true);
     werte.AnmeldefehlerGemeldet = false;
 
-    RTXT->setButtonBarHandle(TXButtonBar1);
-    RTXT->setRulerHandle(TXRuler1);
-    RTXT->setStatusBarHandle(TXStatusBar1);
+    ui->RTXT->setButtonBarHandle(ui->TXButtonBar1);
+    ui->RTXT->setRulerHandle(ui->TXRuler1);
+    ui->RTXT->setStatusBarHandle(ui->TXStatusBar1);
 
     Form_Resize();
 
@@ -143,7 +145,7 @@ bool FMStart::Form_Load()
         bool zahl = false;
         runtime::ZahlAusText(cacheapi::Piece(zeile, QStringLiteral(" "), 1), &zahl);
         if (!zahl) {
-            TimerArchivFileLaden->start();
+            ui->TimerArchivFileLaden->start();
         }
     }
     // Registrations the archive refused last time, once the window is up.
@@ -155,44 +157,44 @@ void FMStart::Startparameter()
 {
     Protokoll(QStringLiteral("Startparameter"), QStringLiteral("Parameter"), QStringLiteral("Laden"));
     auto &werte = globalVelmarisk::Werte();
-    globalVelmarisk::ParFaxServer = OhneAt(Parameter(QStringLiteral("FaxServer"), kKommunikationsServer));
-    werte.ParMailServer = OhneAt(Parameter(QStringLiteral("MailServer"), kKommunikationsServer));
+    globalVelmarisk::ParFaxServer = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("FaxServer"), kKommunikationsServer));
+    werte.ParMailServer = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("MailServer"), kKommunikationsServer));
     bool ok = false;
-    werte.ParMailSPort = Parameter(QStringLiteral("MailSPort"), QStringLiteral("25")).trimmed().toLong(&ok);
+    werte.ParMailSPort = AnwendungsParameter(QStringLiteral("MailSPort"), QStringLiteral("25")).trimmed().toLong(&ok);
     if (!ok) {
         werte.ParMailSPort = 25;
     }
-    werte.ParDomain = Parameter(QStringLiteral("Domain"), kMailDomain);
-    werte.ParDirPsFile = OhneAt(Parameter(QStringLiteral("DirPsFile"), QString(), true));
-    werte.ParDirPdfFile = OhneAt(Parameter(QStringLiteral("DirPdfFile"), QString(), true));
-    werte.ParDirDeckbl = OhneAt(Parameter(QStringLiteral("DirDeckbl"), QStringLiteral("i:\\gui\\install"), true));
-    werte.ParDirScan = OhneAt(Parameter(QStringLiteral("DirScan"), QStringLiteral("i:\\scan\\"), true));
+    werte.ParDomain = AnwendungsParameter(QStringLiteral("Domain"), kMailDomain);
+    werte.ParDirPsFile = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirPsFile"), QString(), true));
+    werte.ParDirPdfFile = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirPdfFile"), QString(), true));
+    werte.ParDirDeckbl = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirDeckbl"), QStringLiteral("i:\\gui\\install"), true));
+    werte.ParDirScan = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirScan"), QStringLiteral("i:\\scan\\"), true));
 
     // Page size of the main and the off-screen editor, height first.
-    m_seitenHoehe = CmInTwips(QStringLiteral("Page_H"), QStringLiteral("29,7"));
-    m_seitenBreite = CmInTwips(QStringLiteral("Page_W"), QStringLiteral("21"));
+    m_seitenHoehe = ZentimeterInTwips(QStringLiteral("Page_H"), QStringLiteral("29,7"));
+    m_seitenBreite = ZentimeterInTwips(QStringLiteral("Page_W"), QStringLiteral("21"));
     SeiteEinrichten();
-    werte.RandOben = CmInTwips(QStringLiteral("M_Top"), QStringLiteral("2,5"));
-    werte.RandUnten = CmInTwips(QStringLiteral("M_Bottom"), QStringLiteral("2,5"));
-    werte.RandLinks = CmInTwips(QStringLiteral("M_Left"), QStringLiteral("2,5"));
-    werte.RandRechts = CmInTwips(QStringLiteral("M_Right"), QStringLiteral("1,5"));
+    werte.RandOben = ZentimeterInTwips(QStringLiteral("M_Top"), QStringLiteral("2,5"));
+    werte.RandUnten = ZentimeterInTwips(QStringLiteral("M_Bottom"), QStringLiteral("2,5"));
+    werte.RandLinks = ZentimeterInTwips(QStringLiteral("M_Left"), QStringLiteral("2,5"));
+    werte.RandRechts = ZentimeterInTwips(QStringLiteral("M_Right"), QStringLiteral("1,5"));
 
     MenueTexteSetzen();
 
     const auto &sitzung = cacheapi::Sitzungsdaten();
-    txtFirma[0]->setText(sitzung.Firma);
-    txtFirma[1]->setText(sitzung.Firma);
-    txtPersonal[0]->setText(QStringLiteral("ALLE"));
-    txtPersonal[1]->setText(sitzung.Personalcode);
+    ui->txtFirma[0]->setText(sitzung.Firma);
+    ui->txtFirma[1]->setText(sitzung.Firma);
+    ui->txtPersonal[0]->setText(QStringLiteral("ALLE"));
+    ui->txtPersonal[1]->setText(sitzung.Personalcode);
     werte.PersonalFilter = QStringLiteral("ALLE");
     m_panelTab = 1;
 
-    SchalterAnwenden(Parameter(QStringLiteral("FAX_JN"), QStringLiteral("J")),
-                     Parameter(QStringLiteral("MAILS_JN"), QStringLiteral("J")),
-                     Parameter(QStringLiteral("MAILE_JN"), QStringLiteral("N")));
+    SchalterAnwenden(AnwendungsParameter(QStringLiteral("FAX_JN"), QStringLiteral("J")),
+                     AnwendungsParameter(QStringLiteral("MAILS_JN"), QStringLiteral("J")),
+                     AnwendungsParameter(QStringLiteral("MAILE_JN"), QStringLiteral("N")));
 
     werte.FokusAufTextbox = false;
-    Timer1->setInterval(GanzeZahl(settings::GetSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
+    ui->Timer1->setInterval(GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
                                                        QStringLiteral("Timer1"), QStringLiteral("60000")),
                                   60000, 1, 65535));
     txtArtErmitteln();
@@ -200,7 +202,7 @@ void FMStart::Startparameter()
 
 void FMStart::TimerArchivFileLaden_Timer()
 {
-    TimerArchivFileLaden->stop();
+    ui->TimerArchivFileLaden->stop();
     // Here the edit menu's command 14 "Archivfile bearbeiten" opens the
     // document file named on the command line; it comes with the edit menu.
 }
@@ -241,12 +243,12 @@ void FMStart::mLogin_Click()
 
 void FMStart::M_FaxServer_Click(int Index)
 {
-    if (!globalVelmarisk::FaxSitzung && Index != 4) {
+    if (!globalVelmarisk::FaxSitzung && Index != FMStartMenue::FaxErneutAnmelden) {
         Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Faxe"), QStringLiteral("Nicht angemeldet"));
         return;
     }
     switch (Index) {
-    case 4:
+    case FMStartMenue::FaxErneutAnmelden:
         Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Fax erneut Anmelden"), QString());
         globalVelmarisk::AnmeldenAmFaxserver();
         break;
@@ -260,14 +262,14 @@ void FMStart::M_FaxServer_Click(int Index)
 void FMStart::M_Format_Click(int Index)
 {
     switch (Index) {
-    case 0:
-        RTXT->FontDialog();
+    case FMStartMenue::Zeichen:
+        ui->RTXT->FontDialog();
         break;
-    case 1:
-        RTXT->ParagraphDialog();
+    case FMStartMenue::Absatz:
+        ui->RTXT->ParagraphDialog();
         break;
-    case 2:
-        RTXT->TabDialog();
+    case FMStartMenue::Tabstopp:
+        ui->RTXT->TabDialog();
         break;
     default:
         break;
@@ -281,7 +283,7 @@ void FMStart::EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss)
 
 void FMStart::SeiteEinrichten()
 {
-    for (textcontrol::TextControl *ed : {RTXT, DummyTxt}) {
+    for (textcontrol::TextControl *ed : {ui->RTXT, ui->DummyTxt}) {
         ed->setPageHeight(m_seitenHoehe);
         ed->setPageWidth(m_seitenBreite);
     }

@@ -12,15 +12,15 @@ namespace {
 using textcontrol::TextControl;
 
 // Page background for floating boxes.
-void E(FMStart &f, TextControl &ed, std::optional<bool> ausblenden)
+void BildBearbeitungEinrichten(FMStart &f, TextControl &ed, std::optional<bool> ausblenden)
 {
     ed.setPageMarginT(0);
     ed.setPageMarginB(0);
     ed.setPageMarginL(0);
     ed.setPageMarginR(0);
     if (ausblenden) {
-        if (f.TXTEdit.value(1)) {
-            f.TXTEdit[1]->setVisible(!*ausblenden);
+        if (f.TXTEdit().value(1)) {
+            f.TXTEdit()[1]->setVisible(!*ausblenden);
         }
         Werte().FokusAufTextbox = !*ausblenden;
     }
@@ -30,15 +30,15 @@ void E(FMStart &f, TextControl &ed, std::optional<bool> ausblenden)
 }
 
 // Text work.
-void T(FMStart &f, TextControl &ed)
+void TextarbeitEinrichten(FMStart &f, TextControl &ed)
 {
     const auto &w = Werte();
     ed.setPageMarginT(w.RandOben);
     ed.setPageMarginB(w.RandUnten);
     ed.setPageMarginL(w.RandLinks);
     ed.setPageMarginR(w.RandRechts);
-    if (f.TXTEdit.value(1)) {
-        f.TXTEdit[1]->setVisible(false);
+    if (f.TXTEdit().value(1)) {
+        f.TXTEdit()[1]->setVisible(false);
     }
     Werte().FokusAufTextbox = false;
     ed.setViewMode(w.Versandart == 1 ? TextControl::ViewSeiten : TextControl::ViewNormal);
@@ -48,7 +48,7 @@ void T(FMStart &f, TextControl &ed)
 }
 
 // Header and footer on.
-void K(TextControl &ed)
+void KopfUndFussAn(TextControl &ed)
 {
     if (ed.HeaderFooter() != TextControl::KopfFussAn) {
         ed.setHeaderFooter(TextControl::KopfFussAn);
@@ -57,7 +57,7 @@ void K(TextControl &ed)
 }
 
 // Header and footer off.
-void X(TextControl &ed)
+void KopfUndFussAus(TextControl &ed)
 {
     ed.HeaderFooterActivate(TextControl::TeilText);
     ed.setHeaderFooter(TextControl::KopfFussAus);
@@ -67,36 +67,36 @@ void X(TextControl &ed)
 
 void TXEinstellen(FMStart &f, bool bild, bool kopfUndFuss, TextControl *editor, std::optional<bool> ausblenden)
 {
-    TextControl &ed = editor ? *editor : *f.RTXT;
+    TextControl &ed = editor ? *editor : *f.RTXT();
     if (!bild && !kopfUndFuss) {
-        T(f, ed);
-        X(ed);
+        TextarbeitEinrichten(f, ed);
+        KopfUndFussAus(ed);
     } else if (!bild) {
-        T(f, ed);
-        K(ed);
-        T(f, ed);
+        TextarbeitEinrichten(f, ed);
+        KopfUndFussAn(ed);
+        TextarbeitEinrichten(f, ed);
     } else if (!kopfUndFuss) {
-        E(f, ed, ausblenden);
-        X(ed);
-        X(ed);
+        BildBearbeitungEinrichten(f, ed, ausblenden);
+        KopfUndFussAus(ed);
+        KopfUndFussAus(ed);
     } else {
-        E(f, ed, ausblenden);
-        X(ed);
-        K(ed);
-        T(f, ed);
+        BildBearbeitungEinrichten(f, ed, ausblenden);
+        KopfUndFussAus(ed);
+        KopfUndFussAn(ed);
+        TextarbeitEinrichten(f, ed);
     }
     ed.SetFocus();
 }
 
 bool TXLeistenZuordnen(FMStart &f, int index)
 {
-    TextControl *ed = index == -1 ? f.RTXT : f.TXTEdit.value(index);
+    TextControl *ed = index == -1 ? f.RTXT() : f.TXTEdit().value(index);
     if (!ed || index == 0) {
         return false;
     }
-    ed->setButtonBarHandle(f.TXButtonBar1);
-    ed->setRulerHandle(f.TXRuler1);
-    ed->setStatusBarHandle(f.TXStatusBar1);
+    ed->setButtonBarHandle(f.TXButtonBar1());
+    ed->setRulerHandle(f.TXRuler1());
+    ed->setStatusBarHandle(f.TXStatusBar1());
     return true;
 }
 

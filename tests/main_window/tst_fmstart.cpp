@@ -5,7 +5,7 @@
 
 #include "ScriptedDialogs.h"
 #include "main_window/Beendigungssignal.h"
-#include "main_window/FMStart.h"
+#include "FMStartZugriff.h"
 #include "main_window/Register.h"
 #include "session/Anmeldung.h"
 #include "session/Programmwerte.h"
@@ -22,7 +22,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QStandardItemModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -147,35 +149,35 @@ private slots:
 
     void controlArraysAndDesignStates()
     {
-        QCOMPARE(fenster->o_Art[0]->text(), QStringLiteral("Fax"));
-        QCOMPARE(fenster->o_Art[2]->text(), QStringLiteral("@ Mail"));
-        QVERIFY(fenster->o_Art[1]->isChecked());
-        QCOMPARE(fenster->o_Art[1]->toolTip(), QStringLiteral("Brief Firmenpapier"));
-        QCOMPARE(fenster->o_KontoKreis[1]->text(), QStringLiteral("Lieferant"));
-        QCOMPARE(fenster->fld_Baustein->Anzahl(), 2);
-        QCOMPARE(fenster->fld_Baustein->TabText(1), QStringLiteral("Vorlagen"));
-        QCOMPARE(fenster->fld_Baustein->TabText(2), QStringLiteral("Bausteine"));
+        QCOMPARE(ui(*fenster).o_Art[0]->text(), QStringLiteral("Fax"));
+        QCOMPARE(ui(*fenster).o_Art[2]->text(), QStringLiteral("@ Mail"));
+        QVERIFY(ui(*fenster).o_Art[1]->isChecked());
+        QCOMPARE(ui(*fenster).o_Art[1]->toolTip(), QStringLiteral("Brief Firmenpapier"));
+        QCOMPARE(ui(*fenster).o_KontoKreis[1]->text(), QStringLiteral("Lieferant"));
+        QCOMPARE(ui(*fenster).fld_Baustein->Anzahl(), 2);
+        QCOMPARE(ui(*fenster).fld_Baustein->TabText(1), QStringLiteral("Vorlagen"));
+        QCOMPARE(ui(*fenster).fld_Baustein->TabText(2), QStringLiteral("Bausteine"));
         // Timers with their design intervals; only the mail timer is meant to run.
-        QCOMPARE(fenster->Timer1->interval(), 60000);
-        QCOMPARE(fenster->TimerArchivFileLaden->interval(), 500);
-        QVERIFY(!fenster->TimerArchivFileLaden->isActive());
-        QCOMPARE(fenster->TimerFocusNachBildLaden->interval(), 1000);
-        QVERIFY(!fenster->TimerFocusNachBildLaden->isActive());
-        QVERIFY(fenster->DummyTxt->isHidden());
-        QVERIFY(fenster->DummyBoxTxt[1] && fenster->DummyBoxTxt[1]->hintergrund() == fenster->DummyTxt);
-        QVERIFY(fenster->LEADImgList1->isHidden());
+        QCOMPARE(ui(*fenster).Timer1->interval(), 60000);
+        QCOMPARE(ui(*fenster).TimerArchivFileLaden->interval(), 500);
+        QVERIFY(!ui(*fenster).TimerArchivFileLaden->isActive());
+        QCOMPARE(ui(*fenster).TimerFocusNachBildLaden->interval(), 1000);
+        QVERIFY(!ui(*fenster).TimerFocusNachBildLaden->isActive());
+        QVERIFY(ui(*fenster).DummyTxt->isHidden());
+        QVERIFY(ui(*fenster).DummyBoxTxt[1] && ui(*fenster).DummyBoxTxt[1]->hintergrund() == ui(*fenster).DummyTxt);
+        QVERIFY(ui(*fenster).LEADImgList1->isHidden());
         // Every box of each kind's frame exists where the address fetching fills it.
         for (QWidget *w : std::initializer_list<QWidget *>{
-                 fenster->txt_AdName[0], fenster->txt_AdAnrede[0], fenster->cmb_AdzuHanden[0],
-                 fenster->txt_AdFaxnummer[0], fenster->txt_AdFaxnummerFa, fenster->txt_AdFaxnummerLa,
-                 fenster->txt_AdFaxnummerK, fenster->txt_AdName[1], fenster->txt_AdKurzAnrede[1],
-                 fenster->txt_AdAnrede[1], fenster->cmb_AdzuHanden[1], fenster->txt_AdStrasse[1],
-                 fenster->txt_AdPLZ[1], fenster->txt_AdOrt[1], fenster->txt_AdEMail[2], fenster->txt_AdAnrede[2]}) {
+                 ui(*fenster).txt_AdName[0], ui(*fenster).txt_AdAnrede[0], ui(*fenster).cmb_AdzuHanden[0],
+                 ui(*fenster).txt_AdFaxnummer[0], ui(*fenster).txt_AdFaxnummerFa, ui(*fenster).txt_AdFaxnummerLa,
+                 ui(*fenster).txt_AdFaxnummerK, ui(*fenster).txt_AdName[1], ui(*fenster).txt_AdKurzAnrede[1],
+                 ui(*fenster).txt_AdAnrede[1], ui(*fenster).cmb_AdzuHanden[1], ui(*fenster).txt_AdStrasse[1],
+                 ui(*fenster).txt_AdPLZ[1], ui(*fenster).txt_AdOrt[1], ui(*fenster).txt_AdEMail[2], ui(*fenster).txt_AdAnrede[2]}) {
             QVERIFY(w);
         }
-        QCOMPARE(fenster->txt_AdStrasse[1]->objectName(), QStringLiteral("txt_AdStraße(1)"));
-        QVERIFY(fenster->txt_AdFaxnummer[0]->parentWidget() == fenster->findChild<QGroupBox *>("fr_Faxnummern"));
-        QVERIFY(fenster->TXTEdit[1]->hintergrund() == fenster->RTXT);
+        QCOMPARE(ui(*fenster).txt_AdStrasse[1]->objectName(), QStringLiteral("txt_AdStraße(1)"));
+        QVERIFY(ui(*fenster).txt_AdFaxnummer[0]->parentWidget() == fenster->findChild<QGroupBox *>("fr_Faxnummern"));
+        QVERIFY(ui(*fenster).TXTEdit[1]->hintergrund() == ui(*fenster).RTXT);
     }
 
     void menuStructure()
@@ -188,25 +190,25 @@ private slots:
         QCOMPARE(oben, (QStringList{"&Datei", "&Editieren", "Forma&t", "&FaxServer", "&Mailbox", "&Hilfe"}));
 
         QStringList datei;
-        for (QAction *a : fenster->Datei->actions()) {
+        for (QAction *a : ui(*fenster).Datei->actions()) {
             datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
         }
         QCOMPARE(datei, (QStringList{"Definition &Bausteine", "Definition &Vorlagen", "-", "&Druck ohne Archiv",
                                      "&Druckvorschau", "&Seiteneinrichtung", "-", "&Login", "-", "&Beenden"}));
-        QCOMPARE(fenster->mDefBausteine->shortcut(), QKeySequence(Qt::Key_F3));
-        QCOMPARE(fenster->mDefVorlagen->shortcut(), QKeySequence(Qt::Key_F4));
-        QCOMPARE(fenster->M_File[6]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-        QCOMPARE(fenster->HilfeUeber->shortcut(), QKeySequence(Qt::Key_F1));
-        QCOMPARE(fenster->mProgrammverlauf->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
+        QCOMPARE(ui(*fenster).mDefBausteine->shortcut(), QKeySequence(Qt::Key_F3));
+        QCOMPARE(ui(*fenster).mDefVorlagen->shortcut(), QKeySequence(Qt::Key_F4));
+        QCOMPARE(ui(*fenster).M_File[6]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(ui(*fenster).HilfeUeber->shortcut(), QKeySequence(Qt::Key_F1));
+        QCOMPARE(ui(*fenster).mProgrammverlauf->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
 
         // Edit menu: keys, hidden, disabled and checked entries, in both menus.
         const QList<QPair<int, const char *>> tasten{{0, "Ctrl+Z"}, {3, "Ctrl+X"}, {4, "Ctrl+C"},
                                                      {5, "Ctrl+V"}, {7, "Ctrl+F"}, {9, "Ctrl+U"},
                                                      {17, "Ctrl+E"}, {19, "Ctrl+R"}, {20, "Ctrl+K"}};
         for (const auto &[i, t] : tasten) {
-            QCOMPARE(fenster->M_Edit[i]->shortcut(), QKeySequence(QString::fromLatin1(t)));
+            QCOMPARE(ui(*fenster).M_Edit[i]->shortcut(), QKeySequence(QString::fromLatin1(t)));
         }
-        for (const auto &menue : {fenster->M_Edit, fenster->M_Rechts}) {
+        for (const auto &menue : {ui(*fenster).M_Edit, ui(*fenster).M_Rechts}) {
             QVERIFY(!menue[13]->isVisible());
             QVERIFY(!menue[14]->isEnabled());
             QVERIFY(menue[15]->isChecked());
@@ -215,28 +217,28 @@ private slots:
                 QVERIFY(menue[i]->isSeparator());
             }
         }
-        QCOMPARE(fenster->M_Edit[12]->text(), QStringLiteral("&Eingangsfax bearbeiten"));
-        QCOMPARE(fenster->M_Rechts[12]->text(), QStringLiteral("Eingagnsfax bearbeiten"));
-        QCOMPARE(fenster->M_Edit[9]->text(), QStringLiteral("&Signatur Einfügen \"Unterschrift\""));
+        QCOMPARE(ui(*fenster).M_Edit[12]->text(), QStringLiteral("&Eingangsfax bearbeiten"));
+        QCOMPARE(ui(*fenster).M_Rechts[12]->text(), QStringLiteral("Eingagnsfax bearbeiten"));
+        QCOMPARE(ui(*fenster).M_Edit[9]->text(), QStringLiteral("&Signatur Einfügen \"Unterschrift\""));
 
-        QCOMPARE(fenster->M_Format[2]->text(), QStringLiteral("&Tabstopp..."));
-        QCOMPARE(fenster->M_FaxServer[1]->text(), QStringLiteral("Status gesendete Faxe überprüfen"));
-        QVERIFY(fenster->M_FaxServer[3]->isSeparator());
-        QCOMPARE(fenster->M_FaxServer[4]->text(), QStringLiteral("Erneut am Faxserver anmelden"));
-        QCOMPARE(fenster->m_Mailbox[4]->text(), QStringLiteral("Ansicht angemeldeter User"));
-        QCOMPARE(fenster->mAnwesenheit->title(), QStringLiteral("Anwesenheit | Ansicht"));
-        QCOMPARE(fenster->mUser().size(), 1);
-        QCOMPARE(fenster->mUser().at(0)->text(), QStringLiteral("Anwesend sind .."));
-        QCOMPARE(fenster->mStatusMail->text(), QStringLiteral("auf neue Mails abfragen"));
+        QCOMPARE(ui(*fenster).M_Format[2]->text(), QStringLiteral("&Tabstopp..."));
+        QCOMPARE(ui(*fenster).M_FaxServer[1]->text(), QStringLiteral("Status gesendete Faxe überprüfen"));
+        QVERIFY(ui(*fenster).M_FaxServer[3]->isSeparator());
+        QCOMPARE(ui(*fenster).M_FaxServer[4]->text(), QStringLiteral("Erneut am Faxserver anmelden"));
+        QCOMPARE(ui(*fenster).m_Mailbox[4]->text(), QStringLiteral("Ansicht angemeldeter User"));
+        QCOMPARE(ui(*fenster).mAnwesenheit->title(), QStringLiteral("Anwesenheit | Ansicht"));
+        QCOMPARE(ui(*fenster).mUser().size(), 1);
+        QCOMPARE(ui(*fenster).mUser().at(0)->text(), QStringLiteral("Anwesend sind .."));
+        QCOMPARE(ui(*fenster).mStatusMail->text(), QStringLiteral("auf neue Mails abfragen"));
 
         // The two context menus are not in the bar.
         for (QAction *a : bar->actions()) {
-            QVERIFY(a->menu() != fenster->Rechtsklick && a->menu() != fenster->RechtsKlickEditBox);
+            QVERIFY(a->menu() != ui(*fenster).Rechtsklick && a->menu() != ui(*fenster).RechtsKlickEditBox);
         }
-        QCOMPARE(fenster->Rechtsklick->title(), QStringLiteral("Rechts RTXT"));
-        QCOMPARE(fenster->RechtsKlickEditBox->title(), QStringLiteral("Rechts EditBox"));
-        QVERIFY(fenster->M_RechtsEditBox[0]->isChecked());
-        QCOMPARE(fenster->M_RechtsEditBox[1]->text(), QStringLiteral("Kommentar"));
+        QCOMPARE(ui(*fenster).Rechtsklick->title(), QStringLiteral("Rechts RTXT"));
+        QCOMPARE(ui(*fenster).RechtsKlickEditBox->title(), QStringLiteral("Rechts EditBox"));
+        QVERIFY(ui(*fenster).M_RechtsEditBox[0]->isChecked());
+        QCOMPARE(ui(*fenster).M_RechtsEditBox[1]->text(), QStringLiteral("Kommentar"));
     }
 
     void checkableEditEntriesKeepTheirMarksWhileTheyDoNothing()
@@ -250,8 +252,8 @@ private slots:
             QTest::mouseClick(menue, Qt::LeftButton, {}, menue->actionGeometry(eintrag).center());
             QTRY_VERIFY(!menue->isVisible());
         };
-        for (const auto &[menue, eintraege] : {std::pair{fenster->H_Edit, fenster->M_Edit},
-                                               std::pair{fenster->Rechtsklick, fenster->M_Rechts}}) {
+        for (const auto &[menue, eintraege] : {std::pair{ui(*fenster).H_Edit, ui(*fenster).M_Edit},
+                                               std::pair{ui(*fenster).Rechtsklick, ui(*fenster).M_Rechts}}) {
             for (int i : {11, 12, 15, 20}) {
                 const bool vorher = eintraege[i]->isChecked();
                 klicken(menue, eintraege[i]);
@@ -260,19 +262,19 @@ private slots:
             QVERIFY(eintraege[15]->isChecked());
             QVERIFY(fenster->NormalModus());
         }
-        klicken(fenster->RechtsKlickEditBox, fenster->M_RechtsEditBox[1]);
-        QVERIFY(fenster->M_RechtsEditBox[0]->isChecked());
-        QVERIFY(!fenster->M_RechtsEditBox[1]->isChecked());
+        klicken(ui(*fenster).RechtsKlickEditBox, ui(*fenster).M_RechtsEditBox[1]);
+        QVERIFY(ui(*fenster).M_RechtsEditBox[0]->isChecked());
+        QVERIFY(!ui(*fenster).M_RechtsEditBox[1]->isChecked());
     }
 
     void shortcutsReadGermanInEveryMenu()
     {
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        const QList<QPair<QAction *, const char *>> eintraege{{fenster->M_File[6], "Strg+P"},
-                                                              {fenster->M_Edit[0], "Strg+Z"},
-                                                              {fenster->mProgrammverlauf, "Strg+F1"},
-                                                              {fenster->HilfeUeber, "F1"}};
+        const QList<QPair<QAction *, const char *>> eintraege{{ui(*fenster).M_File[6], "Strg+P"},
+                                                              {ui(*fenster).M_Edit[0], "Strg+Z"},
+                                                              {ui(*fenster).mProgrammverlauf, "Strg+F1"},
+                                                              {ui(*fenster).HilfeUeber, "F1"}};
         for (const auto &[eintrag, text] : eintraege) {
             // What the menu draws beside the caption.
             QCOMPARE(eintrag->shortcut().toString(QKeySequence::NativeText), QString::fromLatin1(text));
@@ -285,12 +287,12 @@ private slots:
     void menuCaptionsWithKeyTexts()
     {
         fenster->MenueTexteSetzen();
-        QCOMPARE(fenster->Beenden->text(), QStringLiteral("Beenden\tALT+F4"));
-        QCOMPARE(fenster->M_Rechts[0]->text(), QStringLiteral("&Rückgängig\tStrg+Z"));
-        QCOMPARE(fenster->M_Rechts[20]->text(), QStringLiteral("Kommentar einfügen\tStrg+K"));
-        QCOMPARE(fenster->M_Rechts[1]->text(), QStringLiteral("Wiederholen"));
+        QCOMPARE(ui(*fenster).Beenden->text(), QStringLiteral("Beenden\tALT+F4"));
+        QCOMPARE(ui(*fenster).M_Rechts[0]->text(), QStringLiteral("&Rückgängig\tStrg+Z"));
+        QCOMPARE(ui(*fenster).M_Rechts[20]->text(), QStringLiteral("Kommentar einfügen\tStrg+K"));
+        QCOMPARE(ui(*fenster).M_Rechts[1]->text(), QStringLiteral("Wiederholen"));
         // The context menu carries the texts only; the keys belong to the main menu.
-        QVERIFY(fenster->M_Rechts[0]->shortcut().isEmpty());
+        QVERIFY(ui(*fenster).M_Rechts[0]->shortcut().isEmpty());
     }
 
     void featureSwitches_data()
@@ -317,21 +319,21 @@ private slots:
         const auto &w = globalVelmarisk::Werte();
         QCOMPARE(w.FaxAktiv, f);
         QCOMPARE(w.MailEmpfangAktiv, me);
-        QCOMPARE(fenster->o_Art[0]->isEnabled(), f);
-        QCOMPARE(fenster->H_FaxServer->menuAction()->isEnabled(), f);
+        QCOMPARE(ui(*fenster).o_Art[0]->isEnabled(), f);
+        QCOMPARE(ui(*fenster).H_FaxServer->menuAction()->isEnabled(), f);
         for (int i : {0, 1, 2}) {
-            QCOMPARE(fenster->M_FaxServer[i]->isEnabled(), f);
+            QCOMPARE(ui(*fenster).M_FaxServer[i]->isEnabled(), f);
         }
-        QVERIFY(fenster->M_FaxServer[4]->isEnabled()); // keeps its state
-        QCOMPARE(fenster->o_Art[2]->isEnabled(), ms);
-        QVERIFY(fenster->o_Art[1]->isEnabled());
-        QCOMPARE(fenster->H_MailServer->menuAction()->isEnabled(), me);
+        QVERIFY(ui(*fenster).M_FaxServer[4]->isEnabled()); // keeps its state
+        QCOMPARE(ui(*fenster).o_Art[2]->isEnabled(), ms);
+        QVERIFY(ui(*fenster).o_Art[1]->isEnabled());
+        QCOMPARE(ui(*fenster).H_MailServer->menuAction()->isEnabled(), me);
         for (int i : {0, 1, 2, 4}) {
-            QCOMPARE(fenster->m_Mailbox[i]->isEnabled(), me);
+            QCOMPARE(ui(*fenster).m_Mailbox[i]->isEnabled(), me);
         }
-        QCOMPARE(fenster->mAnwesenheit->menuAction()->isEnabled(), me);
-        QCOMPARE(fenster->mUser().at(0)->isEnabled(), me);
-        QVERIFY(fenster->mStatusMail->isEnabled());
+        QCOMPARE(ui(*fenster).mAnwesenheit->menuAction()->isEnabled(), me);
+        QCOMPARE(ui(*fenster).mUser().at(0)->isEnabled(), me);
+        QVERIFY(ui(*fenster).mStatusMail->isEnabled());
     }
 
     void kindSwitch_data()
@@ -362,11 +364,11 @@ private slots:
         fenster->AktuelleSeite = 3;
         fenster->o_Art_Click(art);
         QCOMPARE(int(globalVelmarisk::Werte().Versandart), art);
-        QCOMPARE(fenster->cmdSend->text(), send);
-        QCOMPARE(fenster->fr_Betreff->title(), betreff);
-        QCOMPARE(fenster->fr_Edit->title(), edit);
+        QCOMPARE(ui(*fenster).cmdSend->text(), send);
+        QCOMPARE(ui(*fenster).fr_Betreff->title(), betreff);
+        QCOMPARE(ui(*fenster).fr_Edit->title(), edit);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(fenster->fr_Adresse[i]->isHidden(), i != art);
+            QCOMPARE(ui(*fenster).fr_Adresse[i]->isHidden(), i != art);
         }
         QCOMPARE(fenster->AktuelleSeite, art == 1 ? 0 : 3);
         QCOMPARE(settings::GetSetting("Velmarisk", "Environment", "Art"), QString::number(art));
@@ -374,47 +376,47 @@ private slots:
         QCOMPARE(zeile(1), QStringLiteral("fmstart.o_art_Click|Index|") + log);
         QCOMPARE(zeile(2), QStringLiteral("fmstart.o_art_Click|Index|") + QString::number(art));
         // The salutation button sits right of the kind's salutation box.
-        const TwipsRect fr = geo(fenster->fr_Adresse[art]);
-        const TwipsRect anrede = geo(fenster->txt_AdAnrede[art]);
-        QCOMPARE(geo(fenster->b_Einfuegen[2]).Left, fr.Left + anrede.Left + anrede.Width + 105);
-        QCOMPARE(geo(fenster->b_Einfuegen[2]).Top, fr.Top + anrede.Top - 80);
+        const TwipsRect fr = geo(ui(*fenster).fr_Adresse[art]);
+        const TwipsRect anrede = geo(ui(*fenster).txt_AdAnrede[art]);
+        QCOMPARE(geo(ui(*fenster).b_Einfuegen[2]).Left, fr.Left + anrede.Left + anrede.Width + 105);
+        QCOMPARE(geo(ui(*fenster).b_Einfuegen[2]).Top, fr.Top + anrede.Top - 80);
         if (art == 1) {
-            QCOMPARE(geo(fenster->b_Einfuegen[2]).Left, 6960);
+            QCOMPARE(geo(ui(*fenster).b_Einfuegen[2]).Left, 6960);
         }
     }
 
     void kindSwitchWithPanelHiddenShowsNoAddressFrame()
     {
-        fenster->cmdBausteine->setChecked(true);
+        ui(*fenster).cmdBausteine->setChecked(true);
         fenster->cmdBausteine_Click();
         for (int art = 0; art < 3; ++art) {
             fenster->o_Art_Click(art);
-            for (QGroupBox *fr : fenster->fr_Adresse) {
+            for (QGroupBox *fr : ui(*fenster).fr_Adresse) {
                 QVERIFY(fr->isHidden());
             }
         }
         // Released while the mail kind is chosen: only the mail frame comes back.
-        fenster->cmdBausteine->setChecked(false);
+        ui(*fenster).cmdBausteine->setChecked(false);
         fenster->cmdBausteine_Click();
-        QVERIFY(fenster->fr_Adresse[0]->isHidden());
-        QVERIFY(fenster->fr_Adresse[1]->isHidden());
-        QVERIFY(!fenster->fr_Adresse[2]->isHidden());
-        QVERIFY(!fenster->fld_Baustein->isHidden());
-        QVERIFY(!fenster->b_Einfuegen[2]->isHidden());
+        QVERIFY(ui(*fenster).fr_Adresse[0]->isHidden());
+        QVERIFY(ui(*fenster).fr_Adresse[1]->isHidden());
+        QVERIFY(!ui(*fenster).fr_Adresse[2]->isHidden());
+        QVERIFY(!ui(*fenster).fld_Baustein->isHidden());
+        QVERIFY(!ui(*fenster).b_Einfuegen[2]->isHidden());
     }
 
     void kindSwitchMovesPanelSubjectAndEditor()
     {
-        fenster->cmdBausteine->setChecked(true);
+        ui(*fenster).cmdBausteine->setChecked(true);
         fenster->o_Art_Click(0);
-        QCOMPARE(geo(fenster->fr_Bausteine[1]).Top, 1080);
-        QCOMPARE(geo(fenster->fr_Bausteine[2]).Top, 1080);
-        QCOMPARE(geo(fenster->fr_Betreff).Top, 720);
-        QCOMPARE(geo(fenster->fr_Edit).Top, 720 + 615);
-        fenster->cmdBausteine->setChecked(false);
+        QCOMPARE(geo(ui(*fenster).fr_Bausteine[1]).Top, 1080);
+        QCOMPARE(geo(ui(*fenster).fr_Bausteine[2]).Top, 1080);
+        QCOMPARE(geo(ui(*fenster).fr_Betreff).Top, 720);
+        QCOMPARE(geo(ui(*fenster).fr_Edit).Top, 720 + 615);
+        ui(*fenster).cmdBausteine->setChecked(false);
         fenster->o_Art_Click(0);
-        QCOMPARE(geo(fenster->fr_Betreff).Top, 3015);
-        QCOMPARE(geo(fenster->fr_Edit).Top, 3630);
+        QCOMPARE(geo(ui(*fenster).fr_Betreff).Top, 3015);
+        QCOMPARE(geo(ui(*fenster).fr_Edit).Top, 3630);
     }
 
     void accountCircle()
@@ -430,18 +432,18 @@ private slots:
 
     void resizeFollowsTheWindow()
     {
-        fenster->cmdBausteine->setChecked(true);
+        ui(*fenster).cmdBausteine->setChecked(true);
         fenster->cmdBausteine_Click();
-        const double dpi = runtime::dpiVon(fenster->Flaeche);
-        const int w = runtime::pixelZuTwips(fenster->Flaeche->width(), dpi);
-        const int h = runtime::pixelZuTwips(fenster->Flaeche->height(), dpi);
-        QCOMPARE(geo(fenster->fr_Betreff).Width, w - 240);
-        QCOMPARE(geo(fenster->fr_Edit).Height, h - geo(fenster->fr_Edit).Top - 10);
-        QCOMPARE(geo(fenster->RTXT).Left, 120);
-        fenster->LEADImgList1->show();
+        const double dpi = runtime::dpiVon(ui(*fenster).Flaeche);
+        const int w = runtime::pixelZuTwips(ui(*fenster).Flaeche->width(), dpi);
+        const int h = runtime::pixelZuTwips(ui(*fenster).Flaeche->height(), dpi);
+        QCOMPARE(geo(ui(*fenster).fr_Betreff).Width, w - 240);
+        QCOMPARE(geo(ui(*fenster).fr_Edit).Height, h - geo(ui(*fenster).fr_Edit).Top - 10);
+        QCOMPARE(geo(ui(*fenster).RTXT).Left, 120);
+        ui(*fenster).LEADImgList1->show();
         fenster->Form_Resize();
-        QCOMPARE(geo(fenster->RTXT).Left, 2415);
-        QCOMPARE(geo(fenster->LEADImgList1).Top, geo(fenster->RTXT).Top);
+        QCOMPARE(geo(ui(*fenster).RTXT).Left, 2415);
+        QCOMPARE(geo(ui(*fenster).LEADImgList1).Top, geo(ui(*fenster).RTXT).Top);
     }
 
     void leavingMaximisedRestoresTheDesignSize()
@@ -453,11 +455,11 @@ private slots:
         QTRY_VERIFY(neu.isMaximized());
         neu.showNormal();
         QTRY_VERIFY(!neu.isMaximized());
-        const double dpi = runtime::dpiVon(neu.Flaeche);
+        const double dpi = runtime::dpiVon(ui(neu).Flaeche);
         const QSize entwurf(runtime::twipsZuPixel(16335, dpi), runtime::twipsZuPixel(9000, dpi));
         const QSize frei = neu.screen()->availableGeometry().size();
-        QTRY_COMPARE(neu.Flaeche->size(), entwurf.boundedTo(frei - QSize(0, neu.menuBar()->height())));
-        QVERIFY(neu.Flaeche->width() > 600 && neu.Flaeche->height() > 400);
+        QTRY_COMPARE(ui(neu).Flaeche->size(), entwurf.boundedTo(frei - QSize(0, neu.menuBar()->height())));
+        QVERIFY(ui(neu).Flaeche->width() > 600 && ui(neu).Flaeche->height() > 400);
 
         // A normal size of the user's own is kept across maximising.
         neu.resize(900, 700);
@@ -470,42 +472,42 @@ private slots:
 
     void minimisedWindowIsNotLaidOut()
     {
-        fenster->cmdBausteine->setChecked(true);
+        ui(*fenster).cmdBausteine->setChecked(true);
         fenster->show();
         fenster->Form_Resize();
-        const TwipsRect vorher = geo(fenster->fr_Edit);
+        const TwipsRect vorher = geo(ui(*fenster).fr_Edit);
         fenster->showMinimized();
         if (!fenster->isMinimized()) {
             QSKIP("the platform does not minimise windows");
         }
-        fenster->cmdBausteine->setChecked(false);
+        ui(*fenster).cmdBausteine->setChecked(false);
         fenster->Form_Resize();
-        QCOMPARE(geo(fenster->fr_Edit), vorher);
+        QCOMPARE(geo(ui(*fenster).fr_Edit), vorher);
     }
 
     void panelTabs()
     {
         auto &werte = globalVelmarisk::Werte();
-        fenster->fr_Bausteine[1]->hide();
+        ui(*fenster).fr_Bausteine[1]->hide();
         // Templates tab: always the user's own; modules tab: always the general ones.
-        fenster->fld_Baustein->setzeTab(1);
-        fenster->O_BausteinAuswahl[2]->setChecked(true);
-        fenster->lstBausteine->addItem(QStringLiteral("alt"));
+        ui(*fenster).fld_Baustein->setzeTab(1);
+        ui(*fenster).O_BausteinAuswahl[2]->setChecked(true);
+        qobject_cast<QStandardItemModel *>(ui(*fenster).lstBausteine->model())->appendRow(new QStandardItem(QStringLiteral("alt")));
         fenster->fld_Baustein_Click();
-        QVERIFY(!fenster->fr_Bausteine[1]->isHidden());
-        QVERIFY(fenster->fr_Bausteine[2]->isHidden());
-        QVERIFY(fenster->O_BausteinAuswahl[3]->isChecked());
-        QCOMPARE(fenster->lstBausteine->count(), 0);
+        QVERIFY(!ui(*fenster).fr_Bausteine[1]->isHidden());
+        QVERIFY(ui(*fenster).fr_Bausteine[2]->isHidden());
+        QVERIFY(ui(*fenster).O_BausteinAuswahl[3]->isChecked());
+        QCOMPARE(ui(*fenster).lstBausteine->model()->rowCount(), 0);
         QCOMPARE(fenster->PanelTab(), 1);
 
-        fenster->fld_Baustein->setzeTab(2);
+        ui(*fenster).fld_Baustein->setzeTab(2);
         fenster->fld_Baustein_Click();
-        QVERIFY(fenster->fr_Bausteine[1]->isHidden());
-        QVERIFY(!fenster->fr_Bausteine[2]->isHidden());
-        QVERIFY(fenster->O_BausteinAuswahl[0]->isChecked());
+        QVERIFY(ui(*fenster).fr_Bausteine[1]->isHidden());
+        QVERIFY(!ui(*fenster).fr_Bausteine[2]->isHidden());
+        QVERIFY(ui(*fenster).O_BausteinAuswahl[0]->isChecked());
         QCOMPARE(werte.PersonalFilter, QStringLiteral("ALLE"));
-        QCOMPARE(fenster->txtPersonal[0]->text(), QStringLiteral("ALLE"));
-        QCOMPARE(fenster->txtPersonal[1]->text(), QStringLiteral("ALLE"));
+        QCOMPARE(ui(*fenster).txtPersonal[0]->text(), QStringLiteral("ALLE"));
+        QCOMPARE(ui(*fenster).txtPersonal[1]->text(), QStringLiteral("ALLE"));
         QCOMPARE(fenster->PanelTab(), 2);
 
         // The tab already shown changes nothing.
@@ -519,11 +521,11 @@ private slots:
         auto &werte = globalVelmarisk::Werte();
         werte.PersonalFilter = QStringLiteral("IRGENDWER");
         fenster->Form_GotFocus();
-        QVERIFY(fenster->O_BausteinAuswahl[1]->isChecked());
+        QVERIFY(ui(*fenster).O_BausteinAuswahl[1]->isChecked());
         werte.PersonalFilter = QStringLiteral("ALLE");
         fenster->Form_GotFocus();
-        QVERIFY(fenster->O_BausteinAuswahl[0]->isChecked());
-        QCOMPARE(fenster->txtPersonal[0]->text(), QStringLiteral("ALLE"));
+        QVERIFY(ui(*fenster).O_BausteinAuswahl[0]->isChecked());
+        QCOMPARE(ui(*fenster).txtPersonal[0]->text(), QStringLiteral("ALLE"));
     }
 
     void editorSetUp_data()
@@ -556,47 +558,47 @@ private slots:
         w.RandRechts = 850.5;
         w.Versandart = static_cast<unsigned char>(art);
         w.FokusAufTextbox = true;
-        fenster->TXTEdit[1]->setVisible(true);
+        ui(*fenster).TXTEdit[1]->setVisible(true);
         globalVelmarisk::TXEinstellen(*fenster, bild, kopf, nullptr, true);
-        auto *ed = fenster->RTXT;
+        auto *ed = ui(*fenster).RTXT;
         QTEST(ed->ViewMode(), "viewMode");
         QTEST(ed->EditMode(), "editMode");
         QTEST(ed->HeaderFooter(), "headerFooter");
         QFETCH(bool, randAusParametern);
         QCOMPARE(ed->PageMarginT(), randAusParametern ? 1417.5 : 0.0);
         QCOMPARE(ed->PageMarginR(), randAusParametern ? 850.5 : 0.0);
-        QVERIFY(fenster->TXTEdit[1]->isHidden());
+        QVERIFY(ui(*fenster).TXTEdit[1]->isHidden());
         QVERIFY(!w.FokusAufTextbox);
         QFETCH(bool, leistenAufBox);
-        textcontrol::TextControl *gebunden = leistenAufBox ? fenster->TXTEdit[1] : fenster->RTXT;
-        QCOMPARE(fenster->TXButtonBar1->gebunden(), gebunden);
-        QCOMPARE(fenster->TXRuler1->gebunden(), gebunden);
-        QCOMPARE(fenster->TXStatusBar1->gebunden(), gebunden);
+        textcontrol::TextControl *gebunden = leistenAufBox ? ui(*fenster).TXTEdit[1] : ui(*fenster).RTXT;
+        QCOMPARE(ui(*fenster).TXButtonBar1->gebunden(), gebunden);
+        QCOMPARE(ui(*fenster).TXRuler1->gebunden(), gebunden);
+        QCOMPARE(ui(*fenster).TXStatusBar1->gebunden(), gebunden);
     }
 
     void imageSetUpWithoutHideKeepsBoxAndFocusRedirect()
     {
         auto &w = globalVelmarisk::Werte();
         for (bool sichtbar : {true, false}) {
-            fenster->TXTEdit[1]->setVisible(sichtbar);
+            ui(*fenster).TXTEdit[1]->setVisible(sichtbar);
             w.FokusAufTextbox = sichtbar;
             globalVelmarisk::TXEinstellen(*fenster, true, false);
-            QCOMPARE(!fenster->TXTEdit[1]->isHidden(), sichtbar);
+            QCOMPARE(!ui(*fenster).TXTEdit[1]->isHidden(), sichtbar);
             QCOMPARE(w.FokusAufTextbox, sichtbar);
-            QCOMPARE(fenster->RTXT->EditMode(), 2);
+            QCOMPARE(ui(*fenster).RTXT->EditMode(), 2);
         }
         // Showing box 1 on purpose sets the focus redirect.
         globalVelmarisk::TXEinstellen(*fenster, true, false, nullptr, false);
-        QVERIFY(!fenster->TXTEdit[1]->isHidden());
+        QVERIFY(!ui(*fenster).TXTEdit[1]->isHidden());
         QVERIFY(w.FokusAufTextbox);
     }
 
     void offScreenEditorIsSetUpTheSameWay()
     {
         globalVelmarisk::Werte().Versandart = 1;
-        globalVelmarisk::TXEinstellen(*fenster, false, true, fenster->DummyTxt);
-        QCOMPARE(fenster->DummyTxt->ViewMode(), 2);
-        QCOMPARE(fenster->DummyTxt->HeaderFooter(), 6);
+        globalVelmarisk::TXEinstellen(*fenster, false, true, ui(*fenster).DummyTxt);
+        QCOMPARE(ui(*fenster).DummyTxt->ViewMode(), 2);
+        QCOMPARE(ui(*fenster).DummyTxt->HeaderFooter(), 6);
         QVERIFY(!globalVelmarisk::TXLeistenZuordnen(*fenster, 2));
     }
 
@@ -617,18 +619,18 @@ private slots:
     {
         QFETCH(int, art);
         QFETCH(int, seite);
-        fenster->M_Edit[15]->setChecked(false);
+        ui(*fenster).M_Edit[15]->setChecked(false);
         if (seite >= 0) {
-            fenster->LEADImgList1->addItems({"Deckblatt", "1 von 2", " 2 von 2"});
-            fenster->LEADImgList1->item(seite)->setSelected(true);
+            ui(*fenster).LEADImgList1->addItems({"Deckblatt", "1 von 2", " 2 von 2"});
+            ui(*fenster).LEADImgList1->item(seite)->setSelected(true);
         }
         fenster->o_Art_Click(art);
-        QTEST(fenster->RTXT->EditMode(), "editMode");
-        QTEST(fenster->RTXT->HeaderFooter(), "headerFooter");
+        QTEST(ui(*fenster).RTXT->EditMode(), "editMode");
+        QTEST(ui(*fenster).RTXT->HeaderFooter(), "headerFooter");
         // In rich-text mode every kind is text work.
-        fenster->M_Edit[15]->setChecked(true);
+        ui(*fenster).M_Edit[15]->setChecked(true);
         fenster->o_Art_Click(art);
-        QCOMPARE(fenster->RTXT->EditMode(), 0);
+        QCOMPARE(ui(*fenster).RTXT->EditMode(), 0);
     }
 
     void closeQuestion()
@@ -670,7 +672,7 @@ private slots:
         dialoge.expectBox(QStringLiteral("Wollen Sie das Programm verlassen?"), runtime::vbNo);
         QVERIFY(!fenster->close());
         dialoge.expectBox(QStringLiteral("Wollen Sie das Programm verlassen?"), runtime::vbNo);
-        fenster->Beenden->trigger();
+        ui(*fenster).Beenden->trigger();
         QCOMPARE(dialoge.pending(), 0);
     }
 
@@ -684,7 +686,7 @@ private slots:
 
     void logWindowFromTheHelpMenu()
     {
-        fenster->mProgrammverlauf->trigger();
+        ui(*fenster).mProgrammverlauf->trigger();
         QVERIFY(globalVelmarisk::Programmverlauf().isVisible());
     }
 
@@ -705,9 +707,9 @@ private slots:
         verlauf.close();
         globalVelmarisk::Protokoll(QStringLiteral("test"), QStringLiteral("Zeile"), QStringLiteral("neueste"));
 
-        fenster->mProgrammverlauf->trigger();
+        ui(*fenster).mProgrammverlauf->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(&verlauf));
-        const QRect flaeche(fenster->Flaeche->mapToGlobal(QPoint(0, 0)), fenster->Flaeche->size());
+        const QRect flaeche(ui(*fenster).Flaeche->mapToGlobal(QPoint(0, 0)), ui(*fenster).Flaeche->size());
         QVERIFY2(flaeche.contains(verlauf.frameGeometry().topLeft()),
                  qPrintable(QStringLiteral("%1,%2").arg(verlauf.frameGeometry().x()).arg(verlauf.frameGeometry().y())));
         QTreeWidget *liste = verlauf.Verlauf();
@@ -716,7 +718,7 @@ private slots:
 
         // Already open: it stays where the user put it.
         verlauf.move(5, 5);
-        fenster->mProgrammverlauf->trigger();
+        ui(*fenster).mProgrammverlauf->trigger();
         QCOMPARE(verlauf.pos(), QPoint(5, 5));
     }
 };

@@ -6,7 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "documents/frmPrintPreview.h"
 #include "druck/Druckerdialog.h"
-#include "main_window/FMStart.h"
+#include "FMStartZugriff.h"
 #include "session/Archiv.h"
 #include "session/ArchivAusgang.h"
 #include "session/FMPass.h"
@@ -33,7 +33,7 @@ class TstFMStartDrucken : public QObject
     {
         fenster = std::make_unique<FMStart>();
         QVERIFY(fenster->Form_Load());
-        fenster->RTXT->setText(QStringLiteral("Sehr geehrte Damen und Herren,\r\nANGEBOTSTEXT"));
+        ui(*fenster).RTXT->setText(QStringLiteral("Sehr geehrte Damen und Herren,\r\nANGEBOTSTEXT"));
     }
     int registrierungen()
     {
@@ -75,7 +75,7 @@ private slots:
         schlange->vorbereiten(fenster->CmDialog1().Geraet(), t);
         drucktest::druckdialogBeantworten(dialoge, *schlange, t, 2);
         const int vorher = registrierungen();
-        fenster->M_File[6]->trigger();
+        ui(*fenster).M_File[6]->trigger();
         QVERIFY(protokollZeilen().contains(QStringLiteral("fmstart.m_file_click|Druck ohne Archivsystem|")));
         const auto seiten = drucktest::pdfLesen(schlange->pdf(t), false);
         QCOMPARE(seiten.size(), 2);
@@ -94,13 +94,13 @@ private slots:
             QCOMPARE(f.lblPage->text(), QStringLiteral("Page 1 of 1"));
             d.reject();
         });
-        const int zoom = fenster->RTXT->PrintZoom();
-        fenster->M_File[7]->trigger();
+        const int zoom = ui(*fenster).RTXT->PrintZoom();
+        ui(*fenster).M_File[7]->trigger();
         QCOMPARE(gezeigt, 1);
         QVERIFY(protokollZeilen().contains(QStringLiteral("fmsart.m_file_Click|Druckvorschau|")));
-        fenster->cmbDruckvorschau->click();
+        ui(*fenster).cmbDruckvorschau->click();
         QCOMPARE(gezeigt, 2);
-        QCOMPARE(fenster->RTXT->PrintZoom(), zoom);
+        QCOMPARE(ui(*fenster).RTXT->PrintZoom(), zoom);
     }
 
     // A registration the archive refused before is sent once the window is up.

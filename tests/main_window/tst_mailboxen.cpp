@@ -6,7 +6,7 @@
 #include "fax_mail/MailboxDialoge.h"
 #include "fax_mail/Mailboxen.h"
 #include "forms/Fensterhilfen.h"
-#include "main_window/FMStart.h"
+#include "FMStartZugriff.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
 #include "session/Protokoll.h"
@@ -173,18 +173,18 @@ private slots:
     void presenceMenu()
     {
         FMStart fenster;
-        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit);
-        QCOMPARE(fenster.mUser().size(), 1);
+        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit());
+        QCOMPARE(ui(fenster).mUser().size(), 1);
 
         neu(QStringLiteral("Zentrale"), "z", "1", true);
         neu(QStringLiteral("Technik"), "t", "2", false);
         neu(QStringLiteral("Buchhaltung"), "b", "3", false);
         settings::SaveSetting(kApp, "Technik", "Angezeigt", QStringLiteral("Falsch"));
         settings::SaveSetting(kApp, "Buchhaltung", "Angezeigt", QStringLiteral("1"));
-        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit);
+        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit());
         // Built again: the old entries go, the heading stays.
-        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit);
-        const auto eintraege = fenster.mUser();
+        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit());
+        const auto eintraege = ui(fenster).mUser();
         QCOMPARE(eintraege.size(), 4);
         QCOMPARE(eintraege.at(0)->text(), QStringLiteral("Anwesend sind .."));
         QStringList namen;
@@ -201,9 +201,9 @@ private slots:
     void menuOpensTheDialogsWithoutBlocking()
     {
         FMStart fenster;
-        fenster.m_Mailbox[0]->trigger();
-        fenster.m_Mailbox[1]->trigger();
-        fenster.m_Mailbox[2]->trigger();
+        ui(fenster).m_Mailbox[0]->trigger();
+        ui(fenster).m_Mailbox[1]->trigger();
+        ui(fenster).m_Mailbox[2]->trigger();
         for (const char *name : {"fmNew", "fmEdit", "fmDelete"}) {
             auto *d = fenster.findChild<QDialog *>(QString::fromLatin1(name));
             QVERIFY2(d, name);

@@ -2,7 +2,7 @@
 #include "DemoSitzung.h"
 
 #include "ScriptedDialogs.h"
-#include "main_window/FMStart.h"
+#include "FMStartZugriff.h"
 #include "main_window/Register.h"
 #include "main_window/Splash.h"
 #include "session/FMPass.h"
@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QListView>
 #include <QListWidget>
 #include <QAbstractItemView>
 #include <QFile>
@@ -102,28 +103,28 @@ private slots:
         QVERIFY(globalVelmarisk::FaxSitzung);
         // The defaults of the settings: fax, customer.
         QCOMPARE(int(w.Versandart), 0);
-        QVERIFY(fenster->o_Art[0]->isChecked());
+        QVERIFY(ui(*fenster).o_Art[0]->isChecked());
         QCOMPARE(w.AktKontoKreis, QStringLiteral("K"));
-        QCOMPARE(fenster->cmdSend->text(), QStringLiteral("Fax senden"));
+        QCOMPARE(ui(*fenster).cmdSend->text(), QStringLiteral("Fax senden"));
         // Started with the middle band hidden; the wait window is gone.
-        QVERIFY(fenster->cmdBausteine->isChecked());
-        QVERIFY(fenster->fld_Baustein->isHidden());
-        for (QGroupBox *fr : fenster->fr_Adresse) {
+        QVERIFY(ui(*fenster).cmdBausteine->isChecked());
+        QVERIFY(ui(*fenster).fld_Baustein->isHidden());
+        for (QGroupBox *fr : ui(*fenster).fr_Adresse) {
             QVERIFY(fr->isHidden());
         }
         QVERIFY(!fenster->WarteFenster()->isVisible());
         QCOMPARE(fenster->WarteFenster()->windowTitle(), QStringLiteral("Bitte warten..."));
         QCOMPARE(fenster->WarteFenster()->StatusText(), QStringLiteral("Refresh"));
         // Panel start values and menu texts.
-        QCOMPARE(fenster->txtFirma[0]->text(), QStringLiteral("1"));
-        QCOMPARE(fenster->txtPersonal[1]->text(), QStringLiteral("ABC"));
-        QCOMPARE(fenster->txtArt->count(), 4);
-        QCOMPARE(fenster->Beenden->text(), QStringLiteral("Beenden\tALT+F4"));
-        QVERIFY(!fenster->H_MailServer->menuAction()->isEnabled()); // MAILE_JN = N in the demo data
-        QVERIFY(fenster->H_FaxServer->menuAction()->isEnabled());
-        QCOMPARE(fenster->Timer1->interval(), 60000);
+        QCOMPARE(ui(*fenster).txtFirma[0]->text(), QStringLiteral("1"));
+        QCOMPARE(ui(*fenster).txtPersonal[1]->text(), QStringLiteral("ABC"));
+        QCOMPARE(ui(*fenster).txtArt->count(), 4);
+        QCOMPARE(ui(*fenster).Beenden->text(), QStringLiteral("Beenden\tALT+F4"));
+        QVERIFY(!ui(*fenster).H_MailServer->menuAction()->isEnabled()); // MAILE_JN = N in the demo data
+        QVERIFY(ui(*fenster).H_FaxServer->menuAction()->isEnabled());
+        QCOMPARE(ui(*fenster).Timer1->interval(), 60000);
         // The numeric command line carried the log-in: no document file.
-        QVERIFY(!fenster->TimerArchivFileLaden->isActive());
+        QVERIFY(!ui(*fenster).TimerArchivFileLaden->isActive());
         QCOMPARE(dialoge.shown().size(), 0);
 
         const QStringList log = protokollZeilen();
@@ -153,14 +154,14 @@ private slots:
         fenster->showMaximized();
         QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
         fenster->activateWindow();
-        QTRY_COMPARE(QApplication::focusWidget(), fenster->RTXT);
+        QTRY_COMPARE(QApplication::focusWidget(), ui(*fenster).RTXT);
         // Typed into the window as the keyboard does, not into a chosen widget.
         for (const QChar c : QStringLiteral("Hallo Welt")) {
             QTest::keyClick(fenster->windowHandle(), c.toLatin1());
         }
-        QVERIFY2(fenster->RTXT->Text().contains(QStringLiteral("Hallo Welt")), qPrintable(fenster->RTXT->Text()));
+        QVERIFY2(ui(*fenster).RTXT->Text().contains(QStringLiteral("Hallo Welt")), qPrintable(ui(*fenster).RTXT->Text()));
         QCOMPARE(int(globalVelmarisk::Werte().Versandart), art);
-        QVERIFY(fenster->o_Art[art]->isChecked());
+        QVERIFY(ui(*fenster).o_Art[art]->isChecked());
         QCOMPARE(settings::GetSetting("Velmarisk", "Environment", "Art"), QString::number(art));
     }
 
@@ -171,18 +172,18 @@ private slots:
         settings::SaveSetting("Mail Benachrichtigung", "Timer", "Timer1", "30000");
         starten();
         QCOMPARE(int(globalVelmarisk::Werte().Versandart), 2);
-        QVERIFY(fenster->o_Art[2]->isChecked());
-        QVERIFY(fenster->o_KontoKreis[1]->isChecked());
+        QVERIFY(ui(*fenster).o_Art[2]->isChecked());
+        QVERIFY(ui(*fenster).o_KontoKreis[1]->isChecked());
         QCOMPARE(globalVelmarisk::Werte().AktKontoKreis, QStringLiteral("L"));
-        QCOMPARE(fenster->cmdSend->text(), QStringLiteral("Mail senden"));
-        QCOMPARE(fenster->Timer1->interval(), 30000);
+        QCOMPARE(ui(*fenster).cmdSend->text(), QStringLiteral("Mail senden"));
+        QCOMPARE(ui(*fenster).Timer1->interval(), 30000);
         // Settings that are no valid index fall back to the default.
         fenster.reset();
         settings::SaveSetting("Velmarisk", "Environment", "Art", "7");
         settings::SaveSetting("Mail Benachrichtigung", "Timer", "Timer1", "viel");
         starten();
         QCOMPARE(int(globalVelmarisk::Werte().Versandart), 0);
-        QCOMPARE(fenster->Timer1->interval(), 60000);
+        QCOMPARE(ui(*fenster).Timer1->interval(), 60000);
     }
 
     void loginFromTheSettings()
@@ -195,7 +196,7 @@ private slots:
         starten();
         QCOMPARE(cacheapi::Sitzungsdaten().Personalcode, QStringLiteral("KMU"));
         QVERIFY(fenster->windowTitle().endsWith(QStringLiteral("Benutzer: Klaus Müller")));
-        QVERIFY(!fenster->TimerArchivFileLaden->isActive());
+        QVERIFY(!ui(*fenster).TimerArchivFileLaden->isActive());
     }
 
     void loginWithTheDialog()
@@ -226,10 +227,10 @@ private slots:
         settings::SaveSetting("Cache Login", "Login", "Server", demo.datenbank);
         cacheapi::setzeBefehlszeile(demo.pfad(QStringLiteral("brief.ntf")));
         starten();
-        QVERIFY(fenster->TimerArchivFileLaden->isActive());
-        QCOMPARE(fenster->TimerArchivFileLaden->interval(), 500);
+        QVERIFY(ui(*fenster).TimerArchivFileLaden->isActive());
+        QCOMPARE(ui(*fenster).TimerArchivFileLaden->interval(), 500);
         // It fires once.
-        QTRY_VERIFY(!fenster->TimerArchivFileLaden->isActive());
+        QTRY_VERIFY(!ui(*fenster).TimerArchivFileLaden->isActive());
     }
 
     void featureSwitchesFromTheDatabase()
@@ -238,10 +239,10 @@ private slots:
         demo.ParameterSetzen(QStringLiteral("MAILS_JN"), QStringLiteral("N"));
         starten();
         QVERIFY(!globalVelmarisk::Werte().FaxAktiv);
-        QVERIFY(!fenster->o_Art[0]->isEnabled());
-        QVERIFY(!fenster->o_Art[2]->isEnabled());
-        QVERIFY(!fenster->H_FaxServer->menuAction()->isEnabled());
-        QVERIFY(fenster->M_FaxServer[4]->isEnabled());
+        QVERIFY(!ui(*fenster).o_Art[0]->isEnabled());
+        QVERIFY(!ui(*fenster).o_Art[2]->isEnabled());
+        QVERIFY(!ui(*fenster).H_FaxServer->menuAction()->isEnabled());
+        QVERIFY(ui(*fenster).M_FaxServer[4]->isEnabled());
     }
 
     void missingParameterUsesItsDefaultAfterTheErrorBox()
@@ -251,7 +252,7 @@ private slots:
         dialoge.expectBox(QStringLiteral("MAILE_JN"), runtime::vbOK);
         starten();
         QVERIFY(!globalVelmarisk::Werte().MailEmpfangAktiv);
-        QVERIFY(!fenster->mAnwesenheit->menuAction()->isEnabled());
+        QVERIFY(!ui(*fenster).mAnwesenheit->menuAction()->isEnabled());
         QCOMPARE(dialoge.pending(), 0);
         demo.ParameterSetzen(QStringLiteral("MAILE_JN"), QString(), true);
         // Put it back for the other tests.
@@ -265,45 +266,46 @@ private slots:
     void panelFiltersOnTheDemoData()
     {
         starten();
-        fenster->cmdBausteine->setChecked(false);
+        ui(*fenster).cmdBausteine->setChecked(false);
         fenster->cmdBausteine_Click();
         // The templates tab shows the user's own templates.
-        QVERIFY(!fenster->fr_Bausteine[1]->isHidden());
+        QVERIFY(!ui(*fenster).fr_Bausteine[1]->isHidden());
         QCOMPARE(globalVelmarisk::Werte().PersonalFilter, QStringLiteral("ABC"));
-        QCOMPARE(fenster->txtVorlage->count(), 1);
-        QCOMPARE(fenster->txtVorlage->itemText(0), QStringLiteral("Angebot mit Beratung"));
-        QCOMPARE(fenster->txtVorlage->itemData(0).toInt(), 3);
-        fenster->txtVorlage->setCurrentIndex(0);
+        QCOMPARE(ui(*fenster).txtVorlage->count(), 1);
+        QCOMPARE(ui(*fenster).txtVorlage->itemText(0), QStringLiteral("Angebot mit Beratung"));
+        QCOMPARE(ui(*fenster).txtVorlage->itemData(0).toInt(), 3);
+        ui(*fenster).txtVorlage->setCurrentIndex(0);
         fenster->txtVorlage_Click();
         QStringList module;
         QList<int> ids;
-        for (int i = 0; i < fenster->lstBausteine->count(); ++i) {
-            module << fenster->lstBausteine->item(i)->text();
-            ids << fenster->lstBausteine->item(i)->data(Qt::UserRole).toInt();
+        const QAbstractItemModel *elemente = ui(*fenster).lstBausteine->model();
+        for (int i = 0; i < elemente->rowCount(); ++i) {
+            module << elemente->index(i, 0).data().toString();
+            ids << elemente->index(i, 0).data(Qt::UserRole).toInt();
         }
         QCOMPARE(module, (QStringList{"Dank für Anfrage", "Persönliche Beratung", "Gültigkeit", "Grußformel"}));
         QCOMPARE(ids, (QList<int>{1, 9, 3, 8}));
-        QCOMPARE(fenster->txtArt->count(), 2); // Allgemein, Angebot of ABC
+        QCOMPARE(ui(*fenster).txtArt->count(), 2); // Allgemein, Angebot of ABC
 
         // The general options refill kinds and templates; the module list stays.
-        fenster->O_BausteinAuswahl[2]->setChecked(true);
+        ui(*fenster).O_BausteinAuswahl[2]->setChecked(true);
         fenster->O_BausteinAuswahl_Click(2);
-        QCOMPARE(fenster->txtVorlage->count(), 2);
-        QCOMPARE(fenster->txtArt->count(), 4);
-        QCOMPARE(fenster->lstBausteine->count(), 4);
+        QCOMPARE(ui(*fenster).txtVorlage->count(), 2);
+        QCOMPARE(ui(*fenster).txtArt->count(), 4);
+        QCOMPARE(ui(*fenster).lstBausteine->model()->rowCount(), 4);
 
         // The modules tab: general modules, kind -> position -> label.
-        fenster->fld_Baustein->setzeTab(2);
+        ui(*fenster).fld_Baustein->setzeTab(2);
         fenster->fld_Baustein_Click();
         QCOMPARE(globalVelmarisk::Werte().PersonalFilter, QStringLiteral("ALLE"));
-        fenster->txtArt->setCurrentText(QStringLiteral("Angebot"));
+        ui(*fenster).txtArt->setCurrentText(QStringLiteral("Angebot"));
         fenster->txtStelleErmitteln();
-        QCOMPARE(fenster->txtStelle->count(), 3);
-        fenster->txtStelle->setCurrentText(QStringLiteral("M"));
+        QCOMPARE(ui(*fenster).txtStelle->count(), 3);
+        ui(*fenster).txtStelle->setCurrentText(QStringLiteral("M"));
         fenster->txtStelle_LostFocus();
-        QCOMPARE(fenster->txtStelleBez->count(), 1);
-        QCOMPARE(fenster->txtStelleBez->itemText(0), QStringLiteral("Lieferbedingungen"));
-        QCOMPARE(fenster->txtStelleBez->itemData(0).toInt(), 2);
+        QCOMPARE(ui(*fenster).txtStelleBez->count(), 1);
+        QCOMPARE(ui(*fenster).txtStelleBez->itemText(0), QStringLiteral("Lieferbedingungen"));
+        QCOMPARE(ui(*fenster).txtStelleBez->itemData(0).toInt(), 2);
 
         const QStringList log = protokollZeilen();
         QVERIFY(log.contains(QStringLiteral("fmstart.txtArtErmitteln|Mögliche Textarten|")));
@@ -316,29 +318,29 @@ private slots:
         starten();
         fenster->show();
         QVERIFY(QTest::qWaitForWindowActive(fenster.get()));
-        fenster->cmdBausteine->click();
-        fenster->fld_Baustein->setzeTab(2);
+        ui(*fenster).cmdBausteine->click();
+        ui(*fenster).fld_Baustein->setzeTab(2);
         fenster->fld_Baustein_Click();
         auto anzahl = [](const char *text) { return protokollZeilen().filter(QString::fromUtf8(text)).size(); };
 
         // One refill of the kinds: one positions query.
         const auto stellen = anzahl("|Mögliche Stellen|");
-        fenster->O_BausteinAuswahl[1]->click();
+        ui(*fenster).O_BausteinAuswahl[1]->click();
         QCOMPARE(anzahl("|Mögliche Stellen|"), stellen + 1);
 
         // Dropping the position list down and closing it again keeps the focus
         // in the box: no label query.
-        fenster->txtStelle->setFocus();
-        QTRY_VERIFY(fenster->txtStelle->hasFocus());
+        ui(*fenster).txtStelle->setFocus();
+        QTRY_VERIFY(ui(*fenster).txtStelle->hasFocus());
         const auto labels = anzahl("|Bausteine lesen|");
-        fenster->txtStelle->showPopup();
-        QTRY_VERIFY(fenster->txtStelle->view()->isVisible());
-        fenster->txtStelle->hidePopup();
-        QTRY_VERIFY(fenster->txtStelle->hasFocus());
+        ui(*fenster).txtStelle->showPopup();
+        QTRY_VERIFY(ui(*fenster).txtStelle->view()->isVisible());
+        ui(*fenster).txtStelle->hidePopup();
+        QTRY_VERIFY(ui(*fenster).txtStelle->hasFocus());
         QCOMPARE(anzahl("|Bausteine lesen|"), labels);
         // Leaving the box for another control runs it once.
-        QTest::keyClick(fenster->txtStelle, Qt::Key_Tab);
-        QTRY_VERIFY(!fenster->txtStelle->hasFocus());
+        QTest::keyClick(ui(*fenster).txtStelle, Qt::Key_Tab);
+        QTRY_VERIFY(!ui(*fenster).txtStelle->hasFocus());
         QCOMPARE(anzahl("|Bausteine lesen|"), labels + 1);
     }
 
@@ -347,18 +349,18 @@ private slots:
         starten();
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        fenster->cmdBausteine->click();
-        fenster->txtVorlage->setCurrentIndex(0);
+        ui(*fenster).cmdBausteine->click();
+        ui(*fenster).txtVorlage->setCurrentIndex(0);
         fenster->txtVorlage_Click();
-        QListWidget *liste = fenster->lstBausteine;
-        QCOMPARE(liste->count(), 4);
-        for (int i = 0; i < liste->count(); ++i) {
-            QVERIFY2(liste->viewport()->rect().contains(liste->visualItemRect(liste->item(i))),
-                     qPrintable(liste->item(i)->text()));
+        QListView *liste = ui(*fenster).lstBausteine;
+        QCOMPARE(liste->model()->rowCount(), 4);
+        for (int i = 0; i < liste->model()->rowCount(); ++i) {
+            const QModelIndex zeile = liste->model()->index(i, 0);
+            QVERIFY2(liste->viewport()->rect().contains(liste->visualRect(zeile)), qPrintable(zeile.data().toString()));
         }
         // Room for a fifth; the buttons of both frames show their captions whole.
         QVERIFY(liste->viewport()->height() >= 5 * liste->sizeHintForRow(0));
-        for (QPushButton *b : {fenster->b_Einfuegen[0], fenster->b_Einfuegen[1]}) {
+        for (QPushButton *b : {ui(*fenster).b_Einfuegen[0], ui(*fenster).b_Einfuegen[1]}) {
             QVERIFY(b->fontMetrics().horizontalAdvance(b->text()) + 8 <= b->width());
             QVERIFY(b->parentWidget()->rect().contains(b->geometry()));
         }
@@ -381,15 +383,15 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("gross"));
         starten();
-        fenster->cmdBausteine->setChecked(false);
+        ui(*fenster).cmdBausteine->setChecked(false);
         fenster->cmdBausteine_Click();
-        fenster->txtVorlage->setCurrentIndex(0);
+        ui(*fenster).txtVorlage->setCurrentIndex(0);
         ScriptedDialogs dialoge;
         dialoge.expectBox(QStringLiteral("txtVorlage_Click"), runtime::vbOK);
         fenster->txtVorlage_Click();
         QCOMPARE(dialoge.pending(), 0);
         // The modules before it are listed.
-        QCOMPARE(fenster->lstBausteine->count(), 2);
+        QCOMPARE(ui(*fenster).lstBausteine->model()->rowCount(), 2);
     }
 
     void shutDownLogsOffAndDeletesTheUsersWorkFiles()
@@ -426,9 +428,9 @@ private slots:
         starten();
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        fenster->mProgrammverlauf->trigger();
+        ui(*fenster).mProgrammverlauf->trigger();
         fenster->m_Mailbox_Click(0);
-        fenster->mLogin->trigger();
+        ui(*fenster).mLogin->trigger();
 
         struct Schliessprotokoll : QObject {
             QStringList namen;
@@ -460,7 +462,7 @@ private slots:
     {
         starten();
         // "Page_W" 21 cm and "Page_H" 29,7 cm on the main and the off-screen editor.
-        for (auto *ed : {fenster->RTXT, fenster->DummyTxt}) {
+        for (auto *ed : {ui(*fenster).RTXT, ui(*fenster).DummyTxt}) {
             QCOMPARE(ed->PageWidth(), 11907.0);
             QVERIFY(qAbs(ed->PageHeight() - 29.7 * 567) < 0.6);
         }
@@ -472,24 +474,24 @@ private slots:
                 d.reject();
             });
         }
-        for (QAction *a : fenster->M_Format) {
+        for (QAction *a : ui(*fenster).M_Format) {
             a->trigger();
         }
         QCOMPARE(gezeigt, (QStringList{"TextControlZeichen", "TextControlAbsatz", "TextControlTabstopp"}));
 
         // Help menu: the about box, without blocking.
-        fenster->HilfeUeber->trigger();
+        ui(*fenster).HilfeUeber->trigger();
         auto *about = fenster->findChild<QDialog *>(QStringLiteral("frmAbout"));
         QVERIFY(about && about->isVisible() && !about->isModal());
         about->close();
 
         // "&Login" and "Benutzerwechseln": the log-in dialog, without blocking.
         fenster->show();
-        fenster->mLogin->trigger();
+        ui(*fenster).mLogin->trigger();
         QVERIFY(FMPassForm().isVisible());
         QVERIFY(!FMPassForm().isModal());
         FMPassForm().hide();
-        fenster->cmbUser->click();
+        ui(*fenster).cmbUser->click();
         QVERIFY(FMPassForm().isVisible());
         FMPassForm().hide();
     }
@@ -499,12 +501,12 @@ private slots:
         starten();
         globalVelmarisk::FaxSitzung.reset();
         for (int i : {0, 1, 2}) {
-            fenster->M_FaxServer[i]->trigger();
+            ui(*fenster).M_FaxServer[i]->trigger();
             QCOMPARE(globalVelmarisk::Programmverlauf().Zeile(0).join('|'),
                      QStringLiteral("fmstart.m_faxserver_click|Faxe|Nicht angemeldet"));
         }
         globalVelmarisk::FaxPruefungOffen = false;
-        fenster->M_FaxServer[4]->trigger();
+        ui(*fenster).M_FaxServer[4]->trigger();
         QVERIFY(globalVelmarisk::FaxSitzung);
         QVERIFY(globalVelmarisk::FaxPruefungOffen);
         QVERIFY(protokollZeilen().contains(QStringLiteral("fmstart.m_faxserver_click|Fax erneut Anmelden|")));
