@@ -7,7 +7,7 @@
 
 namespace {
 
-QStandardItem *Zeile(const QString &text, const QVariant &id = {})
+QStandardItem *NeueZeile(const QString &text, const QVariant &id = {})
 {
     auto *zeile = new QStandardItem(text);
     zeile->setEditable(false);
@@ -31,23 +31,18 @@ AbfrageListe::AbfrageListe(Abfrage abfrage, QObject *parent)
 void AbfrageListe::Laden(const QVariantList &parameter)
 {
     clear();
-    objectdb::DbResultSetPtr rs;
-    try {
-        cacheapi::DBBeginn(false);
-        rs = cacheapi::Sitzungsdaten().CacheFactory->ResultSet(m_abfrage.klasse, m_abfrage.name);
-        rs->Execute(parameter);
-        while (rs->Next()) {
-            const QString text = rs->GetData(m_abfrage.textSpalte).toString();
-            appendRow(m_abfrage.idSpalte > 0
-                          ? Zeile(text, QVariant::fromValue<qint32>(rs->GetData(m_abfrage.idSpalte).toString().toInt()))
-                          : Zeile(text));
-        }
-        cacheapi::ObjektSchliessen(rs);
-        cacheapi::DBEnde(false);
-    } catch (...) {
-        rs.reset(); // released without being closed
-        throw;
+    cacheapi::DBBeginn(false);
+    // On an error the result set is released without being closed.
+    objectdb::DbResultSetPtr rs = cacheapi::Sitzungsdaten().CacheFactory->ResultSet(m_abfrage.klasse, m_abfrage.name);
+    rs->Execute(parameter);
+    while (rs->Next()) {
+        const QString text = rs->GetData(m_abfrage.textSpalte).toString();
+        appendRow(m_abfrage.idSpalte > 0
+                      ? NeueZeile(text, QVariant::fromValue<qint32>(rs->GetData(m_abfrage.idSpalte).toString().toInt()))
+                      : NeueZeile(text));
     }
+    cacheapi::ObjektSchliessen(rs);
+    cacheapi::DBEnde(false);
 }
 
 void VorlagenBausteine::Laden(qint32 vorlageId)
@@ -73,11 +68,11 @@ void VorlagenBausteine::Laden(qint32 vorlageId)
             if (!ok || nummer > 32767 || nummer < -32768) {
                 throw objectdb::DbError(kUeberlauf, QStringLiteral("Überlauf"));
             }
-            appendRow(Zeile(bez, QVariant::fromValue<qint32>(nummer)));
+            appendRow(NeueZeile(bez, QVariant::fromValue<qint32>(nummer)));
         }
         cacheapi::ObjektSchliessen(vorlage);
         cacheapi::DBEnde(false);
-    } catch (...) {
+    } catch (const objectdb::DbError &) {
         if (vorlage) {
             cacheapi::ObjektSchliessen(vorlage);
         }

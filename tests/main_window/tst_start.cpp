@@ -366,6 +366,41 @@ private slots:
         }
     }
 
+    void panelListErrorShowsTheBoxAndLogsIt()
+    {
+        starten();
+        auto umbenennen = [this](const char *von, const char *nach) {
+            {
+                auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("umbenennen"));
+                db.setDatabaseName(demo.datenbank);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY2(q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(von), QLatin1String(nach))),
+                         qPrintable(q.lastError().text()));
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("umbenennen"));
+        };
+        umbenennen("ftl_bausteine", "ftl_bausteine_weg");
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(
+            [](const runtime::BoxRecord &b) {
+                return b.title == QStringLiteral("Caché Zugriffsfehler") && b.text.contains(QStringLiteral("txtArtErmitteln"));
+            },
+            runtime::vbOK);
+        dialoge.expectBox(QStringLiteral("txtStelleErmitteln"), runtime::vbOK);
+        fenster->txtArtErmitteln();
+        umbenennen("ftl_bausteine_weg", "ftl_bausteine");
+        QCOMPARE(dialoge.pending(), 0);
+        QCOMPARE(ui(*fenster).txtArt->count(), 0);
+        const QStringList log = protokollZeilen();
+        QVERIFY(!log.filter(QStringLiteral("fmstart.txtArtErmitteln|Mögliche Textarten Fehler|")).isEmpty());
+        QVERIFY(!log.filter(QStringLiteral("fmstart.txtStelleErmitteln|Mögliche Stellen Fehler|")).isEmpty());
+        // The next load works again.
+        fenster->txtArtErmitteln();
+        QCOMPARE(ui(*fenster).txtArt->count(), 4);
+    }
+
     void templateModuleAboveTheSmallIdRange()
     {
         {
