@@ -9,6 +9,12 @@
 function(velmarisk_add_library target)
   cmake_parse_arguments(L "" "" "DEPS;OPTIONAL_DEPS;INTERN" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  # A sub-folder with a CMakeLists.txt of its own is a library of its own.
+  file(GLOB_RECURSE eigene CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(e ${eigene})
+    get_filename_component(dir ${e} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/")
+  endforeach()
   add_library(${target} STATIC ${srcs})
 
   get_filename_component(prefix ${CMAKE_CURRENT_SOURCE_DIR} NAME)

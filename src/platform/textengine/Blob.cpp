@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace textcontrol {
 
 namespace {
@@ -94,7 +96,54 @@ QByteArray blobLesen(QFile &f, qint64 offset, QString &fehler)
     }
 }
 
+// The blob's check group is the last group of the document; a blob without
+// it (RTF from elsewhere) passes.
+bool pruefsummeStimmt(QByteArrayView blob)
+{
+    const QByteArrayView pruefAnfang(PruefAnfang);
+    const qsizetype p = QByteArrayView(blob).lastIndexOf(pruefAnfang);
+    if (p >= 0 && blob.size() - p == pruefAnfang.size() + 32 + 2)
+        return blob.sliced(p + pruefAnfang.size(), 32) == pruefsumme(blob.first(p));
+    return true;
+}
+
 } // namespace
+
+BlobErgebnis blobPruefen(QByteArrayView daten, qint64 offset)
+{
+    BlobErgebnis e;
+    if (offset < 0 || offset >= daten.size()) {
+        e.fehler = QStringLiteral("An der Stelle %1 der Datei steht kein Textinhalt.").arg(offset);
+        return e;
+    }
+    if (!daten.sliced(offset).startsWith("{\\rtf")) {
+        e.fehler = QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset);
+        return e;
+    }
+    const qint64 grenze = std::min<qint64>(daten.size(), offset + MaxBlobGroesse);
+    intern::RtfZerleger z(daten.first(grenze), offset, true);
+    int tiefe = 0;
+    for (;;) {
+        const intern::Token t = z.naechstes();
+        if (t.art == intern::Token::Ende || t.art == intern::Token::Unvollstaendig || t.abgeschnitten)
+            break;
+        if (t.art == intern::Token::Auf) {
+            ++tiefe;
+        } else if (t.art == intern::Token::Zu && --tiefe == 0) {
+            const QByteArrayView blob = daten.sliced(offset, z.position() - offset);
+            if (!pruefsummeStimmt(blob)) {
+                e.fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset);
+                return e;
+            }
+            e.ende = z.position();
+            return e;
+        }
+    }
+    e.fehler = grenze < daten.size()
+        ? QStringLiteral("Der Textinhalt an der Stelle %1 ist zu groß oder beschädigt.").arg(offset)
+        : QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset);
+    return e;
+}
 
 QByteArray TextInhalt::rtf() const
 {
@@ -175,15 +224,9 @@ BlobErgebnis TextInhalt::Load(const QString &pfad, qint64 offset)
     const QByteArray blob = blobLesen(f, offset, e.fehler);
     if (blob.isEmpty())
         return e;
-    // The check group is the last group of the document. A blob without it
-    // (RTF from elsewhere) is read as it is.
-    const QByteArrayView pruefAnfang(PruefAnfang);
-    const qsizetype p = blob.lastIndexOf(pruefAnfang);
-    if (p >= 0 && blob.size() - p == pruefAnfang.size() + 32 + 2) {
-        if (QByteArrayView(blob).sliced(p + pruefAnfang.size(), 32) != pruefsumme(QByteArrayView(blob).first(p))) {
-            e.fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset);
-            return e;
-        }
+    if (!pruefsummeStimmt(blob)) {
+        e.fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset);
+        return e;
     }
     const RtfErgebnis r = rtfLesen(blob, *this);
     if (!r.ok) {

@@ -117,6 +117,12 @@ private:
     Seite m_seite;
 };
 
+// Checks the blob that begins at `offset` of `daten` as Load would, without
+// reading its content: where it ends (the result) and its check group.
+// Readers of files that chain blobs use it to see a file is whole before
+// they change anything.
+BlobErgebnis blobPruefen(QByteArrayView daten, qint64 offset);
+
 // Plain text with CR LF between paragraphs (and for line breaks inside one).
 QString klartext(const QTextDocument &doc);
 
