@@ -8,7 +8,7 @@
 namespace {
 int g_paar[2] = {-1, -1};
 
-void handler(int)
+void SignalAnEreignisschleife(int)
 {
     const char c = 1;
     [[maybe_unused]] const auto n = ::write(g_paar[0], &c, 1);
@@ -28,7 +28,7 @@ Beendigungssignal::Beendigungssignal(QObject *parent)
         emit beenden();
     });
     struct sigaction sa {};
-    sa.sa_handler = handler;
+    sa.sa_handler = SignalAnEreignisschleife;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);

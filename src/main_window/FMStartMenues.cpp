@@ -76,7 +76,7 @@ bool TraegtHaken(int i)
     return (i >= ScanBearbeiten && i <= Normal) || i == KommentarEinfuegen;
 }
 
-void EditEintraegeVorbelegen(std::array<QAction *, 21> &m)
+void EditEintraegeVorbelegen(std::array<QAction *, FMStartMenue::EditAnzahl> &m)
 {
     using namespace FMStartMenue;
     for (int i = 0; i < EditAnzahl; ++i) {

@@ -105,7 +105,7 @@ struct FMStartUi {
     QAction *mLogin = nullptr;
     QAction *Beenden = nullptr;
     QMenu *H_Edit = nullptr;
-    std::array<QAction *, 21> M_Edit{};
+    std::array<QAction *, 21> M_Edit{}; // FMStartMenue::Edit
     QMenu *H_Format = nullptr;
     std::array<QAction *, 3> M_Format{};
     QMenu *H_FaxServer = nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-void LinkFehler(int nummer)
+void LinkFehlerProtokollieren(int nummer)
 {
     globalVelmarisk::Protokoll(QStringLiteral("Form_LinkError"), QStringLiteral("Link Error"), QString::number(nummer));
 }
@@ -61,7 +61,7 @@ bool FileOpenQuelle::lauschen()
 {
     const QString pfad = Pfad();
     if (pfad.isEmpty()) {
-        LinkFehler(static_cast<int>(QAbstractSocket::SocketAccessError));
+        LinkFehlerProtokollieren(static_cast<int>(QAbstractSocket::SocketAccessError));
         return false;
     }
     // Another program of this user answers on the name: it keeps it. A
@@ -76,7 +76,7 @@ bool FileOpenQuelle::lauschen()
             return true;
         }
     }
-    LinkFehler(belegt ? static_cast<int>(QAbstractSocket::AddressInUseError) : static_cast<int>(m_server->serverError()));
+    LinkFehlerProtokollieren(belegt ? static_cast<int>(QAbstractSocket::AddressInUseError) : static_cast<int>(m_server->serverError()));
     return false;
 }
 
@@ -87,7 +87,7 @@ void FileOpenQuelle::pruefen()
     }
     if (!m_ausgefallen) {
         m_ausgefallen = true;
-        LinkFehler(static_cast<int>(m_server->serverError()));
+        LinkFehlerProtokollieren(static_cast<int>(m_server->serverError()));
     }
     // Quiet retries until descriptors are free again; one line when it works.
     QLocalServer::removeServer(Pfad());
@@ -123,7 +123,7 @@ void FileOpenQuelle::neueVerbindung()
         connect(s, &QLocalSocket::readyRead, this, [this, s] { lesen(s); });
         connect(s, &QLocalSocket::errorOccurred, this, [](QLocalSocket::LocalSocketError fehler) {
             if (fehler != QLocalSocket::PeerClosedError) {
-                LinkFehler(static_cast<int>(fehler));
+                LinkFehlerProtokollieren(static_cast<int>(fehler));
             }
         });
         connect(s, &QLocalSocket::disconnected, this, [this, s] {
