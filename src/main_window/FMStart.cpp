@@ -80,6 +80,28 @@ textcontrol::StatusBar *FMStart::TXStatusBar1() const { return ui->TXStatusBar1;
 QListWidget *FMStart::LEADImgList1() const { return ui->LEADImgList1; }
 QMenu *FMStart::mAnwesenheit() const { return ui->mAnwesenheit; }
 
+namespace {
+// Element i of a control array; nullptr outside it.
+template <class T, std::size_t N>
+T *ElementOderNull(const std::array<T *, N> &feld, int i)
+{
+    return i >= 0 && static_cast<std::size_t>(i) < N ? feld[static_cast<std::size_t>(i)] : nullptr;
+}
+} // namespace
+
+QRadioButton *FMStart::o_Art(int index) const { return ElementOderNull(ui->o_Art, index); }
+QRadioButton *FMStart::o_KontoKreis(int index) const { return ElementOderNull(ui->o_KontoKreis, index); }
+QLineEdit *FMStart::txt_KKRNr() const { return ui->txt_KKRNr; }
+QLineEdit *FMStart::txt_Betreff() const { return ui->txt_Betreff; }
+QLineEdit *FMStart::txt_AdName(int art) const { return ElementOderNull(ui->txt_AdName, art); }
+QComboBox *FMStart::cmb_AdzuHanden(int art) const { return ElementOderNull(ui->cmb_AdzuHanden, art); }
+QLineEdit *FMStart::txt_AdFaxnummer(int art) const { return ElementOderNull(ui->txt_AdFaxnummer, art); }
+QLineEdit *FMStart::txt_AdKurzAnrede(int art) const { return ElementOderNull(ui->txt_AdKurzAnrede, art); }
+QLineEdit *FMStart::txt_AdStrasse(int art) const { return ElementOderNull(ui->txt_AdStrasse, art); }
+QLineEdit *FMStart::txt_AdPLZ(int art) const { return ElementOderNull(ui->txt_AdPLZ, art); }
+QLineEdit *FMStart::txt_AdOrt(int art) const { return ElementOderNull(ui->txt_AdOrt, art); }
+QLineEdit *FMStart::txt_AdEMail(int art) const { return ElementOderNull(ui->txt_AdEMail, art); }
+
 bool FMStart::NormalModus() const { return ui->M_Edit[FMStartMenue::Normal]->isChecked(); }
 
 bool FMStart::DeckblattAusgewaehlt() const

@@ -11,8 +11,11 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QLineEdit;
 class QListWidget;
 class QMenu;
+class QRadioButton;
 class AbfrageListe;
 class VorlagenBausteine;
 struct FMStartUi;
@@ -114,6 +117,21 @@ public:
     QListWidget *LEADImgList1() const;
     // The presence sub-menu that holds the watched mailboxes.
     QMenu *mAnwesenheit() const;
+    // What an image document file stores and restores: kind and circle
+    // options, account number, subject and the address block of each kind
+    // (indexed by the kind; nullptr where a kind has no such box).
+    QRadioButton *o_Art(int index) const;
+    QRadioButton *o_KontoKreis(int index) const;
+    QLineEdit *txt_KKRNr() const;
+    QLineEdit *txt_Betreff() const;
+    QLineEdit *txt_AdName(int art) const;
+    QComboBox *cmb_AdzuHanden(int art) const;
+    QLineEdit *txt_AdFaxnummer(int art) const;
+    QLineEdit *txt_AdKurzAnrede(int art) const;
+    QLineEdit *txt_AdStrasse(int art) const; // txt_AdStraße
+    QLineEdit *txt_AdPLZ(int art) const;
+    QLineEdit *txt_AdOrt(int art) const;
+    QLineEdit *txt_AdEMail(int art) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -180,6 +180,27 @@ private slots:
         QVERIFY(ui(*fenster).TXTEdit[1]->hintergrund() == ui(*fenster).RTXT);
     }
 
+    void documentFunctionsReachTheFieldsTheyStore()
+    {
+        // What an image document stores: the same boxes the window shows,
+        // nothing outside the control arrays.
+        QCOMPARE(fenster->o_Art(2), ui(*fenster).o_Art[2]);
+        QCOMPARE(fenster->o_KontoKreis(1)->text(), QStringLiteral("Lieferant"));
+        QCOMPARE(fenster->txt_AdStrasse(1)->objectName(), QStringLiteral("txt_AdStraße(1)"));
+        QCOMPARE(fenster->txt_AdFaxnummer(0), ui(*fenster).txt_AdFaxnummer[0]);
+        QCOMPARE(fenster->txt_AdEMail(2)->objectName(), QStringLiteral("txt_AdEMail(2)"));
+        for (int aussen : {-1, 3}) {
+            QVERIFY(!fenster->o_Art(aussen));
+            QVERIFY(!fenster->txt_AdName(aussen));
+        }
+        QVERIFY(!fenster->txt_AdFaxnummer(1)); // the letter has no fax number box
+        QVERIFY(!fenster->txt_AdStrasse(2));
+        QCOMPARE(fenster->txt_Betreff()->objectName(), QStringLiteral("txt_Betreff"));
+        QCOMPARE(fenster->txt_KKRNr()->objectName(), QStringLiteral("txt_KKRNr"));
+        QCOMPARE(fenster->RTXT()->objectName(), QStringLiteral("RTXT"));
+        QCOMPARE(fenster->TXTEdit().value(1)->objectName(), QStringLiteral("TXTEdit(1)"));
+    }
+
     void menuStructure()
     {
         const QMenuBar *bar = fenster->menuBar();
