@@ -25,6 +25,8 @@ FAXSERVER="$BUILD/tools/velmarisk-faxserver/velmarisk-faxserver"
 if [ ! -f "$DB" ]; then
   echo "run-demo: lege die Demodatenbank an: $DB"
   "$BUILD/tools/velmarisk-db/velmarisk-db" demo "$DB"
+else
+  "$BUILD/tools/velmarisk-db/velmarisk-db" upgrade "$DB"
 fi
 
 # The demo data name the fax server "FAXSRV01"; the program logs on as the

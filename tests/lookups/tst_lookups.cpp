@@ -702,6 +702,7 @@ private slots:
         g.konten = 24000; // "Müller …" 600 times
         g.artikel = 10000;
         g.bausteine = 0;
+        g.belege = 0;
         objectdb::GrossdatenErzeugen(m_s.db->connectString(), g);
         ScriptedDialogs sd;
         sd.onForm(QStringLiteral("FMKnrsu"), [](QDialog &d) {

@@ -21,6 +21,7 @@ struct Grossdaten
     int konten = 1000000;
     int artikel = 100000;
     int bausteine = 10000;
+    int belege = 100000; // orders and invoices of the first customers
 };
 void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
                         const std::function<void(const QString &schritt, qint64 zeilen)> &fortschritt = {});

@@ -7,6 +7,7 @@
 #include "objectdb/Verbindung.h"
 #include "objectdb/WerkzeugVerbindung.h"
 
+#include <QDate>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -102,6 +103,20 @@ void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
                      QString::number(31000 + i % 999), tolvar::Siebenbit(ort), QStringLiteral(""),
                      QStringLiteral("05121/%1").arg(100000 + i % 900000), 1, U(kGruppen[i % 4]), U("Herr"),
                      tolvar::Siebenbit(name), tolvar::Siebenbit(QStringLiteral("Sehr geehrter Herr %1,").arg(name))});
+        }
+        s.schreiben();
+    });
+    // Vouchers for the look-up list: orders and invoices of the first 10,000
+    // large-set customers over ten years, newest numbers last.
+    inTransaktionen(*v, umfang.belege, QStringLiteral("Belege"), fortschritt, [&](qint64 von, qint64 bis) {
+        StapelSchreiber s(*v, "tl_auftrmakundebeleg", {"firma", "fil", "konto", "datum", "typ", "nr", "status", "text"});
+        for (qint64 i = von; i < bis; ++i) {
+            const int tag = int(i % 3650);
+            const QDate d = QDate(2015, 1, 1).addDays(tag);
+            const int datum = (d.year() - 1900) * 10000 + d.month() * 100 + d.day();
+            s.zeile({U("1"), U("0"), QString::number(2000000 + i % 10000), datum, i % 2 ? U("RE") : U("AU"),
+                     QString::number(1000000 + i), QString::number(1 + i % 2),
+                     tolvar::Siebenbit(QStringLiteral("Lieferung %1 %2").arg(U(kWaren[i % 20])).arg(i))});
         }
         s.schreiben();
     });

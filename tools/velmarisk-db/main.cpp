@@ -1,7 +1,7 @@
 // velmarisk-db: creates, upgrades and fills a Tolvar database.
 //   velmarisk-db upgrade  [ZIEL]     schema anlegen oder aktualisieren
 //   velmarisk-db demo     [ZIEL]     schema + Demodaten (ersetzt alle Daten)
-//   velmarisk-db gross    [ZIEL] [--konten N] [--artikel N] [--bausteine N]
+//   velmarisk-db gross    [ZIEL] [--konten N] [--artikel N] [--bausteine N] [--belege N]
 //                                    Massendaten für Messungen (nach demo)
 //   velmarisk-db passwort [ZIEL] CODE  neues Passwort (von stdin) für Benutzer CODE
 // ZIEL: SQLite-Datei, "host:port" eines PostgreSQL-Servers oder eine
@@ -51,7 +51,7 @@ int hilfe()
     aus() << "Aufruf: velmarisk-db upgrade|demo|gross|passwort [ZIEL] [Optionen]\n"
              "  upgrade            Schema anlegen oder aktualisieren\n"
              "  demo               Schema und Demodaten laden (ersetzt alle Daten)\n"
-             "  gross              Massendaten hinzufügen: --konten N --artikel N --bausteine N\n"
+             "  gross              Massendaten hinzufügen: --konten N --artikel N --bausteine N --belege N\n"
              "  passwort CODE      neues Passwort für Benutzer CODE (Firma 1) von der Standardeingabe\n"
              "ZIEL: SQLite-Datei | host:port (PostgreSQL, Datenbank tolvar) | cn_iptcp:server[port]:TOLVAR\n"
              "Ohne ZIEL: "
@@ -69,8 +69,9 @@ int main(int argc, char **argv)
     const QCommandLineOption konten(QStringLiteral("konten"), QString(), QStringLiteral("N"));
     const QCommandLineOption artikel(QStringLiteral("artikel"), QString(), QStringLiteral("N"));
     const QCommandLineOption bausteine(QStringLiteral("bausteine"), QString(), QStringLiteral("N"));
+    const QCommandLineOption belege(QStringLiteral("belege"), QString(), QStringLiteral("N"));
     const QCommandLineOption hilfeOption(QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("hilfe")});
-    parser.addOptions({konten, artikel, bausteine, hilfeOption});
+    parser.addOptions({konten, artikel, bausteine, belege, hilfeOption});
     if (!parser.parse(app.arguments()) || parser.isSet(hilfeOption)) {
         if (!parser.errorText().isEmpty())
             aus() << parser.errorText() << "\n";
@@ -83,7 +84,7 @@ int main(int argc, char **argv)
 
     objectdb::Grossdaten umfang;
     for (const auto &[option, wert] : {std::pair{&konten, &umfang.konten}, std::pair{&artikel, &umfang.artikel},
-                                       std::pair{&bausteine, &umfang.bausteine}}) {
+                                       std::pair{&bausteine, &umfang.bausteine}, std::pair{&belege, &umfang.belege}}) {
         if (!parser.isSet(*option))
             continue;
         bool ok = false;

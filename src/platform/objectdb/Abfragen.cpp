@@ -129,7 +129,7 @@ QList<AbfrageDef> alleAbfragen()
                       .wenn(p[5], QStringLiteral("stelle <= ?"));
                   return b.text(QStringLiteral("SELECT CAST(id AS TEXT), art, stelle, stellebez, personal "
                                                "FROM ftl_bausteine"),
-                                QStringLiteral("ORDER BY art, stelle, stellebez, id"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("FTL.Vorlage"), QStringLiteral("Vorlagen"), L({"Firma", "Personal", "Allgemeine"}),
@@ -139,7 +139,7 @@ QList<AbfrageDef> alleAbfragen()
                   b.und(QStringLiteral("firma = ?"), {p[0]});
                   eigentuemer(b, p[1], p[2]);
                   return b.text(QStringLiteral("SELECT CAST(id AS TEXT), vorlage, personal FROM ftl_vorlage"),
-                                QStringLiteral("ORDER BY vorlage, id"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("FTL.Faxe"), QStringLiteral("OffeneFaxe"), L({"Firma", "Personal"}),
@@ -151,7 +151,7 @@ QList<AbfrageDef> alleAbfragen()
                   b.und(QStringLiteral("firma = ?"), {p[0]}).und(QStringLiteral("pers = ?"), {p[1]});
                   return b.text(QStringLiteral("SELECT CAST(id AS TEXT), faxid, suchbegriff, kkr, konto, text, pers, "
                                                "linkbelart, linkbelnr, linkbeldat, firma, baust FROM ftl_faxe"),
-                                QStringLiteral("ORDER BY id"));
+                                QString());
               },
               [](QStringList &z) { z[1] = z[1].section(QLatin1Char('.'), 0, 0); }});
     a.append({QStringLiteral("TL.KontoKontakte"), QStringLiteral("Kontakte"), L({"Firma", "Kontokreis", "Konto"}),
@@ -163,7 +163,7 @@ QList<AbfrageDef> alleAbfragen()
                       .und(QStringLiteral("nr = ?"), {p[2]});
                   return b.text(QStringLiteral("SELECT CAST(lfd AS TEXT), nr, funktion, name, telefon, email, fax "
                                                "FROM tl_kontokontakte"),
-                                QStringLiteral("ORDER BY lfd"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("TL.LiefLager1"), QStringLiteral("LagerAdresse"), L({"Firma", "Lieferant"}),
@@ -174,7 +174,7 @@ QList<AbfrageDef> alleAbfragen()
                       .wenn(konto(p[1]), QStringLiteral("lief = ?"));
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "kkr", "lief", "lager"})
                                     + QStringLiteral(", lager, name, strasse, plz, ort, fax FROM tl_lieflager"),
-                                QStringLiteral("ORDER BY lief, lager"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("TL.KontoSammelKontoKreis"), QStringLiteral("SaKontoBez"),
@@ -235,7 +235,7 @@ QList<AbfrageDef> alleAbfragen()
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]}).wenn(p[1].trimmed(), QStringLiteral("wc = ?"));
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "wc"}) + QStringLiteral(", wc, text FROM tl_wc"),
-                                QStringLiteral("ORDER BY wc"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("TL.KundBau"), QStringLiteral("BaustellenAuswahl"), L({"Firma", "Kunde"}),
@@ -246,7 +246,7 @@ QList<AbfrageDef> alleAbfragen()
                       .wenn(ohneFuehrendeNullen(konto(p[1])), QStringLiteral("kunde = ?"));
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "kunde", "bau"})
                                     + QStringLiteral(", bau, baukbez, strasse, ort FROM tl_kundbau"),
-                                QStringLiteral("ORDER BY kunde, bau"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("TL.AuftrMaKundeBeleg"), QStringLiteral("Beleg"),
@@ -264,7 +264,7 @@ QList<AbfrageDef> alleAbfragen()
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "fil", "'K'", "konto", "CAST(datum AS TEXT)", "typ", "nr"})
                                     + QStringLiteral(", typ, nr, konto, CAST(datum AS TEXT), status, text "
                                                      "FROM tl_auftrmakundebeleg"),
-                                QStringLiteral("ORDER BY datum DESC, nr DESC"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("TL.BestHaupt"), QStringLiteral("Bestellung"),
@@ -280,7 +280,7 @@ QList<AbfrageDef> alleAbfragen()
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "fil", "'L'", "lief", "CAST(datum AS TEXT)", "nr"})
                                     + QStringLiteral(", nr, lief, abtnr, CAST(datum AS TEXT), referenz, "
                                                      "CAST(termin AS TEXT) FROM tl_besthaupt"),
-                                QStringLiteral("ORDER BY datum DESC, nr DESC"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("TL.EinReHaupt"), QStringLiteral("Rechnung"),
@@ -305,7 +305,7 @@ QList<AbfrageDef> alleAbfragen()
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "fil", "lief", "nr"})
                                     + QStringLiteral(", nr, CAST(datum AS TEXT), lief, rechnr, betrag, wc, "
                                                      "CAST(faellig AS TEXT) FROM tl_einrehaupt"),
-                                QStringLiteral("ORDER BY datum DESC, nr DESC"));
+                                QString());
               },
               {}});
     a.append({QStringLiteral("TL.OffertHaupt"), QStringLiteral("Angebote"),
@@ -322,18 +322,68 @@ QList<AbfrageDef> alleAbfragen()
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "fil", "konto", "nr"})
                                     + QStringLiteral(", nr, CAST(datum AS TEXT), konto, bau, status, text "
                                                      "FROM tl_offerthaupt"),
-                                QStringLiteral("ORDER BY datum DESC, nr DESC"));
+                                QString());
               },
               {}});
     return a;
 }
 
-QString schluessel(const QString &klasse, const QString &name)
+QString schluessel_(const QString &klasse, const QString &name)
 {
     return (klasse.trimmed() + QLatin1Char('\n') + name.trimmed()).toCaseFolded();
 }
 
 } // namespace
+
+const Seitenschluessel *SchluesselVon(const AbfrageDef &a)
+{
+    const auto L = [](std::initializer_list<const char *> l) {
+        QStringList s;
+        for (const char *t : l)
+            s << QString::fromLatin1(t);
+        return s;
+    };
+    // The look-up list's queries.
+    static const QHash<QString, Seitenschluessel> schluessel{
+        {QStringLiteral("ftl.bausteine\nbaustein"), {L({"art", "stelle", "stellebez", "id"}), false}},
+        {QStringLiteral("ftl.vorlage\nvorlagen"), {L({"vorlage", "id"}), false}},
+        {QStringLiteral("ftl.faxe\noffenefaxe"), {L({"id"}), false}},
+        {QStringLiteral("tl.kontokontakte\nkontakte"), {L({"lfd"}), false}},
+        {QStringLiteral("tl.lieflager1\nlageradresse"), {L({"lief", "lager"}), false}},
+        {QStringLiteral("tl.wc\nwc"), {L({"wc"}), false}},
+        {QStringLiteral("tl.kundbau\nbaustellenauswahl"), {L({"kunde", "bau"}), false}},
+        {QStringLiteral("tl.auftrmakundebeleg\nbeleg"), {L({"datum", "nr", "fil", "typ"}), true}},
+        {QStringLiteral("tl.besthaupt\nbestellung"), {L({"datum", "nr", "fil"}), true}},
+        {QStringLiteral("tl.einrehaupt\nrechnung"), {L({"datum", "nr", "fil"}), true}},
+        {QStringLiteral("tl.offerthaupt\nangebote"), {L({"datum", "nr", "fil"}), true}},
+    };
+    const auto it = schluessel.constFind(schluessel_(a.klasse, a.name));
+    return it == schluessel.constEnd() ? nullptr : &it.value();
+}
+
+SqlText Abschnitt(const Seitenschluessel &k, int gezeigteSpalten, const SqlText &basis, const QVariantList &nach,
+                  int anzahl)
+{
+    const QString spalten = k.spalten.join(QLatin1String(", "));
+    SqlText t = basis;
+    // The keys go to the end of the select list, after the shown columns.
+    const qsizetype von = t.sql.indexOf(QLatin1String(" FROM "));
+    t.sql.insert(von, QLatin1String(", ") + spalten);
+    if (!nach.isEmpty()) {
+        // A row-value comparison: one index range in SQLite and PostgreSQL.
+        t.sql += QStringLiteral(" AND (%1) %2 (%3)")
+                     .arg(spalten, k.absteigend ? QStringLiteral("<") : QStringLiteral(">"),
+                          QStringList(k.spalten.size(), QStringLiteral("?")).join(QLatin1String(", ")));
+        t.werte << nach;
+    }
+    // By position: PostgreSQL names "CAST(datum AS TEXT)" datum as well.
+    QStringList ordnung;
+    const qsizetype erste = gezeigteSpalten + 1;
+    for (qsizetype i = 0; i < k.spalten.size(); ++i)
+        ordnung << QString::number(erste + i) + (k.absteigend ? QLatin1String(" DESC") : QLatin1String(""));
+    t.sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(ordnung.join(QLatin1String(", ")), QString::number(anzahl));
+    return t;
+}
 
 const AbfrageDef *AbfrageFinden(const QString &klasse, const QString &name)
 {
@@ -341,10 +391,10 @@ const AbfrageDef *AbfrageFinden(const QString &klasse, const QString &name)
     static const QHash<QString, const AbfrageDef *> index = [] {
         QHash<QString, const AbfrageDef *> h;
         for (const auto &a : abfragen)
-            h.insert(schluessel(a.klasse, a.name), &a);
+            h.insert(schluessel_(a.klasse, a.name), &a);
         return h;
     }();
-    return index.value(schluessel(klasse, name), nullptr);
+    return index.value(schluessel_(klasse, name), nullptr);
 }
 
 } // namespace objectdb

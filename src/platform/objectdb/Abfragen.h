@@ -28,6 +28,25 @@ struct AbfrageDef
     std::function<void(QStringList &zeile)> nachbearbeiten; // optional
 };
 
+// Keyset paging: the ORDER BY columns, unique together, all ascending or all
+// descending. The SQL of such a query has no ORDER BY; the result set reads
+// it in chunks, each one continuing after the last key it read, so that a
+// page deep in the result costs what the first one costs and no statement
+// stays open between two calls.
+struct Seitenschluessel
+{
+    QStringList spalten;
+    bool absteigend = false;
+};
+// The keys of a query, nullptr for the queries that stream.
+const Seitenschluessel *SchluesselVon(const AbfrageDef &a);
+
+// One chunk of a keyset-paged query: the key columns added to the select
+// list after its gezeigteSpalten columns, the rows after the key nach (none:
+// from the start), in key order.
+SqlText Abschnitt(const Seitenschluessel &k, int gezeigteSpalten, const SqlText &basis, const QVariantList &nach,
+                  int anzahl);
+
 // The query of that class and name (any letter case); nullptr when unknown.
 const AbfrageDef *AbfrageFinden(const QString &klasse, const QString &name);
 

@@ -17,11 +17,17 @@ namespace objectdb {
 namespace {
 
 constexpr int kParameter = 9;
+// Rows per chunk of a keyset-paged query: a look-up page of 100 and its
+// look-ahead row come with the first chunk.
+constexpr int kAbschnitt = 128;
 
 class ErgebnisMenge : public DbResultSet, public OffenerStrom
 {
 public:
-    ErgebnisMenge(std::shared_ptr<Verbindung> v, const AbfrageDef &a) : m_v(std::move(v)), m_a(a) {}
+    ErgebnisMenge(std::shared_ptr<Verbindung> v, const AbfrageDef &a)
+        : m_v(std::move(v)), m_a(a), m_schluessel(SchluesselVon(a))
+    {
+    }
     ~ErgebnisMenge() override { m_v->stromAbmelden(this); }
 
     void puffern() override
@@ -46,8 +52,14 @@ public:
             p << (w.isNull() ? QString() : w.toString());
         }
         const SqlText s = m_a.bauen(p);
-        m_abfrage = m_v->neueAbfrage(s.sql, s.werte);
         m_laeuft = true;
+        if (m_schluessel) {
+            m_basis = s;
+            m_nach.clear();
+            m_letzterAbschnitt = false;
+            return;
+        }
+        m_abfrage = m_v->neueAbfrage(s.sql, s.werte);
         m_v->stromAnmelden(this);
     }
 
@@ -63,7 +75,9 @@ public:
         m_zeile.clear();
         if (!m_laeuft)
             return false;
-        if (!m_abfrage) { // read ahead because another call needed the connection
+        if (m_schluessel && m_puffer.isEmpty() && !m_letzterAbschnitt)
+            abschnittLesen();
+        if (!m_abfrage) { // read ahead, by chunks or because another call needed the connection
             if (!m_pufferFehler.isEmpty()) {
                 const QString text = m_pufferFehler;
                 Close();
@@ -147,11 +161,31 @@ public:
     }
 
 private:
-    QStringList zeileLesen() const
+    // The next chunk of a keyset-paged query, after the last key read.
+    void abschnittLesen()
+    {
+        m_v->pruefeOffen();
+        const SqlText t = Abschnitt(*m_schluessel, int(m_a.spalten.size()), m_basis, m_nach, kAbschnitt);
+        QSqlQuery &q = m_v->ausfuehren(t.sql, t.werte);
+        const int spalten = int(m_a.spalten.size());
+        int n = 0;
+        while (q.next()) {
+            m_puffer << zeileLesen(q);
+            m_nach.clear();
+            for (int k = 0; k < m_schluessel->spalten.size(); ++k)
+                m_nach << q.value(spalten + k);
+            ++n;
+        }
+        q.finish();
+        m_letzterAbschnitt = n < kAbschnitt;
+    }
+
+    QStringList zeileLesen() const { return zeileLesen(*m_abfrage); }
+    QStringList zeileLesen(const QSqlQuery &q) const
     {
         QStringList z;
         for (int i = 0; i < m_a.spalten.size(); ++i) {
-            const QVariant w = m_abfrage->value(i);
+            const QVariant w = q.value(i);
             z << (w.isNull() ? QString() : w.toString());
         }
         if (m_a.nachbearbeiten)
@@ -169,12 +203,16 @@ private:
 
     std::shared_ptr<Verbindung> m_v;
     const AbfrageDef &m_a;
+    const Seitenschluessel *m_schluessel; // nullptr: the query streams
     std::array<QVariant, kParameter> m_gesetzt;
     std::optional<QSqlQuery> m_abfrage;
     bool m_laeuft = false;
     QStringList m_zeile;
     QList<QStringList> m_puffer;
     QString m_pufferFehler;
+    SqlText m_basis;          // keyset paging: the query without order and limit
+    QVariantList m_nach;      // the key of the last row read
+    bool m_letzterAbschnitt = false;
 };
 
 } // namespace

@@ -13,7 +13,8 @@ namespace objectdb {
 
 namespace {
 // One file per version, applied in order.
-const char *const kSchemaDateien[] = {":/objectdb/schema/001_grundschema.sql"};
+const char *const kSchemaDateien[] = {":/objectdb/schema/001_grundschema.sql",
+                                      ":/objectdb/schema/002_suchindizes.sql"};
 
 QStringList anweisungen(const QString &datei)
 {

@@ -82,10 +82,19 @@ QString artikelStapel(Verbindung &v, ArtikelCursor &c)
         return QString();
     QStringList teile{QStringLiteral("firma = ?")};
     QVariantList werte{c.firma};
+    // One index range: from the term (or after the last hit sent) to the
+    // end of the term's keys.
     const QString term = tolvar::Suchform(c.kriterien.at(0));
+    if (!c.letzteArtNr.isNull()) {
+        teile << QStringLiteral("(suchkey, artnr) > (?, ?)");
+        werte << c.letzterSuchkey << c.letzteArtNr;
+    } else if (!term.isEmpty()) {
+        teile << QStringLiteral("suchkey >= ?");
+        werte << term;
+    }
     if (!term.isEmpty()) {
-        teile << QStringLiteral("suchkey >= ? AND suchkey < ?");
-        werte << term << tolvar::PrefixObergrenze(term);
+        teile << QStringLiteral("suchkey < ?");
+        werte << tolvar::PrefixObergrenze(term);
     }
     static const char *const spalten[] = {nullptr, "hgrp", "ugrp", "lief", "abtnr", "aktiv", "gelistet"};
     for (int i = 1; i < 7; ++i) {
@@ -93,10 +102,6 @@ QString artikelStapel(Verbindung &v, ArtikelCursor &c)
             teile << QString::fromLatin1(spalten[i]) + QLatin1String(" = ?");
             werte << c.kriterien.at(i);
         }
-    }
-    if (!c.letzteArtNr.isNull()) {
-        teile << QStringLiteral("(suchkey > ? OR (suchkey = ? AND artnr > ?))");
-        werte << c.letzterSuchkey << c.letzterSuchkey << c.letzteArtNr;
     }
     QSqlQuery &q = v.ausfuehren(QStringLiteral("SELECT artnr, bezeichnung, abtnr, suchkey FROM tl_artikel WHERE ")
                                     + teile.join(QLatin1String(" AND "))

@@ -34,9 +34,10 @@ private slots:
         const QString datei = m_dir.filePath(QStringLiteral("firma.sqlite"));
         QString aus;
         QCOMPARE(werkzeug({QStringLiteral("upgrade"), datei}, &aus), 0);
-        QVERIFY2(aus.contains(QStringLiteral("Version 0 -> 1")), qPrintable(aus));
+        const int soll = objectdb::SchemaVersionSoll();
+        QVERIFY2(aus.contains(QStringLiteral("Version 0 -> %1").arg(soll)), qPrintable(aus));
         QCOMPARE(werkzeug({QStringLiteral("upgrade"), datei}, &aus), 0);
-        QVERIFY2(aus.contains(QStringLiteral("Version 1 -> 1")), qPrintable(aus));
+        QVERIFY2(aus.contains(QStringLiteral("Version %1 -> %1").arg(soll)), qPrintable(aus));
         QCOMPARE(werkzeug({QStringLiteral("demo"), datei}), 0);
         QCOMPARE(werkzeug({QStringLiteral("passwort"), datei, QStringLiteral("JOE")}, &aus, "Neu'Pass\"wort\n"), 0);
         QCOMPARE(werkzeug({QStringLiteral("passwort"), datei, QStringLiteral("XYZ")}, &aus, "egal\n"), 1);
