@@ -52,14 +52,15 @@ FMArtsu::FMArtsu(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Suche nach Artikel"));
     runtime::setzeTwipsGeometrie(this, {0, 0, 7700, 8040});
     const auto label = [this](const char *name, const runtime::TwipsRect &r, const char *text) {
-        Steuerelement<QLabel>(this, QString::fromLatin1(name), r, QString::fromUtf8(text));
+        auto *l = Steuerelement<QLabel>(this, QString::fromLatin1(name), r, QString::fromUtf8(text));
+        widgets::TextEinpassen(l, l->text());
     };
-    label("lblSKBEZ", {120, 270, 1400, 255}, "Kurzbezeichnung::");
+    label("lblSKBEZ", {60, 270, 1480, 255}, "Kurzbezeichnung::");
     m_skbez = Steuerelement<widgets::GTMaskText>(this, QStringLiteral("SKBEZ"), {1560, 240, 2295, 315});
     m_skbez->setMask(QStringLiteral(">CCCCCCCCCCCCCCCCCC"));
     label("lblSAKTIV", {4080, 270, 800, 255}, "Aktiv:");
     m_saktiv = Steuerelement<QComboBox>(this, QStringLiteral("SAKTIV"), {4920, 240, 615, 315});
-    label("lblSGEL", {5640, 270, 720, 255}, "Gelistet:");
+    label("lblSGEL", {5580, 270, 760, 255}, "Gelistet:");
     m_sgel = Steuerelement<QComboBox>(this, QStringLiteral("SGEL"), {6360, 240, 615, 315});
     label("lblSLNR", {120, 870, 1400, 255}, "Lieferant:");
     m_slnr = Steuerelement<widgets::GTMaskText>(this, QStringLiteral("SLNR"), {1560, 840, 855, 315});

@@ -46,7 +46,8 @@ FMKontoSuche::FMKontoSuche(const Merkmale &m, TolvarSu::KontoTabelle &zeilen, QS
     setObjectName(m.formName);
     setWindowTitle(m.caption);
     runtime::setzeTwipsGeometrie(this, {0, 0, 7800, 5900});
-    Steuerelement<QLabel>(this, QStringLiteral("lblSKBEZ"), {120, 150, 1400, 255}, m.termLabel);
+    auto *lbl = Steuerelement<QLabel>(this, QStringLiteral("lblSKBEZ"), {60, 150, 1480, 255}, m.termLabel);
+    widgets::TextEinpassen(lbl, m.termLabel);
     m_skbez = Steuerelement<widgets::GTMaskText>(this, QStringLiteral("SKBEZ"), {1560, 120, 2175, 315});
     m_skbez->setMask(QStringLiteral(">CCCCCCCCCCCCCCCCCC"));
     Steuerelement<QLabel>(this, QStringLiteral("lblFilter"), {3840, 150, 840, 255}, m.filterLabel);

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -702,7 +703,7 @@ private slots:
         g.konten = 24000; // "Müller …" 600 times
         g.artikel = 10000;
         g.bausteine = 0;
-        g.belege = 0;
+        g.belege = 300;
         objectdb::GrossdatenErzeugen(m_s.db->connectString(), g);
         ScriptedDialogs sd;
         sd.onForm(QStringLiteral("FMKnrsu"), [](QDialog &d) {
@@ -738,6 +739,28 @@ private slots:
             f.reject();
         });
         TolvarSu::ArtikelSuche();
+
+        // The look-up list pages across the database's chunks: every order
+        // once, newest first, the account conversion (on the same
+        // connection) between the rows.
+        LookupOptionen o;
+        o.FeldUmwandl1 = 3;
+        o.FeldUmwandl1Type = 11;
+        lookup(sd, "TL.AuftrMaKundeBeleg", "Beleg", kAU, 100, [](frmLookup &f) {
+            while (!f.cmdMore()->isHidden())
+                f.cmdMore()->click();
+            QCOMPARE(f.lblRecords()->text(), QStringLiteral("155 Einträge gefunden")); // 150 large-set + 5 demo orders
+            QSet<QString> ids;
+            for (int r = 1; r <= f.ListView1()->ListItemsCount(); ++r) {
+                ids.insert(f.Kennung(r));
+                if (r > 1)
+                    QVERIFY(f.Kennung(r - 1).section(QStringLiteral("||"), 4, 4).toInt()
+                            >= f.Kennung(r).section(QStringLiteral("||"), 4, 4).toInt());
+            }
+            QCOMPARE(ids.size(), 155);
+            QVERIFY(f.ListView1()->SubItem(1, 2).contains(QStringLiteral(" / ")));
+            f.cmdCancel()->click();
+        }, o);
     }
 };
 

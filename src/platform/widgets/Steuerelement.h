@@ -5,6 +5,7 @@
 #include "forms/TwipsGeometrie.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -24,6 +25,17 @@ T *Steuerelement(QWidget *parent, const QString &name, const runtime::TwipsRect 
         w->setText(caption);
     runtime::setzeTwipsGeometrie(w, r);
     return w;
+}
+
+// Shrinks the control's font (down to 6 points) until its text fits its
+// width: captions laid out in twips for the original's narrower font.
+inline void TextEinpassen(QWidget *w, const QString &text)
+{
+    QFont f = w->font();
+    while (f.pointSizeF() > 6.0 && QFontMetrics(f).horizontalAdvance(text) > w->width()) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    }
+    w->setFont(f);
 }
 
 // Name of element i of a control array: "txtParam(3)".
