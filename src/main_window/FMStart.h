@@ -144,6 +144,8 @@ private:
     void MenueVerbinden();
     // The panel's lists and the models they show.
     void PanelListenAnlegen();
+    // "&Vorlage Einfügen" of the edit menu opens the template insertion dialog.
+    void VorlageEinfuegenVerbinden();
     void Startparameter();
     void EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss);
     // Page height and width (twips) on RTXT and DummyTxt.

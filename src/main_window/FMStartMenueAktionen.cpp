@@ -80,6 +80,7 @@ void FMStart::MenueVerbinden()
     }
     connect(ui->mDefBausteine, &QAction::triggered, this, &FMStart::mDefBausteine_Click);
     connect(ui->mDefVorlagen, &QAction::triggered, this, &FMStart::mDefVorlagen_Click);
+    VorlageEinfuegenVerbinden();
     connect(ui->mLogin, &QAction::triggered, this, &FMStart::mLogin_Click);
     connect(ui->Beenden, &QAction::triggered, this, &FMStart::Beenden_Click);
     for (int i : {M::Zeichen, M::Absatz, M::Tabstopp}) {
@@ -165,18 +166,6 @@ void FMStart::SchalterAnwenden(const QString &faxJN, const QString &mailsJN, con
 }
 
 // ---------------------------------------------------------------- menu handlers
-
-void FMStart::mDefBausteine_Click()
-{
-    // Here the text-module editor frmBausteine opens; it comes with the
-    // text-module and template editors.
-}
-
-void FMStart::mDefVorlagen_Click()
-{
-    // Here the template editor frmVorlage opens; it comes with the
-    // text-module and template editors.
-}
 
 void FMStart::M_File_Click(int Index)
 {
