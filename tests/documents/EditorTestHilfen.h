@@ -47,7 +47,7 @@ inline QString Eigenschaft(const QString &klasse, const QString &id, const QStri
 }
 
 // The module identifiers of a template in list order.
-inline QStringList VorlagenBausteine(const QString &id)
+inline QStringList GespeicherteBausteine(const QString &id)
 {
     auto v = SitzungsFactory().OpenId(QStringLiteral("FTL.Vorlage"), id);
     QStringList ids;

@@ -422,7 +422,7 @@ private slots:
         QVERIFY(!w->cmd__Delete->isEnabled());
         QVERIFY(!Sanduhr());
         // The template that listed it now reads without it.
-        QCOMPARE(VorlagenBausteine(QStringLiteral("1")), (QStringList{"1", "3", "8"}));
+        QCOMPARE(GespeicherteBausteine(QStringLiteral("1")), (QStringList{"1", "3", "8"}));
 
         // A changed module deleted, then "save?" Yes: the entry stays deleted.
         Finden(sd, w, QStringLiteral("3"));
@@ -554,7 +554,7 @@ private slots:
 
         // Closing without a change of name drops the list work.
         v->cmd__Close->click();
-        QCOMPARE(VorlagenBausteine(QStringLiteral("3")), (QStringList{"1", "9", "3", "8"}));
+        QCOMPARE(GespeicherteBausteine(QStringLiteral("3")), (QStringList{"1", "9", "3", "8"}));
 
         Finden(sd, v, QStringLiteral("3"));
         v->lstBausteine->setCurrentRow(0);
@@ -564,7 +564,7 @@ private slots:
         v->txtVorlage->setText(QStringLiteral("Angebot mit Beratung und Ziegeln"));
         sd.expectBox(QStringLiteral("Änderungen sichern?"), vbYes);
         v->mnu__Close->trigger();
-        QCOMPARE(VorlagenBausteine(QStringLiteral("3")), (QStringList{"9", "3", "8", "11", "11"}));
+        QCOMPARE(GespeicherteBausteine(QStringLiteral("3")), (QStringList{"9", "3", "8", "11", "11"}));
         QCOMPARE(Eigenschaft(kV, QStringLiteral("3"), QStringLiteral("Vorlage")),
                  QStringLiteral("Angebot mit Beratung und Ziegeln"));
     }
@@ -586,7 +586,7 @@ private slots:
         QVERIFY(v->actionSave());
         QVERIFY(!v->Geaendert());
         const QString id = v->Objekt()->sys_Id();
-        QCOMPARE(VorlagenBausteine(id), (QStringList{"10", "8"}));
+        QCOMPARE(GespeicherteBausteine(id), (QStringList{"10", "8"}));
         QCOMPARE(Zeilen(v->lstBausteine), (QStringList{"Rückruf", "Grußformel"}));
         QVERIFY(Stelle(v->txtText, "ich habe versucht") < Stelle(v->txtText, "Mit freundlichen"));
         QCOMPARE(v->Wartezaehler(), 0);
@@ -612,7 +612,7 @@ private slots:
         sd.expectBox(QStringLiteral("Vorlage actionSave"), vbOK);
         QVERIFY(!v->actionSave());
         QCOMPARE(v->Wartezaehler(), 0);
-        QCOMPARE(VorlagenBausteine(QStringLiteral("3")), (QStringList{"1", "9", "3", "8"}));
+        QCOMPARE(GespeicherteBausteine(QStringLiteral("3")), (QStringList{"1", "9", "3", "8"}));
         QVERIFY(v->Objekt());
     }
 
