@@ -10,6 +10,7 @@
 #include "../main_window/FMStartZugriff.h"
 #include "runtime/Deutsch.h"
 #include "session/DBHilfen.h"
+#include "session/DBZugriff.h"
 #include "session/Programmwerte.h"
 #include "textcontrol/TextControl.h"
 #include "textengine/Zwischenablage.h"
@@ -803,6 +804,28 @@ private slots:
         bausteine->actionExit();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!bausteine);
+    }
+
+    // Last: ending the program unloads every window.
+    void leereVerbindungBeendetProgramm()
+    {
+        ScriptedDialogs sd;
+        cacheapi::setzeProgrammEndeHook([] {});
+        const QString vorher = cacheapi::Sitzungsdaten().Verbindung;
+        cacheapi::Sitzungsdaten().Verbindung.clear();
+        bool beendet = false;
+        try {
+            frmVorlage::Laden(nullptr);
+        } catch (const cacheapi::ProgrammEnde &) {
+            beendet = true;
+        }
+        cacheapi::Sitzungsdaten().Verbindung = vorher;
+        cacheapi::setzeProgrammEndeHook({});
+        QVERIFY(beendet);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                             [](QWidget *w) { return qobject_cast<frmVorlage *>(w) != nullptr; }));
     }
 };
 
