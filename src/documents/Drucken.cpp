@@ -1,5 +1,7 @@
 #include "documents/Drucken.h"
 
+#include "documents/Bilddokument.h"
+#include "documents/Bildfenster.h"
 #include "druck/Drucker.h"
 #include "druck/Druckerdialog.h"
 #include "forms/MessageBox.h"
@@ -8,6 +10,7 @@
 
 #include <QPageSize>
 #include <QPrinter>
+#include <QRadioButton>
 
 #include <cmath>
 
@@ -117,6 +120,34 @@ void ZurueckScrollen(textcontrol::TextControl &steuerelement)
     } else if (p <= 0) {
         steuerelement.setScrollPosY(0);
     }
+}
+
+FensterSeiten::FensterSeiten(Bildfenster &fenster, int anzahl)
+    : m_fenster(fenster)
+    , m_anzahl(anzahl)
+{}
+
+void FensterSeiten::SeiteLaden(int seite)
+{
+    if (seite == 1) {
+        const QRadioButton *brief = m_fenster.o_Art(1);
+        m_fenster.TXEinstellen(false, brief && brief->isChecked(), true);
+    } else {
+        m_fenster.TXEinstellen(true, false, true);
+    }
+    // A page file that cannot be read is reported there; printing goes on.
+    LoadDummy(m_fenster, QString::number(seite - 1));
+}
+
+textcontrol::TextControl &FensterSeiten::Hintergrund() { return m_fenster.Hintergrund(true); }
+
+QList<textcontrol::TextControl *> FensterSeiten::Boxen()
+{
+    QList<textcontrol::TextControl *> boxen;
+    for (int j = 1; j <= m_fenster.BoxAnzahl(true); ++j) {
+        boxen << m_fenster.Box(true, j);
+    }
+    return boxen;
 }
 
 bool PrintEditDoc(int seite, Bildseiten &seiten, QPrinter &geraet)

@@ -50,6 +50,28 @@ public:
     virtual QList<textcontrol::TextControl *> Boxen() = 0;
 };
 
+class Bildfenster;
+
+// The image document of a window (the main window), page by page through
+// its off-screen pair: the cover page (page 1) set up without editing and
+// with header and footer when the window's letter option o_Art(1) is
+// selected, the other pages for image editing without them; each filled
+// from its work file with LoadDummy.
+class FensterSeiten : public Bildseiten
+{
+public:
+    // anzahl: the items of the window's page list.
+    FensterSeiten(Bildfenster &fenster, int anzahl);
+    int Anzahl() const override { return m_anzahl; }
+    void SeiteLaden(int seite) override;
+    textcontrol::TextControl &Hintergrund() override;
+    QList<textcontrol::TextControl *> Boxen() override;
+
+private:
+    Bildfenster &m_fenster;
+    int m_anzahl;
+};
+
 // seite -1: every page of the document; otherwise that page alone. Each
 // page: background, then every black box at its place; red boxes are not
 // printed. False when the job could not be handed over.

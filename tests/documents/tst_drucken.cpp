@@ -2,6 +2,8 @@
 // the PDF queue of the test print system, read back with poppler.
 #include "BriefFixture.h"
 #include "DruckTestHilfen.h"
+#include "TestBildfenster.h"
+#include "documents/Bilddokument.h"
 #include "documents/Drucken.h"
 #include "druck/Drucker.h"
 #include "textcontrol/TextControl.h"
@@ -117,11 +119,16 @@ class TstDrucken : public QObject
 {
     Q_OBJECT
     std::unique_ptr<PdfWarteschlange> m_schlange;
+    QTemporaryDir m_temp;
 
     QString titel() { return m_schlange->neuerTitel(); }
 
 private slots:
-    void initTestCase() { m_schlange = std::make_unique<PdfWarteschlange>(); }
+    void initTestCase()
+    {
+        qputenv("TMPDIR", m_temp.path().toUtf8()); // the work files of image documents
+        m_schlange = std::make_unique<PdfWarteschlange>();
+    }
 
     void kopienUndSeitenbereich_data()
     {
@@ -269,6 +276,59 @@ private slots:
         QCOMPARE(seiten.size(), 1);
         QVERIFY(seiten[0].text.contains(QStringLiteral("SCHWARZEINS")));
         QVERIFY(!seiten[0].text.contains(QStringLiteral("DECKBLATTKOPF")));
+    }
+
+    // The main window's way: the pages come from their work files through
+    // the window's off-screen pair; the cover page is set up as a letter's.
+    void bilddokumentAusArbeitsdateien()
+    {
+        {
+            TestBildfenster schreiber;
+            textcontrol::TextControl &hg = schreiber.Hintergrund(true);
+            briefSeite(hg);
+            for (auto rand : {&TextControl::setPageMarginL, &TextControl::setPageMarginT, &TextControl::setPageMarginR,
+                              &TextControl::setPageMarginB}) {
+                (hg.*rand)(0);
+            }
+            const struct {
+                const char *hintergrund, *box;
+                runtime::TwipsRect r;
+            } seiten[] = {{"DECKBLATTTEXT", "DECKBOX", {2000, 9000, 4000, 600}},
+                          {"ANLAGEEINS", "BOXEINS", {1440, 2880, 3000, 500}},
+                          {"ANLAGEZWEI", "BOXZWEI", {5000, 12000, 3000, 500}}};
+            for (int i = 0; i < 3; ++i) {
+                hg.setText(QLatin1String(seiten[i].hintergrund));
+                schreiber.boxSetzen(true, 1, seiten[i].r, QLatin1String(seiten[i].box));
+                QVERIFY(FILE_::SaveDummy(schreiber, FILE_::Seitendatei(i)));
+            }
+        }
+        TestBildfenster fenster; // a letter: o_Art(1) is selected
+        FILE_::FensterSeiten seiten(fenster, 3);
+        const QString t = titel();
+        QPrinter geraet(QPrinter::HighResolution);
+        m_schlange->vorbereiten(geraet, t);
+        QVERIFY(FILE_::PrintEditDoc(-1, seiten, geraet));
+        QCOMPARE(fenster.einstellungen,
+                 (QStringList{"0 1 DummyTxt", "1 0 DummyTxt", "1 0 DummyTxt"})); // cover page: header, no editing
+        const auto pdf = pdfLesen(m_schlange->pdf(t));
+        QCOMPARE(pdf.size(), 3);
+        const char *texte[][2] = {{"DECKBLATTTEXT", "DECKBOX"}, {"ANLAGEEINS", "BOXEINS"}, {"ANLAGEZWEI", "BOXZWEI"}};
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY2(pdf[i].text.contains(QLatin1String(texte[i][0])), qPrintable(pdf[i].text));
+            QVERIFY2(pdf[i].text.contains(QLatin1String(texte[i][1])), qPrintable(pdf[i].text));
+        }
+        const QRectF box = wortBox(pdf[2], QStringLiteral("BOXZWEI"));
+        QVERIFY(qAbs(box.left() - 5000 / 20.0) < 4 && box.top() >= 599 && box.top() < 612);
+
+        // One attachment page alone, without the cover page's set-up.
+        fenster.einstellungen.clear();
+        const QString t2 = titel();
+        m_schlange->vorbereiten(geraet, t2);
+        QVERIFY(FILE_::PrintEditDoc(2, seiten, geraet));
+        QCOMPARE(fenster.einstellungen, QStringList{"1 0 DummyTxt"});
+        const auto eine = pdfLesen(m_schlange->pdf(t2));
+        QCOMPARE(eine.size(), 1);
+        QVERIFY(eine[0].text.contains(QStringLiteral("BOXEINS")));
     }
 
     // The job wrapper: no job before the first line, a new sheet only when
