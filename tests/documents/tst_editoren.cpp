@@ -2,12 +2,12 @@
 // insertion dialog, against the demo data.
 #include "EditorTestHilfen.h"
 
+#include "../main_window/FMStartZugriff.h"
 #include "documents/Rollrahmen.h"
 #include "documents/frmBausteine.h"
 #include "documents/frmVorlage.h"
 #include "documents/frmVorlageEinfuegen.h"
 #include "forms/TwipsGeometrie.h"
-#include "../main_window/FMStartZugriff.h"
 #include "runtime/Deutsch.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
@@ -310,6 +310,30 @@ private slots:
         w->actionNew();
         QCOMPARE(w->txtPersonal->text(), QStringLiteral("ALLE"));
         QCOMPARE(Eigenschaft(kB, id, QStringLiteral("PERSONAL")), QStringLiteral("ABC"));
+    }
+
+    // Kinds, positions and labels follow what is typed.
+    void auswahllisten()
+    {
+        ScriptedDialogs sd;
+        auto *w = Bausteine();
+        w->actionNew();
+        w->txtArt->setEditText(QStringLiteral("Gibt es nicht"));
+        QCOMPARE(w->txtStelle->count(), 0);
+        w->txtArt->setEditText(QStringLiteral("Angebot"));
+        QStringList stellen;
+        for (int i = 0; i < w->txtStelle->count(); ++i)
+            stellen << w->txtStelle->itemText(i);
+        QCOMPARE(stellen, (QStringList{"A", "M", "S"}));
+        w->txtStelle->setEditText(QStringLiteral("M"));
+        w->txtStelle_LostFocus();
+        QCOMPARE(w->txtStelleBez->count(), 1);
+        QCOMPARE(w->txtStelleBez->itemText(0), QStringLiteral("Lieferbedingungen"));
+        // The typed texts stay while the lists are refilled.
+        QCOMPARE(w->txtStelle->currentText(), QStringLiteral("M"));
+        QCOMPARE(w->txtArt->currentText(), QStringLiteral("Angebot"));
+        sd.expectBox(QStringLiteral("Wollen Sie Ihre Änderungen sichern?"), vbNo);
+        w->actionClose();
     }
 
     // The save question on Close, Exit, Find and New, answered Yes and No.
@@ -725,6 +749,34 @@ private slots:
         QCOMPARE(Stelle(&editor, "Mit freundlichen"), -1);
     }
 
+    void einfuegenLeereVorlage()
+    {
+        ScriptedDialogs sd;
+        {
+            auto leer = SitzungsFactory().New(kV);
+            leer->Set(QStringLiteral("FIRMA"), QStringLiteral("1"));
+            leer->Set(QStringLiteral("PERSONAL"), QStringLiteral("ABC"));
+            leer->Set(QStringLiteral("Vorlage"), QStringLiteral("Ohne Bausteine"));
+            leer->sys_Save();
+        }
+        textcontrol::TextControl editor;
+        editor.setText(QStringLiteral("bleibt"));
+        bool geschlossen = false;
+        sd.onForm(QStringLiteral("frmVorlageEinfügen"), [&](QDialog &d) {
+            auto &f = static_cast<frmVorlageEinfuegen &>(d);
+            f.O_BausteinAuswahl[3]->click();
+            f.txtVorlage->setCurrentIndex(f.txtVorlage->findText(QStringLiteral("Ohne Bausteine")));
+            f.txtVorlage_Click();
+            QCOMPARE(f.lstBausteine->count(), 0);
+            f.OKButton->click();
+            geschlossen = f.result() == QDialog::Accepted;
+        });
+        sd.expectBox(QStringLiteral("Wollen Sie an der Aktuellen Stelle"), vbYes);
+        frmVorlageEinfuegen::Zeigen(&editor, nullptr);
+        QVERIFY(geschlossen);
+        QCOMPARE(editor.Text(), QStringLiteral("bleibt"));
+    }
+
     void einfuegenAbbrechen()
     {
         ScriptedDialogs sd;
@@ -823,9 +875,9 @@ private slots:
         cacheapi::setzeProgrammEndeHook({});
         QVERIFY(beendet);
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
-                std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                             [](QWidget *w) { return qobject_cast<frmVorlage *>(w) != nullptr; }));
+        QVERIFY(QApplication::topLevelWidgets().isEmpty()
+                || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                                [](QWidget *w) { return qobject_cast<frmVorlage *>(w) != nullptr; }));
     }
 };
 
