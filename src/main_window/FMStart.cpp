@@ -59,7 +59,7 @@ FMStart::FMStart(QWidget *parent)
     PanelListenAnlegen();
     MenueVerbinden();
 
-    m_splash = new Splash(this);
+    m_splash = new hauptfenster::Splash(this);
     NormaleGroesseSetzen();
 
     m_ddeQuelle = new FileOpenQuelle(this);

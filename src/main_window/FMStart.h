@@ -22,7 +22,9 @@ struct FMStartUi;
 namespace druck {
 class Druckerdialog;
 }
+namespace hauptfenster {
 class Splash;
+}
 class FileOpenQuelle;
 namespace textcontrol {
 class TextControl;
@@ -47,7 +49,7 @@ public:
     // 3 = the program is terminated from outside: no question then.
     void Form_QueryUnload(int &Cancel, int UnloadMode);
     void Form_Unload();
-    Splash *WarteFenster() const { return m_splash; }
+    hauptfenster::Splash *WarteFenster() const { return m_splash; }
 
     // Closes the window as the desktop session's end (2) or a termination
     // from outside (3) does: without the question.
@@ -164,7 +166,7 @@ private:
     AbfrageListe *m_vorlagen = nullptr;
     VorlagenBausteine *m_vorlagenBausteine = nullptr;
     std::unique_ptr<druck::Druckerdialog> m_cmDialog1;
-    Splash *m_splash = nullptr;
+    hauptfenster::Splash *m_splash = nullptr;
     FileOpenQuelle *m_ddeQuelle = nullptr;
     int m_panelTab = 1;
     int m_unloadMode = 0;

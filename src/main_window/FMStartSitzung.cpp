@@ -72,7 +72,7 @@ int GanzeZahlImBereich(const QString &text, int vorgabe, int von, int bis)
     return ok && wert >= von && wert <= bis ? wert : vorgabe;
 }
 
-void WarteStatusZeigen(Splash *splash, const QString &text)
+void WarteStatusZeigen(hauptfenster::Splash *splash, const QString &text)
 {
     splash->Status(text);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace hauptfenster {
+
 Splash::Splash(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
@@ -36,3 +38,5 @@ void Splash::Status(const QString &text)
 }
 
 QString Splash::StatusText() const { return m_panel1->text(); }
+
+} // namespace hauptfenster

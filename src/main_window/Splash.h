@@ -1,11 +1,14 @@
 #pragma once
 // The wait window shown while the program starts: a picture and a status
 // bar whose first panel names the current step. It has no logic of its own.
+// In a namespace: poppler's rasterizer has a global class of the same name.
 
 #include <QWidget>
 
 class QLabel;
 class QStatusBar;
+
+namespace hauptfenster {
 
 class Splash : public QWidget
 {
@@ -22,3 +25,5 @@ private:
     QLabel *m_panel1 = nullptr;
     QStatusBar *m_statusBar = nullptr;
 };
+
+} // namespace hauptfenster

@@ -39,9 +39,7 @@ struct PdfSeite {
 };
 
 // Reads every page of a PDF; empty when it cannot be read. bilder false
-// leaves the pages unrendered: a program that has a class "Splash" of its
-// own (the main window's) must not let poppler's rasterizer run, whose class
-// of that name the program's would replace.
+// leaves the pages unrendered.
 inline QList<PdfSeite> pdfLesen(const QString &datei, bool bilder = true)
 {
     QList<PdfSeite> seiten;

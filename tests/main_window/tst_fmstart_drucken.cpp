@@ -77,8 +77,10 @@ private slots:
         const int vorher = registrierungen();
         ui(*fenster).M_File[6]->trigger();
         QVERIFY(protokollZeilen().contains(QStringLiteral("fmstart.m_file_click|Druck ohne Archivsystem|")));
-        const auto seiten = drucktest::pdfLesen(schlange->pdf(t), false);
+        // Rendered too: poppler's rasterizer runs inside the main window's program.
+        const auto seiten = drucktest::pdfLesen(schlange->pdf(t));
         QCOMPARE(seiten.size(), 2);
+        QVERIFY(!seiten[1].bild.isNull());
         QVERIFY(seiten[1].text.contains(QStringLiteral("ANGEBOTSTEXT")));
         QCOMPARE(registrierungen(), vorher); // nothing registered with the archive
     }
