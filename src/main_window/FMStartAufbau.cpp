@@ -2,7 +2,7 @@
 #include "main_window/FMStartUi.h"
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
-#include "main_window/Steuerelement.h"
+#include "widgets/Steuerelement.h"
 #include "textcontrol/Leisten.h"
 #include "textcontrol/TextControl.h"
 
@@ -17,8 +17,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
-using FMStartAufbau::Element;
-using FMStartAufbau::Steuerelement;
+using widgets::Element;
+using widgets::Steuerelement;
 using runtime::TwipsRect;
 namespace Entwurf = FMStartLayout::Entwurf;
 

@@ -2,14 +2,14 @@
 // initial states, and the two context menus that are not in the bar.
 #include "main_window/FMStartUi.h"
 #include "main_window/FMStartMenue.h"
-#include "main_window/Steuerelement.h"
+#include "widgets/Steuerelement.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 
-using FMStartAufbau::Element;
+using widgets::Element;
 
 namespace {
 
