@@ -4,6 +4,7 @@
 #include "main_window/PanelListen.h"
 
 #include "druck/Druckerdialog.h"
+#include "lookups/frmMatch.h"
 
 #include "main_window/FileOpenQuelle.h"
 #include "main_window/Korrespondenzart.h"
@@ -33,6 +34,7 @@
 #include <QScreen>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -64,11 +66,16 @@ FMStart::FMStart(QWidget *parent)
 
     m_ddeQuelle = new FileOpenQuelle(this);
 
+    // The voucher-link dialog takes the account number from here when it loads.
+    frmMatch::setzeHauptfensterKonto([kontoNr = QPointer<QLineEdit>(ui->txt_KKRNr)] {
+        return kontoNr ? kontoNr->text() : QString();
+    });
+
     // The desktop session ends: the windows close without the question.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_unloadMode = 2; });
 }
 
-FMStart::~FMStart() = default;
+FMStart::~FMStart() { frmMatch::setzeHauptfensterKonto({}); }
 
 textcontrol::TextControl *FMStart::RTXT() const { return ui->RTXT; }
 textcontrol::TextControl *FMStart::DummyTxt() const { return ui->DummyTxt; }

@@ -4,6 +4,7 @@
 #include "DemoSitzung.h"
 
 #include "ScriptedDialogs.h"
+#include "lookups/frmMatch.h"
 #include "main_window/Beendigungssignal.h"
 #include "FMStartZugriff.h"
 #include "main_window/Register.h"
@@ -199,6 +200,19 @@ private slots:
         QCOMPARE(fenster->txt_KKRNr()->objectName(), QStringLiteral("txt_KKRNr"));
         QCOMPARE(fenster->RTXT()->objectName(), QStringLiteral("RTXT"));
         QCOMPARE(fenster->TXTEdit().value(1)->objectName(), QStringLiteral("TXTEdit(1)"));
+    }
+
+    // The voucher-link dialog reads the account box of this window when it loads.
+    void voucherLinkTakesTheAccountNumber()
+    {
+        ScriptedDialogs dialoge;
+        fenster->txt_KKRNr()->setText(QStringLiteral("10001"));
+        frmMatchEntladen();
+        QCOMPARE(frmMatchForm().Konto(), QStringLiteral("10001"));
+        frmMatchEntladen();
+        fenster.reset();
+        QCOMPARE(frmMatchForm().Konto(), QString()); // no window, no account
+        frmMatchEntladen();
     }
 
     void menuStructure()
