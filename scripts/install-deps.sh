@@ -12,6 +12,7 @@ PACKAGES=(
   postgresql libpq-dev dovecot-imapd python3-aiosmtpd
   cups cups-client cups-filters printer-driver-cups-pdf
   xvfb xauth x11-utils imagemagick openbox fonts-dejavu fonts-liberation2
+  libreoffice-writer
 )
 
 missing=()

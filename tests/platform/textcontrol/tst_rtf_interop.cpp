@@ -1,0 +1,102 @@
+// LibreOffice reads the RTF this engine writes: a handful of documents read
+// from the fixtures, written back, converted by soffice to text and to PDF,
+// and the text compared. Skips when soffice is not installed.
+
+#include "textengine/Rtf.h"
+#include "textengine/TextInhalt.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QFileInfo>
+
+using namespace textcontrol;
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile f(QFINDTESTDATA(QStringLiteral("fremd/") + name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("fixture %s fehlt", qPrintable(name));
+    return f.readAll();
+}
+
+// Words only: the two programs may break lines and lay out blanks apart.
+QString worte(const QString &s)
+{
+    return s.simplified().remove(QChar(0xFEFF));
+}
+
+} // namespace
+
+class TstRtfInterop : public QObject
+{
+    Q_OBJECT
+private slots:
+    void libreOfficeLiestGeschriebenesRtf()
+    {
+        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (soffice.isEmpty())
+            QSKIP("soffice (LibreOffice) fehlt");
+        QTemporaryDir dir;
+        const QStringList dateien = {QStringLiteral("wordpad_codepage.rtf"), QStringLiteral("wordpad_hochgestellt.rtf"),
+                                     QStringLiteral("word_fussnote_link_stil.rtf"),
+                                     QStringLiteral("word_kopf_titelseite.rtf")};
+        QStringList geschrieben;
+        QHash<QString, QString> erwartet;
+        for (const QString &d : dateien) {
+            TextInhalt t;
+            QVERIFY(t.setzeRtf(fixture(d)).ok);
+            const QString pfad = dir.filePath(d);
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(t.rtf());
+            geschrieben << pfad;
+            erwartet.insert(d, worte(t.Text()));
+        }
+        const QString profil = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profil"))).toString();
+        for (const char *art : {"txt:Text (encoded):UTF8", "pdf"}) {
+            QProcess p;
+            p.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + profil, QStringLiteral("--headless"),
+                                         QStringLiteral("--convert-to"), QString::fromLatin1(art),
+                                         QStringLiteral("--outdir"), dir.path()}
+                                 + geschrieben);
+            QVERIFY(p.waitForFinished(240000));
+            QCOMPARE(p.exitCode(), 0);
+        }
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        for (const QString &d : dateien) {
+            const QString basis = dir.filePath(QFileInfo(d).completeBaseName());
+            QFile txt(basis + QStringLiteral(".txt"));
+            QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(d));
+            const QString gelesen = worte(QString::fromUtf8(txt.readAll()));
+            // The body as LibreOffice reads it is our text.
+            QVERIFY2(gelesen.contains(erwartet.value(d)), qPrintable(d + QStringLiteral(": ") + gelesen));
+            if (pdftotext.isEmpty())
+                continue;
+            QProcess p;
+            p.start(pdftotext, {basis + QStringLiteral(".pdf"), QStringLiteral("-")});
+            QVERIFY(p.waitForFinished(60000));
+            const QString pdf = worte(QString::fromUtf8(p.readAllStandardOutput()));
+            QVERIFY2(pdf.contains(erwartet.value(d).section(QLatin1Char(' '), 0, 0)), qPrintable(d + QStringLiteral(": ") + pdf));
+            if (d == QStringLiteral("word_kopf_titelseite.rtf")) {
+                // LibreOffice keeps the fields live and the first-page footer.
+                QVERIFY2(pdf.contains(QStringLiteral("Erstseite 1 von 2")), qPrintable(pdf));
+                QVERIFY2(pdf.contains(QStringLiteral("Seite 2 von 2")), qPrintable(pdf));
+            }
+            if (d == QStringLiteral("wordpad_hochgestellt.rtf")) {
+                // after the superscript the paragraph goes on where it was
+                QVERIFY2(pdf.contains(QStringLiteral("zum Preis von 4 €")), qPrintable(pdf));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRtfInterop)
+#include "tst_rtf_interop.moc"
