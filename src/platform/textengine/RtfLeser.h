@@ -92,6 +92,9 @@ struct Ausgabe {
     bool anfangAmBlockanfang = false;
     bool seitenumbruch = false;
     bool zelleOffen = false;
+    // A table row read as one paragraph takes its first cell's format, not
+    // the last one's (a right-aligned price would align the whole row).
+    std::optional<Absatz> zeilenAbsatz;
     bool abschnittsUmbruch = false; // the page break comes from \sect
     int anfang = 0;
     bool aktiv = false;

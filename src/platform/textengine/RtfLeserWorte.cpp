@@ -293,6 +293,8 @@ void Leser::wort(const Token &t)
     case Kmd::Tab: zeichen(u'\t'); break;
     case Kmd::Cell:
         if (Ausgabe *ag = aus()) {
+            if (!ag->zeilenAbsatz)
+                ag->zeilenAbsatz = a;
             if (ag->zelleOffen) { // the cell before was empty
                 ag->zelleOffen = false;
                 zeichen(u'\t');
@@ -301,8 +303,17 @@ void Leser::wort(const Token &t)
         }
         break;
     case Kmd::Row:
-        if (Ausgabe *ag = aus())
+        if (Ausgabe *ag = aus()) {
             ag->zelleOffen = false;
+            if (ag->zeilenAbsatz) {
+                const Absatz zelle = a;
+                a = *ag->zeilenAbsatz;
+                ag->zeilenAbsatz.reset();
+                absatzEnde();
+                a = zelle;
+                break;
+            }
+        }
         absatzEnde();
         break;
     case Kmd::Emdash: zeichen(0x2014); break;

@@ -227,6 +227,19 @@ private slots:
         QVERIFY2(seiten.at(1).contains(QStringLiteral("Seite 2 von 2")), qPrintable(seiten.at(1)));
     }
 
+    void tabellenzeileNimmtErsteZelleAusrichtung()
+    {
+        // Tables are still read as text; a right-aligned price cell must
+        // not right-align its whole row.
+        TextInhalt t;
+        QVERIFY(t.setzeRtf("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl Kies\\cell\\qr 4,50\\cell\\row"
+                           "\\pard\\qr Summe\\par}")
+                    .ok);
+        QCOMPARE(t.Text(), QStringLiteral("Kies\t4,50\r\nSumme\r\n"));
+        QCOMPARE(t.haupttext()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+        QCOMPARE(t.haupttext()->begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+
     void leererKopfUndFussWerdenNichtGeschrieben()
     {
         TextInhalt t;
