@@ -4,6 +4,7 @@
 #include "main_window/FMStart.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
+#include "session_forms/Anmeldeformulare.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -16,6 +17,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VELMARISK_VERSION));
     // The embedded default database is created with the demo data on first use.
     objectdb::SetzeStandardErstanlage(objectdb::DemoDatenLaden);
+
+    // The session's dialogs, which ask the user for the session core; they
+    // live as long as the program.
+    Anmeldeformulare formulare;
 
     // The main window is the program: its start-up logs in, its unloading ends the run.
     FMStart fenster;
@@ -30,7 +35,8 @@ int main(int argc, char *argv[])
         // Start-up measurement: leave as soon as the shown window is idle.
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     }
-    const int rc = app.exec();
+    // Leaving the program (Form_Unload, ProgrammBeenden) ends this loop.
+    const int rc = cacheapi::ProgrammEndet() ? 0 : app.exec();
     cacheapi::Trennen();
     cacheapi::Sitzungsdaten().CacheFactory.reset();
     return rc;

@@ -13,6 +13,7 @@
 #include "main_window/Splash.h"
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
+#include "session/DBZugriff.h"
 #include "session/Programmwerte.h"
 #include "session/Sitzung.h"
 #include "session/Protokoll.h"
@@ -323,6 +324,17 @@ void FMStart::closeEvent(QCloseEvent *event)
 {
     if (m_entladen) {
         event->accept();
+        return;
+    }
+    // The program is ending already (log-in cancelled, connection given up):
+    // no question whose "Nein" could not keep it; a started window still
+    // cleans up.
+    if (cacheapi::ProgrammEndet()) {
+        event->accept();
+        m_entladen = true;
+        if (m_geladen) {
+            Form_Unload();
+        }
         return;
     }
     int cancel = 0;

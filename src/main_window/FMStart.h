@@ -25,6 +25,8 @@ class Druckerdialog;
 namespace hauptfenster {
 class Splash;
 }
+class frmAbout;
+class frmProgrammverlauf;
 class FileOpenQuelle;
 namespace textcontrol {
 class TextControl;
@@ -41,9 +43,9 @@ public:
     ~FMStart() override;
 
     // ---- start-up and shut-down ----
-    // Runs the start-up; true when the window is ready to be shown. A
-    // cancelled log-in or a failed connection ends the program inside the
-    // log-in. The command line is the session's (cacheapi::Befehlszeile).
+    // Runs the start-up; true when the window is ready to be shown, false
+    // when the program ended during it (a cancelled log-in, a connection
+    // given up). The command line is the session's (cacheapi::Befehlszeile).
     bool Form_Load();
     // Cancel set to 1 refuses; UnloadMode 2 = the desktop session ends,
     // 3 = the program is terminated from outside: no question then.
@@ -174,4 +176,7 @@ private:
     double m_seitenBreite = 0;
     bool m_entladen = false;
     bool m_schonGezeigt = false;
+    bool m_geladen = false; // Form_Load has finished: unloading cleans up
+    QPointer<frmAbout> m_about;
+    QPointer<frmProgrammverlauf> m_verlauf;
 };

@@ -8,8 +8,8 @@
 #include "main_window/Register.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
-#include "session/frmAbout.h"
-#include "session/frmProgrammverlauf.h"
+#include "session_forms/frmAbout.h"
+#include "session_forms/frmProgrammverlauf.h"
 
 #include <QAction>
 #include <QScreen>
@@ -205,23 +205,31 @@ void FMStart::m_Mailbox_Click(int Index)
 
 void FMStart::HilfeUeber_Click()
 {
-    auto *about = new frmAbout(this);
-    about->setAttribute(Qt::WA_DeleteOnClose);
-    about->show();
+    // There is one about box: a second request brings the open one forward.
+    if (!m_about) {
+        m_about = new frmAbout(this);
+        m_about->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_about->show();
+    m_about->raise();
+    m_about->activateWindow();
 }
 
 void FMStart::mProgrammverlauf_Click()
 {
-    auto &verlauf = globalVelmarisk::Programmverlauf();
-    if (!verlauf.isVisible()) {
+    // Owned by the main window, so it stays in front of it; made on first use.
+    if (!m_verlauf) {
+        m_verlauf = new frmProgrammverlauf(globalVelmarisk::Programmverlauf(), this);
+    }
+    if (!m_verlauf->isVisible()) {
         // It opens over its owner's working area, not over the menu bar, with
         // the newest line (the top one) in view.
-        verlauf.move(FensterUeberFlaeche(this, ui->Flaeche, verlauf.frameGeometry().size()));
-        verlauf.Verlauf()->scrollToTop();
+        m_verlauf->move(FensterUeberFlaeche(this, ui->Flaeche, m_verlauf->frameGeometry().size()));
+        m_verlauf->Verlauf()->scrollToTop();
     }
-    verlauf.show();
-    verlauf.raise();
-    verlauf.activateWindow();
+    m_verlauf->show();
+    m_verlauf->raise();
+    m_verlauf->activateWindow();
 }
 
 void FMStart::M_Rechts_Click(int Index)

@@ -18,13 +18,14 @@
 #include "session/Archiv.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
-#include "session/FMPass.h"
 #include "session/FaxAnmeldung.h"
 #include "session/FaxSitzung.h"
 #include "session/Konvertierung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session/Sitzung.h"
+#include "session_forms/Anmeldeformulare.h"
+#include "session_forms/FMPass.h"
 #include "settings/Einstellungen.h"
 
 #include <QAction>
@@ -83,12 +84,17 @@ void WarteStatusZeigen(hauptfenster::Splash *splash, const QString &text)
 bool FMStart::Form_Load()
 {
     m_ddeQuelle->Starten();
-    cacheapi::setzeHauptfenster(this);
+    if (Anmeldeformulare *formulare = Anmeldeformulare::Aktuelle()) {
+        formulare->setzeHauptfenster(this);
+    }
 
     auto &sitzung = cacheapi::Sitzungsdaten();
     do {
         sitzung.AnmeldeFehler = false;
-    } while (!cacheapi::Anmelden());
+    } while (!cacheapi::Anmelden() && !cacheapi::ProgrammEndet());
+    if (cacheapi::ProgrammEndet()) {
+        return false;
+    }
 
     setWindowTitle(cacheapi::Hauptfenstertitel());
 
@@ -141,16 +147,13 @@ bool FMStart::Form_Load()
     Form_Resize();
 
     const QString zeile = cacheapi::Befehlszeile();
-    if (!zeile.isEmpty()) {
-        bool zahl = false;
-        runtime::ZahlAusText(cacheapi::Piece(zeile, QStringLiteral(" "), 1), &zahl);
-        if (!zahl) {
-            ui->TimerArchivFileLaden->start();
-        }
+    if (!zeile.isEmpty() && !cacheapi::IstAnmeldezeile(zeile)) {
+        ui->TimerArchivFileLaden->start();
     }
     // Registrations the archive refused last time, once the window is up.
     QTimer::singleShot(0, this, [] { globalVelmarisk::ArchivAusgangSenden(); });
-    return true;
+    m_geladen = true;
+    return !cacheapi::ProgrammEndet();
 }
 
 void FMStart::Startparameter()
@@ -234,7 +237,11 @@ void FMStart::Form_Unload()
 
 void FMStart::mLogin_Click()
 {
-    FMPass &dialog = FMPassForm();
+    Anmeldeformulare *formulare = Anmeldeformulare::Aktuelle();
+    if (!formulare) {
+        return;
+    }
+    FMPass &dialog = formulare->Anmeldedialog();
     dialog.setModal(false);
     dialog.show();
     dialog.raise();

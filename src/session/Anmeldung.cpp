@@ -1,18 +1,11 @@
 #include "session/Anmeldung.h"
 
-#include "forms/DialogHook.h"
-#include "forms/MessageBox.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
-#include "session/FMPass.h"
-#include "session/FMServer.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
 #include "session/Sitzung.h"
 #include "settings/Einstellungen.h"
-
-#include <QLineEdit>
-#include <QWidget>
 
 #include <optional>
 
@@ -22,32 +15,45 @@ namespace {
 const QString kAnwendung = QStringLiteral("Cache Login");
 const QString kAbschnitt = QStringLiteral("Login");
 
-// The session of the last accepted log-in, put back when a user change is refused.
+// The session of the last accepted log-in (without its password), put back
+// when a user change is refused.
 std::optional<SitzungsdatenTyp> &letzteAnmeldung()
 {
     static std::optional<SitzungsdatenTyp> a;
     return a;
 }
 
-bool istZahl(const QString &text)
-{
-    bool ok = false;
-    text.toDouble(&ok);
-    return ok && !text.isEmpty();
-}
-
-void dialogFelderSetzen()
+Anmeldefelder sitzungsfelder()
 {
     const auto &s = Sitzungsdaten();
-    FMServer &server = FMServerForm();
-    server.BFIRMA()->setText(s.Firma);
-    server.BFIL()->setText(s.Filiale);
-    server.BSERVERIP()->setText(s.ServerAdresse);
-    server.BPORT()->setText(s.ServerPort);
-    server.BNAMESPACE()->setText(s.ServerNamespace);
-    FMPassForm().BUSER()->setText(s.Personalcode);
+    return {s.Firma, s.Filiale, s.Personalcode, s.Passwort, s.ServerAdresse, s.ServerPort, s.ServerNamespace};
+}
+
+// Overwrites the clear text before the string lets it go.
+void vergessen(QString &passwort)
+{
+    passwort.fill(QChar(0));
+    passwort.clear();
 }
 } // namespace
+
+bool IstZiffernfolge(const QString &text)
+{
+    if (text.isEmpty()) {
+        return false;
+    }
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IstAnmeldezeile(const QString &zeile)
+{
+    return !zeile.isEmpty() && IstZiffernfolge(Piece(zeile, QStringLiteral(" "), 1));
+}
 
 void LoginDatenLesen()
 {
@@ -62,21 +68,19 @@ void LoginDatenLesen()
     s.ServerPort = lies("Port", QStringLiteral("1973"));
     s.ServerNamespace = lies("Namespace", QStringLiteral("TOLVAR"));
     s.Personalcode = lies("Name", QString());
-    QLineEdit *passwort = FMPassForm().BPASSWORT();
-    s.Passwort = passwort->text();
+    // After a broken-off log-in the password typed into the dialog stays.
+    s.Passwort = rueckfrage().Felder().Passwort;
     if (!s.AnmeldeFehler) {
-        // After a broken-off log-in the password typed into the dialog stays.
         s.Passwort = PasswortAusEinstellung(lies("Passwort", QString()));
-        passwort->setText(s.Passwort);
     }
-    dialogFelderSetzen();
+    rueckfrage().FelderZeigen(sitzungsfelder(), !s.AnmeldeFehler);
 }
 
 void LoginDatenErmitteln()
 {
     auto &s = Sitzungsdaten();
     const QString zeile = Befehlszeile();
-    if (!zeile.isEmpty() && istZahl(Piece(zeile, QStringLiteral(" "), 1)) && !s.PasswortFalsch && !s.AnmeldeFehler) {
+    if (IstAnmeldezeile(zeile) && !s.PasswortFalsch && !s.AnmeldeFehler) {
         const auto feld = [&](int n, const QString &vorgabe) { return Piece(zeile, QStringLiteral(" "), n, vorgabe); };
         s.Firma = feld(1, QString());
         s.Filiale = feld(2, QString());
@@ -85,15 +89,13 @@ void LoginDatenErmitteln()
         s.ServerAdresse = feld(5, StandardServer());
         s.ServerPort = feld(6, QStringLiteral("1972"));
         s.ServerNamespace = feld(7, QStringLiteral("TOLVAR"));
-        dialogFelderSetzen();
+        rueckfrage().FelderZeigen(sitzungsfelder(), false);
     } else {
         LoginDatenLesen();
         if (s.Passwort.isEmpty() || s.AnmeldeFehler || s.PasswortFalsch || s.Personalcode.isEmpty()) {
-            FMPass &dialog = FMPassForm();
-            if (!dialog.isVisible()) {
-                runtime::ZeigeModal(dialog);
+            if (rueckfrage().AnmeldungErfragen()) {
+                LoginDatenLesen();
             }
-            LoginDatenLesen();
         }
     }
     s.Verbindung = Verbindungstext(s.ServerAdresse, s.ServerPort);
@@ -106,17 +108,24 @@ bool Anmelden()
     QString schritt = QStringLiteral("Verbindungsaufbau");
     s.BenutzerKennung.clear();
     LoginDatenErmitteln();
+    if (ProgrammEndet()) {
+        vergessen(s.Passwort);
+        return false;
+    }
     try {
         DBBeginn(false);
         schritt = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
         auto edv = s.CacheFactory->OpenId(QStringLiteral("TL.ParPersEdv"), s.Firma + QStringLiteral("||") + s.Personalcode);
-        // The stored password is a hash: the typed one is checked against it.
-        if (!edv->PasswortPruefen(s.Passwort) || edv->Get(QStringLiteral("AKTIV")).toString() != QLatin1String("J")) {
+        // The stored password is a hash: the typed one is checked against it
+        // and not kept afterwards (a reconnect needs only the connect string).
+        const bool passt = edv->PasswortPruefen(s.Passwort);
+        vergessen(s.Passwort);
+        if (!passt || edv->Get(QStringLiteral("AKTIV")).toString() != QLatin1String("J")) {
             ObjektSchliessen(edv);
-            runtime::MsgBox(QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."), runtime::vbInformation,
-                            QStringLiteral("Anmeldung an Caché."));
+            rueckfrage().Melden(QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."), Symbol::Information,
+                                QStringLiteral("Anmeldung an Caché."));
             s.PasswortFalsch = true;
-            TextMarkieren(FMPassForm().BPASSWORT(), true);
+            rueckfrage().PasswortMarkieren();
         } else {
             s.PersonalName = edv->LogicalToODBC(QStringLiteral("PNAME"), edv->Get(QStringLiteral("PNAME")));
             s.BenutzerKennung = s.Personalcode + QLatin1Char('|') + s.PersonalName;
@@ -147,15 +156,43 @@ bool Anmelden()
             letzteAnmeldung()->CacheFactory.reset(); // the factory is the session's, not a value to put back
         }
     } catch (const objectdb::DbError &e) {
+        vergessen(s.Passwort);
         s.PasswortFalsch = true;
         s.AnmeldeFehler = true;
         CacheFehler(e, schritt);
         return false;
     }
     DBEnde(false);
-    FMPassForm().hide();
-    FMServerForm().hide();
+    rueckfrage().DialogeVerbergen(true);
     return ergebnis;
+}
+
+void AnmeldungSichern(const Anmeldefelder &f)
+{
+    settings::Einstellungen e;
+    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Firma"), f.Firma);
+    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Filiale"), f.Filiale);
+    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Name"), f.Personalcode);
+    if (!Sitzungsdaten().AnmeldeFehler) {
+        e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Passwort"), PasswortFuerEinstellung(f.Passwort));
+    }
+    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Server"), f.Server);
+    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Port"), f.Port);
+    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Namespace"), f.Namespace);
+}
+
+void ServerEinstellungenSichern()
+{
+    DBEnde(false);
+    Trennen();
+    AnmeldungSichern(rueckfrage().Felder());
+    LoginDatenLesen();
+}
+
+void AnmeldungAbbrechen()
+{
+    Sitzungsdaten().BenutzerKennung.clear();
+    ProgrammBeenden();
 }
 
 QString Hauptfenstertitel()
@@ -166,12 +203,11 @@ QString Hauptfenstertitel()
            + QStringLiteral("Benutzer: ") + s.PersonalName;
 }
 
-void Benutzerwechsel(QWidget &hauptfenster)
+bool Benutzerwechsel()
 {
     Trennen();
     if (Anmelden()) {
-        hauptfenster.setWindowTitle(Hauptfenstertitel());
-        return;
+        return true;
     }
     // The refused user does not take over: everything other windows read goes
     // back to the accepted user, and the next access connects as that user.
@@ -182,9 +218,10 @@ void Benutzerwechsel(QWidget &hauptfenster)
         zurueck.AnmeldeFehler = s.AnmeldeFehler;
         zurueck.PasswortFalsch = s.PasswortFalsch;
         s = zurueck;
-        FMPassForm().BUSER()->setText(s.Personalcode);
+        rueckfrage().BenutzerZeigen(s.Personalcode);
     }
     Trennen();
+    return false;
 }
 
 } // namespace cacheapi

@@ -1,7 +1,7 @@
 #include "session/DBHilfen.h"
 
-#include "forms/MessageBox.h"
 #include "session/DBZugriff.h"
+#include "session/Rueckfrage.h"
 #include "session/Sitzung.h"
 
 namespace cacheapi {
@@ -42,9 +42,12 @@ void CacheFehler(const objectdb::DbError &fehler, const QString &vorgang)
 
 void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang)
 {
-    runtime::MsgBox(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\r\n\r\nFehler: ") + QString::number(nummer)
-                        + QStringLiteral("\r\n") + beschreibung + QStringLiteral("\r\n\r\n"),
-                    runtime::vbExclamation, QStringLiteral("Caché Zugriffsfehler"));
+    // Once the program ends, its accesses fail without a box.
+    if (!ProgrammEndet()) {
+        rueckfrage().Melden(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\r\n\r\nFehler: ") + QString::number(nummer)
+                                + QStringLiteral("\r\n") + beschreibung + QStringLiteral("\r\n\r\n"),
+                            Symbol::Ausrufezeichen, QStringLiteral("Caché Zugriffsfehler"));
+    }
     DBEnde(true);
 }
 

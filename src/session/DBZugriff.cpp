@@ -1,24 +1,19 @@
 #include "session/DBZugriff.h"
 
-#include "forms/DialogHook.h"
-#include "forms/Fensterhilfen.h"
-#include "forms/MessageBox.h"
 #include "runtime/Uhr.h"
 #include "runtime/Warten.h"
+#include "session/Anmeldung.h"
 #include "session/DBHilfen.h"
-#include "session/FMPass.h"
-#include "session/FMServer.h"
 #include "session/Protokoll.h"
+#include "session/Rueckfrage.h"
 #include "session/Sitzung.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
-#include <QWidget>
 
 #include <cmath>
-#include <cstdlib>
 
 namespace cacheapi {
 
@@ -26,22 +21,19 @@ namespace {
 constexpr int kVersuche = 3;
 const QString kTitel = QStringLiteral("Anmeldung an Caché");
 
-std::function<void()> &endeHook()
-{
-    static std::function<void()> hook;
-    return hook;
-}
-std::function<void(const QString &)> &befehlBeobachter()
-{
-    static std::function<void(const QString &)> b;
-    return b;
-}
+struct Zustand {
+    std::function<void()> endeBeobachter;
+    std::function<void(const QString &)> befehlBeobachter;
+    QPointer<QTimer> leerlauf;
+    int leerlaufIntervall = LeerlaufIntervall;
+    bool sanduhrAn = false; // set and reset, not stacked, as the original screen pointer was
+    bool endet = false;
+};
 
-// The pointer is set and reset, not stacked, as the original screen pointer was.
-bool &sanduhrAn()
+Zustand &zustand()
 {
-    static bool an = false;
-    return an;
+    static Zustand z;
+    return z;
 }
 
 bool verbunden()
@@ -55,11 +47,7 @@ bool verbunden()
 // settings or the command line can add a command of its own.
 QString serverWert(const QString &wert, bool immerQuoten)
 {
-    bool nurZiffern = !wert.isEmpty();
-    for (const QChar c : wert) {
-        nurZiffern = nurZiffern && c.isDigit() && c.unicode() < 128;
-    }
-    if (nurZiffern && !immerQuoten) {
+    if (IstZiffernfolge(wert) && !immerQuoten) {
         return wert;
     }
     QString w = wert;
@@ -69,12 +57,35 @@ QString serverWert(const QString &wert, bool immerQuoten)
 
 void sende(objectdb::DbClassObject &fenster, const QString &befehl)
 {
-    if (befehlBeobachter()) {
-        befehlBeobachter()(befehl);
+    if (zustand().befehlBeobachter) {
+        zustand().befehlBeobachter(befehl);
     }
     fenster.Xecute(befehl);
 }
 } // namespace
+
+ProgrammEnde::ProgrammEnde()
+    : objectdb::DbError(objectdb::Fehlernummer::KeineVerbindung, QStringLiteral("Das Programm wird beendet"))
+{
+}
+
+QTimer *Leerlauf()
+{
+    auto &z = zustand();
+    if (!z.leerlauf) {
+        z.leerlauf = new QTimer(QCoreApplication::instance());
+        z.leerlauf->setObjectName(QStringLiteral("Lock"));
+        z.leerlauf->setInterval(z.leerlaufIntervall);
+        QObject::connect(z.leerlauf, &QTimer::timeout, z.leerlauf, [] { Trennen(); });
+    }
+    return z.leerlauf;
+}
+
+void setzeLeerlaufIntervallFuerTests(int millisekunden)
+{
+    zustand().leerlaufIntervall = millisekunden;
+    Leerlauf()->setInterval(millisekunden);
+}
 
 QString SitzungsBefehl()
 {
@@ -85,26 +96,26 @@ QString SitzungsBefehl()
 
 void DBBeginn(bool sanduhr)
 {
-    if (sanduhr && !sanduhrAn()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        sanduhrAn() = true;
+    if (sanduhr && !zustand().sanduhrAn) {
+        rueckfrage().Sanduhr(true);
+        zustand().sanduhrAn = true;
     }
     Verbinden();
-    FMServerForm().Lock()->stop();
+    Leerlauf()->stop();
 }
 
 void DBEnde(bool cursorZuruecksetzen)
 {
-    if (cursorZuruecksetzen && sanduhrAn()) {
-        QApplication::restoreOverrideCursor();
-        sanduhrAn() = false;
+    if (cursorZuruecksetzen && zustand().sanduhrAn) {
+        rueckfrage().Sanduhr(false);
+        zustand().sanduhrAn = false;
     }
-    FMServerForm().Lock()->start(); // the idle count starts again from now
+    Leerlauf()->start(); // the idle count starts again from now
 }
 
 void Trennen()
 {
-    FMServerForm().Lock()->stop();
+    Leerlauf()->stop();
     try {
         if (verbunden()) {
             Sitzungsdaten().CacheFactory->Disconnect();
@@ -117,6 +128,9 @@ void Trennen()
 void Verbinden()
 {
     auto &s = Sitzungsdaten();
+    if (zustand().endet) {
+        throw ProgrammEnde();
+    }
     if (verbunden()) {
         return;
     }
@@ -127,22 +141,26 @@ void Verbinden()
         if (erfolg || k == kVersuche) {
             break;
         }
-        runtime::MsgBox(QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
-                                       "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\r\n"
-                                       "Noch %1 Verbindungsversuche bis zum Abbruch.")
-                            .arg(kVersuche - k),
-                        runtime::vbOKOnly, kTitel);
-        runtime::ZeigeModal(FMServerForm());
+        rueckfrage().Melden(QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
+                                           "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\r\n"
+                                           "Noch %1 Verbindungsversuche bis zum Abbruch.")
+                                .arg(kVersuche - k),
+                            Symbol::Keines, kTitel);
+        rueckfrage().ServerdialogZeigen();
+        if (zustand().endet) {
+            throw ProgrammEnde();
+        }
         // Settings saved in the dialog count for the next attempt.
         s.Verbindung = Verbindungstext(s.ServerAdresse, s.ServerPort);
         Warten(100);
     }
     if (!erfolg) {
-        runtime::MsgBox(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"), runtime::vbExclamation, kTitel);
-        FMServerForm().hide();
+        rueckfrage().Melden(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"), Symbol::Ausrufezeichen, kTitel);
+        rueckfrage().DialogeVerbergen(false);
         s.BenutzerKennung.clear();
         Trennen();
-        FMPassForm().BUAusst_Click();
+        AnmeldungAbbrechen();
+        throw ProgrammEnde();
     }
     auto fenster = s.CacheFactory->ClassObject(QStringLiteral("TL.Windows"));
     sende(*fenster, SitzungsBefehl());
@@ -167,30 +185,30 @@ void Warten(int hundertstel, int *vergangeneSekunden)
 
 void ProgrammBeenden()
 {
-    // From the last opened to the first; hidden windows are loaded too and
-    // each gets its own close handling.
-    const QList<QPointer<QWidget>> fenster = [] {
-        QList<QPointer<QWidget>> l;
-        for (QWidget *w : runtime::FensterInOeffnungsfolge()) {
-            l.append(w);
-        }
-        return l;
-    }();
-    for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
-        if (QWidget *w = fenster.at(i); w && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
-            w->close();
-        }
+    auto &z = zustand();
+    if (z.endet) {
+        return;
     }
-    FormulareEntladen();
+    z.endet = true;
+    rueckfrage().FensterEntladen();
     globalVelmarisk::ProgrammverlaufEntladen();
-    if (endeHook()) {
-        endeHook()();
-        throw ProgrammEnde{};
+    if (z.endeBeobachter) {
+        z.endeBeobachter();
     }
-    std::exit(0);
+    // Every running event loop ends once its handler returns; before the
+    // main loop runs, main sees ProgrammEndet() and returns.
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(0);
+    }
 }
 
-void setzeProgrammEndeHook(std::function<void()> hook) { endeHook() = std::move(hook); }
-void setzeSitzungsbefehlBeobachter(std::function<void(const QString &)> beobachter) { befehlBeobachter() = std::move(beobachter); }
+bool ProgrammEndet() { return zustand().endet; }
+
+void setzeProgrammEndeBeobachter(std::function<void()> beobachter) { zustand().endeBeobachter = std::move(beobachter); }
+void ProgrammEndeZuruecksetzen() { zustand().endet = false; }
+void setzeSitzungsbefehlBeobachter(std::function<void(const QString &)> beobachter)
+{
+    zustand().befehlBeobachter = std::move(beobachter);
+}
 
 } // namespace cacheapi

@@ -1,11 +1,15 @@
 #pragma once
 // The connection to the database server and the access bracket (module
 // cacheapi). Every database access runs between DBBeginn and DBEnde; the
-// begin connects when needed, the end starts the idle timer on FMServer,
-// whose tick disconnects 30 seconds after the last access.
+// begin connects when needed, the end starts the idle timer, whose tick
+// disconnects 30 seconds after the last access.
+
+#include "objectdb/DbError.h"
 
 #include <QString>
 #include <functional>
+
+class QTimer;
 
 namespace cacheapi {
 
@@ -16,9 +20,10 @@ void DBBeginn(bool sanduhr);
 void DBEnde(bool cursorZuruecksetzen);
 
 // Makes sure the session is connected: up to three attempts with the server
-// dialog between them; after the third failure the program ends. After a
-// connection the server session commands run (company, branch, user; then
-// "D ^%XTT").
+// dialog between them; after the third failure the program ends and
+// ProgrammEnde is thrown, so that the caller's own error handling runs
+// instead of its next database step. After a connection the server session
+// commands run (company, branch, user; then "D ^%XTT").
 void Verbinden();
 // Idle timer off; disconnects when connected (errors ignored). The factory stays.
 void Trennen();
@@ -26,22 +31,35 @@ void Trennen();
 // The server session command for the session's company, branch and user.
 QString SitzungsBefehl();
 
+// The idle timer "Lock": 30000 ms, off until the first DBEnde; its tick runs
+// Trennen. Created with the first use, a child of the application object.
+constexpr int LeerlaufIntervall = 30000;
+QTimer *Leerlauf();
+
 // Waits the given hundredths of a second, letting events run; ends at
 // midnight at the latest. vergangeneSekunden: the elapsed whole seconds.
 void Warten(int hundertstel, int *vergangeneSekunden = nullptr);
 
-// Unloads every window from the last opened to the first, then ends the
-// program. Never returns: without a test hook the process exits; with one
-// the hook runs and ProgrammEnde is thrown.
-[[noreturn]] void ProgrammBeenden();
+// Unloads every window from the last opened to the first and ends the
+// program: the running event loops end, so main returns and every
+// destructor runs. Returns to its caller, which leaves its handler; from now
+// on ProgrammEndet() is true, database accesses raise ProgrammEnde and the
+// database error box stays silent. A second call does nothing.
+void ProgrammBeenden();
+bool ProgrammEndet();
 
-// Thrown by ProgrammBeenden when a test hook observes the end of the program.
-struct ProgrammEnde {
+// What a database access raises once the program ends (a connection given up).
+class ProgrammEnde : public objectdb::DbError
+{
+public:
+    ProgrammEnde();
 };
 
-// Test hooks: what ProgrammBeenden does instead of ending the process; every
-// command the session sends on connecting.
-void setzeProgrammEndeHook(std::function<void()> hook);
+// Test hooks: an observer of the program's end; a new run after an end;
+// the idle interval; every command the session sends on connecting.
+void setzeProgrammEndeBeobachter(std::function<void()> beobachter);
+void ProgrammEndeZuruecksetzen();
+void setzeLeerlaufIntervallFuerTests(int millisekunden);
 void setzeSitzungsbefehlBeobachter(std::function<void(const QString &)> beobachter);
 
 } // namespace cacheapi

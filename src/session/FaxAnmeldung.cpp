@@ -1,9 +1,9 @@
 #include "session/FaxAnmeldung.h"
 #include "session/FaxSitzung.h"
 #include "session/Protokoll.h"
+#include "session/Rueckfrage.h"
 
 #include "faxclient/FaxSpool.h"
-#include "forms/MessageBox.h"
 #include "runtime/Pfade.h"
 
 namespace globalVelmarisk {
@@ -65,9 +65,9 @@ void AnmeldenAmFaxserver()
     }
 
     if (ausgang.nummer != 0) {
-        runtime::MsgBox(QStringLiteral("FaxAnmeldeFehler #") + nummerMitVorzeichen(ausgang.nummer)
-                            + QStringLiteral(" Beschreibung: ") + ausgang.beschreibung,
-                        runtime::vbCritical, QStringLiteral("FaxAnmeldung!"));
+        cacheapi::rueckfrage().Melden(QStringLiteral("FaxAnmeldeFehler #") + nummerMitVorzeichen(ausgang.nummer)
+                                          + QStringLiteral(" Beschreibung: ") + ausgang.beschreibung,
+                                      cacheapi::Symbol::Kritisch, QStringLiteral("FaxAnmeldung!"));
         Protokoll(Teil, QStringLiteral("FaxAnmeldefehler"), ausgang.beschreibung);
         FaxSitzung.reset();
     }

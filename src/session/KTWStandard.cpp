@@ -1,6 +1,6 @@
 #include "session/KTWStandard.h"
 
-#include "forms/MessageBox.h"
+#include "session/Rueckfrage.h"
 #include "session/clsRegistry.h"
 
 #include <QProcess>
@@ -88,8 +88,8 @@ void AnwendungAufrufen(const QString &dateiPfad, const QString &endung, bool mit
         }
     }
     if (befehl.isEmpty()) {
-        runtime::MsgBox(QStringLiteral("Mit diesem Filetype ist keine Anwendung verbunden"), runtime::vbCritical,
-                        QStringLiteral("Anwendungsaufrauf?"));
+        cacheapi::rueckfrage().Melden(QStringLiteral("Mit diesem Filetype ist keine Anwendung verbunden"),
+                                      cacheapi::Symbol::Kritisch, QStringLiteral("Anwendungsaufrauf?"));
         return;
     }
     const QString datei = mitEndung ? dateiPfad : dateiPfad + QLatin1Char('.') + endung;

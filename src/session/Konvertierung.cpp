@@ -2,11 +2,7 @@
 
 #include "runtime/Windows1252.h"
 
-#include <QComboBox>
 #include <QDateTime>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <cmath>
 
@@ -196,25 +192,6 @@ QString PasswortCodieren(const QString &text)
         out += b < 0 ? c : QChar(runtime::ausWindows1252(static_cast<unsigned char>(b ^ kScrambleKey)));
     }
     return out;
-}
-
-void TextMarkieren(QWidget *control, bool ohneFokus)
-{
-    if (!control) {
-        return;
-    }
-    if (auto *le = qobject_cast<QLineEdit *>(control)) {
-        le->setSelection(0, le->text().size());
-    } else if (auto *cb = qobject_cast<QComboBox *>(control); cb && cb->lineEdit()) {
-        cb->lineEdit()->setSelection(0, cb->lineEdit()->text().size());
-    } else if (auto *te = qobject_cast<QTextEdit *>(control)) {
-        te->selectAll();
-    } else if (auto *pe = qobject_cast<QPlainTextEdit *>(control)) {
-        pe->selectAll();
-    }
-    if (!ohneFokus) {
-        control->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 } // namespace cacheapi

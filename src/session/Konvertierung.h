@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
 
 namespace cacheapi {
 
@@ -30,8 +29,5 @@ QString DatumZuZahl(const QVariant &datum);
 
 // The older scramble of stored passwords; applying it twice gives the text back.
 QString PasswortCodieren(const QString &text);
-
-// Selects the whole text of an edit control and, unless ohneFokus, focuses it.
-void TextMarkieren(QWidget *control, bool ohneFokus = false);
 
 } // namespace cacheapi

@@ -1,25 +1,28 @@
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
-
-#include <memory>
 
 namespace globalVelmarisk {
 
-namespace {
-std::unique_ptr<frmProgrammverlauf> &fenster()
+void Programmprotokoll::ZeileEinfuegen(const QString &programmteil, const QString &text, const QString &parameter)
 {
-    static std::unique_ptr<frmProgrammverlauf> f;
-    return f;
-}
-} // namespace
-
-frmProgrammverlauf &Programmverlauf()
-{
-    auto &f = fenster();
-    if (!f) {
-        f = std::make_unique<frmProgrammverlauf>();
+    // The three texts stay three cells: a ";" inside a text must not shift the columns.
+    QStringList zeile{programmteil, text, parameter};
+    m_zeilen.prepend(zeile);
+    if (m_zeilen.size() > MaxZeilen) {
+        m_zeilen.removeLast();
     }
-    return *f;
+    emit zeileEingefuegt(zeile);
+}
+
+void Programmprotokoll::Leeren()
+{
+    m_zeilen.clear();
+    emit geleert();
+}
+
+Programmprotokoll &Programmverlauf()
+{
+    static Programmprotokoll p;
+    return p;
 }
 
 void Protokoll(const QString &programmteil, const QString &text, const QString &parameter)
@@ -27,13 +30,6 @@ void Protokoll(const QString &programmteil, const QString &text, const QString &
     Programmverlauf().ZeileEinfuegen(programmteil, text, parameter);
 }
 
-void ProgrammverlaufEntladen()
-{
-    auto &f = fenster();
-    if (f) {
-        f->Entladen();
-        f.reset();
-    }
-}
+void ProgrammverlaufEntladen() { Programmverlauf().Leeren(); }
 
 } // namespace globalVelmarisk

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <QWidget>
 #include <optional>
 
 namespace cacheapi {
@@ -15,11 +14,6 @@ std::optional<QString> &gesetzteBefehlszeile()
 {
     static std::optional<QString> zeile;
     return zeile;
-}
-QPointer<QWidget> &hauptfensterZeiger()
-{
-    static QPointer<QWidget> fenster;
-    return fenster;
 }
 } // namespace
 
@@ -55,8 +49,5 @@ QString Befehlszeile()
 }
 
 void setzeBefehlszeile(const QString &zeile) { gesetzteBefehlszeile() = zeile; }
-
-void setzeHauptfenster(QWidget *fenster) { hauptfensterZeiger() = fenster; }
-QWidget *Hauptfenster() { return hauptfensterZeiger(); }
 
 } // namespace cacheapi

@@ -4,11 +4,8 @@
 
 #include "objectdb/Factory.h"
 
-#include <QPointer>
 #include <QString>
 #include <memory>
-
-class QWidget;
 
 namespace cacheapi {
 
@@ -22,7 +19,7 @@ struct SitzungsdatenTyp {
     QString FaxDurchwahl;
     QString EMailName;
     QString Personalcode;
-    QString Passwort;          // clear text, in memory only; never logged or shown
+    QString Passwort;          // clear text, only from reading the log-in data until its check; never logged or shown
     QString ServerAdresse;
     QString ServerPort;
     QString ServerNamespace;   // shown and stored; the connection always uses TOLVAR
@@ -46,10 +43,5 @@ QString StandardServer();
 // by single blanks). Tests set it.
 QString Befehlszeile();
 void setzeBefehlszeile(const QString &zeile);
-
-// The main window registers itself; the log-in dialog asks whether it is
-// shown (a user change while the program runs).
-void setzeHauptfenster(QWidget *fenster);
-QWidget *Hauptfenster();
 
 } // namespace cacheapi

@@ -26,8 +26,6 @@ struct DemoSitzung : TestUmgebung {
         datenbank = pfad(QStringLiteral("tolvar.sqlite"));
         objectdb::DemoDatenLaden(objectdb::VerbindungsText(datenbank, QStringLiteral("1972")));
         faxserver::ServerAnlegen(QStringLiteral("FAXSRV01"), {QStringLiteral("testnutzer")});
-        // The end of the program is observed, not carried out.
-        cacheapi::setzeProgrammEndeHook([] {});
     }
 
     // "1 0 ABC Sand2003 <db> 1972 TOLVAR"

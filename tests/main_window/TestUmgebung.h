@@ -3,7 +3,7 @@
 // so per-user settings and work files never touch the real ones.
 
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
+#include "session_forms/Anmeldeformulare.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +13,7 @@
 
 struct TestUmgebung {
     QTemporaryDir wurzel;
+    Anmeldeformulare formulare; // the session asks the user through these, as in the program
     TestUmgebung()
     {
         const QString w = wurzel.path();

@@ -3,7 +3,7 @@
 
 #include "ScriptedDialogs.h"
 #include "registry/Registry.h"
-#include "session/frmAbout.h"
+#include "session_forms/frmAbout.h"
 
 #include <QApplication>
 #include <QFile>

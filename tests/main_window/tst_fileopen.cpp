@@ -3,7 +3,7 @@
 
 #include "main_window/FileOpenQuelle.h"
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
+#include "session_forms/frmProgrammverlauf.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -11,7 +11,7 @@
 #include "session/Anmeldung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
+#include "session_forms/frmProgrammverlauf.h"
 #include "main_window/TXEinstellen.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/Leisten.h"
@@ -721,8 +721,19 @@ private slots:
 
     void logWindowFromTheHelpMenu()
     {
+        globalVelmarisk::Protokoll(QStringLiteral("vorher"), QStringLiteral("geschrieben"));
         ui(*fenster).mProgrammverlauf->trigger();
-        QVERIFY(globalVelmarisk::Programmverlauf().isVisible());
+        auto *verlauf = fenster->findChild<frmProgrammverlauf *>(QStringLiteral("frmProgrammverlauf"));
+        QVERIFY(verlauf && verlauf->isVisible());
+        // Owned by the main window: its own window, in front of its owner.
+        QVERIFY(verlauf->isWindow());
+        QCOMPARE(verlauf->parentWidget(), fenster.get());
+        QCOMPARE(verlauf->Zeile(0), (QStringList{"vorher", "geschrieben", ""}));
+        // Closed by the user and asked for again: the same window.
+        QVERIFY(!verlauf->close());
+        ui(*fenster).mProgrammverlauf->trigger();
+        QCOMPARE(fenster->findChildren<frmProgrammverlauf *>().size(), 1);
+        QVERIFY(verlauf->isVisible());
     }
 
     void logWindowOpensOverItsOwnerWithTheNewestLineInView()

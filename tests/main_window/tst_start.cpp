@@ -5,12 +5,13 @@
 #include "FMStartZugriff.h"
 #include "main_window/Register.h"
 #include "main_window/Splash.h"
-#include "session/FMPass.h"
+#include "session_forms/FMPass.h"
+#include "session_forms/frmAbout.h"
+#include "session_forms/frmProgrammverlauf.h"
 #include "session/FaxSitzung.h"
 #include "session/Passwortschutz.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
 #include "runtime/Pfade.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/TextControl.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QSqlError>
 
@@ -72,8 +74,9 @@ private slots:
         fenster.reset();
         cacheapi::Trennen();
         globalVelmarisk::FaxSitzung.reset();
-        FormulareEntladen();
+        demo.formulare.Entladen();
         globalVelmarisk::ProgrammverlaufEntladen();
+        cacheapi::ProgrammEndeZuruecksetzen();
         demo.ParameterSetzen(QStringLiteral("FAX_JN"), QStringLiteral("J"));
         demo.ParameterSetzen(QStringLiteral("MAILS_JN"), QStringLiteral("J"));
     }
@@ -218,6 +221,22 @@ private slots:
         // The dialog stored the log-in protected.
         const QString pw = settings::GetSetting("Cache Login", "Login", "Passwort");
         QVERIFY(!pw.isEmpty() && !pw.contains(QStringLiteral("Zement")));
+    }
+
+    void cancellingTheStartUpLoginEndsWithoutTheQuestion()
+    {
+        cacheapi::setzeBefehlszeile(QString());
+        cacheapi::Sitzungsdaten().CacheFactory.reset();
+        settings::SaveSetting("Cache Login", "Login", "Server", demo.datenbank);
+        ScriptedDialogs dialoge; // the question "Wollen Sie das Programm verlassen?" would fail here
+        dialoge.onForm(QStringLiteral("FMPass"), [](QDialog &d) { static_cast<FMPass &>(d).BUAusst()->click(); });
+        fenster = std::make_unique<FMStart>();
+        QVERIFY(!fenster->Form_Load()); // returns: main ends without its event loop
+        QVERIFY(cacheapi::ProgrammEndet());
+        QCOMPARE(dialoge.shown().size(), 0);
+        QVERIFY(!fenster->isVisible());
+        QVERIFY(!cacheapi::Sitzungsdaten().CacheFactory);
+        QVERIFY(!globalVelmarisk::FaxSitzung);
     }
 
     void documentFileOnTheCommandLineArmsTheTimer()
@@ -442,13 +461,8 @@ private slots:
         anlegen(tmp + QStringLiteral("/anderes.txt"));
         QVERIFY(globalVelmarisk::FaxSitzung);
 
-        bool beendet = false;
-        try {
-            fenster->Form_Unload();
-        } catch (const cacheapi::ProgrammEnde &) {
-            beendet = true;
-        }
-        QVERIFY(beendet);
+        fenster->Form_Unload(); // returns: the program's end is the event loop's
+        QVERIFY(cacheapi::ProgrammEndet());
         QVERIFY(!globalVelmarisk::FaxSitzung);
         QVERIFY(!QFile::exists(dok + QStringLiteral("ABC20261216101010.ntf")));
         QVERIFY(!QFile::exists(dok + QStringLiteral("ABC20261216101010.zip")));
@@ -514,11 +528,20 @@ private slots:
         }
         QCOMPARE(gezeigt, (QStringList{"TextControlZeichen", "TextControlAbsatz", "TextControlTabstopp"}));
 
-        // Help menu: the about box, without blocking.
+        // Help menu: the about box, without blocking. There is one: F1 or
+        // "Hilfe über ..." again shows the open one.
         ui(*fenster).HilfeUeber->trigger();
-        auto *about = fenster->findChild<QDialog *>(QStringLiteral("frmAbout"));
+        QPointer<QDialog> about = fenster->findChild<QDialog *>(QStringLiteral("frmAbout"));
         QVERIFY(about && about->isVisible() && !about->isModal());
+        ui(*fenster).HilfeUeber->trigger();
+        ui(*fenster).HilfeUeber->trigger();
+        QCOMPARE(fenster->findChildren<frmAbout *>().size(), 1);
+        QVERIFY(about && about->isVisible());
         about->close();
+        QTRY_VERIFY(!about); // "OK" and the close box unload it
+        ui(*fenster).HilfeUeber->trigger();
+        QCOMPARE(fenster->findChildren<frmAbout *>().size(), 1);
+        fenster->findChild<frmAbout *>()->close();
 
         // "&Login" and "Benutzerwechseln": the log-in dialog, without blocking.
         fenster->show();

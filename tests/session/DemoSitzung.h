@@ -2,7 +2,8 @@
 // Shared set-up of the session tests: a temporary configuration, a demo
 // database (SQLite, or PostgreSQL on the test server when the suite runs with
 // VELMARISK_SITZUNG_DB=postgresql), a machine registry whose default server
-// is that database, the program-end hook, and a clean session before each test.
+// is that database, the session's dialogs, an observer of the program's
+// end, and a clean session before each test.
 
 #include "ScriptedDialogs.h"
 #include "TestDatenbank.h"
@@ -10,8 +11,9 @@
 #include "objectdb/Datenbestand.h"
 #include "registry/Registry.h"
 #include "session/DBZugriff.h"
-#include "session/FMPass.h"
-#include "session/FMServer.h"
+#include "session_forms/Anmeldeformulare.h"
+#include "session_forms/FMPass.h"
+#include "session_forms/FMServer.h"
 #include "session/Sitzung.h"
 #include "settings/Einstellungen.h"
 
@@ -26,6 +28,7 @@ class DemoSitzung
 {
 public:
     QTemporaryDir dir;
+    Anmeldeformulare formulare; // the session asks the user through these
     std::unique_ptr<TestDatenbank> db;
     QString server;        // address of the demo database, also the default server
     QString port;          // the port the settings hold ("1973", the default, for SQLite)
@@ -59,7 +62,7 @@ public:
         registry::Registry(dir.filePath(QStringLiteral("maschine")), QString())
             .werteSchreiben(registry::Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Velmarisk"),
                             {{QStringLiteral("StandardServer"), registry::Wert::alsText(server)}});
-        cacheapi::setzeProgrammEndeHook([this] { ++programmEnden; });
+        cacheapi::setzeProgrammEndeBeobachter([this] { ++programmEnden; });
         cacheapi::setzeSitzungsbefehlBeobachter([this](const QString &b) { befehle << b; });
         return cacheapi::StandardServer() == server;
     }
@@ -70,13 +73,14 @@ public:
     {
         cacheapi::Trennen();
         cacheapi::Sitzungsdaten() = cacheapi::SitzungsdatenTyp{};
-        FormulareEntladen();
+        formulare.Entladen();
+        cacheapi::ProgrammEndeZuruecksetzen();
         QFile::remove(registry::Registry::standardBenutzerDatei());
         if (postgres()) {
             settings::SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"), port);
         }
         cacheapi::setzeBefehlszeile(QString());
-        cacheapi::setzeHauptfenster(nullptr);
+        formulare.setzeHauptfenster(nullptr);
         programmEnden = 0;
         befehle.clear();
     }

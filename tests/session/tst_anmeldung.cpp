@@ -90,6 +90,7 @@ private slots:
         QCOMPARE(s.BUEdit()->text(), QStringLiteral("Ändern"));
         QCOMPARE(s.BUZurueck()->text(), QStringLiteral("Zurück"));
         QCOMPARE(s.Lock()->interval(), 30000);
+        QCOMPARE(s.Lock(), Leerlauf()); // the core's timer
         QVERIFY(!s.Lock()->isActive());
         // "Server" shows the server dialog modally, owned by the log-in dialog.
         ScriptedDialogs dialoge;
@@ -244,7 +245,8 @@ private slots:
         });
         QVERIFY(Anmelden());
         QCOMPARE(PasswortAusEinstellung(einstellung("Passwort")), QStringLiteral("gespeichert"));
-        QCOMPARE(Sitzungsdaten().Passwort, m_pw);
+        // The typed password got in (the stored one is wrong) and is not kept.
+        QVERIFY(Sitzungsdaten().Passwort.isEmpty());
     }
 
     void refusedCommandLineDataAreNotUsedAgain()
@@ -266,8 +268,10 @@ private slots:
     {
         ScriptedDialogs dialoge;
         dialoge.onForm(QStringLiteral("FMPass"), [](QDialog &d) { static_cast<FMPass &>(d).BUAusst_Click(); });
-        QVERIFY_THROWS_EXCEPTION(ProgrammEnde, Anmelden());
+        QVERIFY(!Anmelden()); // returns: no exception through the dialog's handler
+        QVERIFY(ProgrammEndet());
         QCOMPARE(m_demo.programmEnden, 1);
+        QVERIFY(!Sitzungsdaten().CacheFactory); // nothing after the cancel connected
         QVERIFY(Sitzungsdaten().BenutzerKennung.isEmpty());
     }
 
@@ -280,7 +284,7 @@ private slots:
         QWidget haupt;
         haupt.setWindowTitle(Hauptfenstertitel());
         haupt.show();
-        setzeHauptfenster(&haupt);
+        m_demo.formulare.setzeHauptfenster(&haupt);
         const QString ersterTitel = haupt.windowTitle();
         const QString ersteKennung = Sitzungsdaten().BenutzerKennung;
         QCOMPARE(ersterTitel, QStringLiteral("TOLVAR Velmarisk              Firma: 1     Filiale: 0     Benutzer: ")
@@ -309,7 +313,7 @@ private slots:
         QCOMPARE(Sitzungsdaten().Personalcode, QString::fromLatin1(zweiter.code));
         QVERIFY(haupt.windowTitle().endsWith(QStringLiteral("Benutzer: ") + Sitzungsdaten().PersonalName));
         QVERIFY(haupt.windowTitle() != ersterTitel);
-        setzeHauptfenster(nullptr);
+        m_demo.formulare.setzeHauptfenster(nullptr);
     }
 
     void serverDialogToggle()

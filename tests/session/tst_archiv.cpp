@@ -7,7 +7,6 @@
 #include "session/ArchivAusgang.h"
 #include "session/Passwortschutz.h"
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
 #include "settings/Einstellungen.h"
 
 #include <QFile>

@@ -3,6 +3,7 @@
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
 #include "session/clsRegistry.h"
+#include "session_forms/Anmeldeformulare.h"
 #include "settings/Datenschutz.h"
 
 #include <QFile>
@@ -35,6 +36,7 @@ class TstClsRegistry : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
+    Anmeldeformulare m_formulare; // the boxes of the file-type look-up
     QString m_oeffner;
     QString m_ausgabe;
 

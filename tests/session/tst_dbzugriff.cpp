@@ -54,14 +54,14 @@ private slots:
     void init() { m_demo.zuruecksetzen(); }
     void cleanupTestCase()
     {
-        FMServer::setzeLockIntervallFuerTests(FMServer::LockIntervall);
+        setzeLeerlaufIntervallFuerTests(LeerlaufIntervall);
         m_demo.zuruecksetzen();
     }
 
     void bracketDrivesIdleTimer()
     {
         anmelden();
-        QTimer *lock = FMServerForm().Lock();
+        QTimer *lock = Leerlauf();
         QVERIFY(lock->isActive()); // the log-in's own bracket ended
         QCOMPARE(lock->interval(), 30000);
         DBBeginn(true);
@@ -77,19 +77,19 @@ private slots:
     void idleDisconnectAndReconnectRepeatsSessionCommands()
     {
         anmelden();
-        FMServer::setzeLockIntervallFuerTests(200);
+        setzeLeerlaufIntervallFuerTests(200);
         DBBeginn(false);
         DBEnde(false);
         QVERIFY(Sitzungsdaten().CacheFactory->IsConnected());
         QTRY_VERIFY_WITH_TIMEOUT(!Sitzungsdaten().CacheFactory->IsConnected(), 10000);
-        QVERIFY(!FMServerForm().Lock()->isActive());
+        QVERIFY(!Leerlauf()->isActive());
         QVERIFY(m_demo.befehle.isEmpty());
         // The next access connects again and sends both commands again.
         const QString wert = LeseParameter(QStringLiteral("FTL"), QStringLiteral("MailSPort"), false, QStringLiteral("25")).toString();
         QVERIFY(!wert.isEmpty());
         QCOMPARE(m_demo.befehle, sitzungsBefehle());
         QVERIFY(Sitzungsdaten().CacheFactory->IsConnected());
-        FMServer::setzeLockIntervallFuerTests(FMServer::LockIntervall);
+        setzeLeerlaufIntervallFuerTests(LeerlaufIntervall);
     }
 
     void serverDownThreeAttemptsThenEnd()
@@ -124,8 +124,12 @@ private slots:
         QVERIFY(!danach);
         QCOMPARE(serverDialog, 2);
         QCOMPARE(m_demo.programmEnden, 1);
+        QVERIFY(ProgrammEndet());
         QVERIFY(Sitzungsdaten().BenutzerKennung.isEmpty());
         QVERIFY(m_demo.befehle.isEmpty());
+        // Once ended, an access raises at once: no further attempt, no box.
+        QVERIFY_THROWS_EXCEPTION(ProgrammEnde, DBBeginn(false));
+        QCOMPARE(m_demo.programmEnden, 1);
     }
 
     void serverFixedInDialogIsUsedForNextAttempt()
@@ -165,7 +169,7 @@ private slots:
         QCOMPARE(LeseParameter(QStringLiteral("FTL"), QStringLiteral("GibtEsNicht"), false, QStringLiteral("25")), QVariant(QStringLiteral("25")));
         dialoge.expectBox(QStringLiteral("Objekt Nix"), runtime::vbOK);
         QVERIFY(!LeseParameter(QStringLiteral("TAPI"), QStringLiteral("Nix")).isValid());
-        QVERIFY(FMServerForm().Lock()->isActive()); // the bracket was closed
+        QVERIFY(Leerlauf()->isActive()); // the bracket was closed
     }
 
     void gatewayCalls()
@@ -231,7 +235,7 @@ private slots:
         DBBeginn(true);
         CacheFehler(-5, QStringLiteral("kaputt"), QStringLiteral("Test"));
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(FMServerForm().Lock()->isActive());
+        QVERIFY(Leerlauf()->isActive());
     }
 
     void closingAnObjectTwice()

@@ -4,7 +4,7 @@
 #include "session/FaxAnmeldung.h"
 #include "session/FaxSitzung.h"
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
+#include "session_forms/Anmeldeformulare.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,6 +128,7 @@ private slots:
 
 private:
     QTemporaryDir m_wurzel;
+    Anmeldeformulare m_formulare; // the boxes of the log-on
 };
 
 QTEST_MAIN(TstFaxAnmeldung)

@@ -1,5 +1,6 @@
 #include "session/KTWStandard.h"
 #include "session/Konvertierung.h"
+#include "session_forms/Textmarkierung.h"
 
 #include <QLineEdit>
 #include <QTest>

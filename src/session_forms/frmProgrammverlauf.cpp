@@ -1,12 +1,15 @@
-#include "session/frmProgrammverlauf.h"
+#include "session_forms/frmProgrammverlauf.h"
+
+#include "session/Protokoll.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-frmProgrammverlauf::frmProgrammverlauf(QWidget *parent)
+frmProgrammverlauf::frmProgrammverlauf(globalVelmarisk::Programmprotokoll &protokoll, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_protokoll(protokoll)
 {
     setObjectName(QStringLiteral("frmProgrammverlauf"));
     setWindowTitle(QStringLiteral("Programmverlauf"));
@@ -22,16 +25,24 @@ frmProgrammverlauf::frmProgrammverlauf(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_verlauf);
     resize(720, 400);
+    Fuellen();
+    connect(&m_protokoll, &globalVelmarisk::Programmprotokoll::zeileEingefuegt, this, &frmProgrammverlauf::ZeileEinfuegen);
+    connect(&m_protokoll, &globalVelmarisk::Programmprotokoll::geleert, m_verlauf, &QTreeWidget::clear);
 }
 
-void frmProgrammverlauf::ZeileEinfuegen(const QString &programmteil, const QString &text, const QString &parameter)
+void frmProgrammverlauf::Fuellen()
 {
-    // The three texts go into their own cells: a ";" inside a text must not
-    // shift the columns.
-    auto *item = new QTreeWidgetItem(QStringList{programmteil, text, parameter});
-    m_verlauf->insertTopLevelItem(0, item);
-    while (m_verlauf->topLevelItemCount() > MaxZeilen) {
-        delete m_verlauf->takeTopLevelItem(MaxZeilen);
+    m_verlauf->clear();
+    for (int i = m_protokoll.Anzahl() - 1; i >= 0; --i) {
+        ZeileEinfuegen(m_protokoll.Zeile(i));
+    }
+}
+
+void frmProgrammverlauf::ZeileEinfuegen(const QStringList &zeile)
+{
+    m_verlauf->insertTopLevelItem(0, new QTreeWidgetItem(zeile));
+    while (m_verlauf->topLevelItemCount() > globalVelmarisk::Programmprotokoll::MaxZeilen) {
+        delete m_verlauf->takeTopLevelItem(globalVelmarisk::Programmprotokoll::MaxZeilen);
     }
 }
 

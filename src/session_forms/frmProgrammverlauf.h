@@ -1,22 +1,22 @@
 #pragma once
-// Window "Programmverlauf": the report list Verlauf with the columns
-// "Programmteil", "Text" and "Parameter". Closing it by the user only hides it.
+// Window "Programmverlauf": the program log in the report list Verlauf with
+// the columns "Programmteil", "Text" and "Parameter". Closing it by the user
+// only hides it. The main window owns it.
 
 #include <QStringList>
 #include <QWidget>
 
 class QTreeWidget;
 
+namespace globalVelmarisk {
+class Programmprotokoll;
+}
+
 class frmProgrammverlauf : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int MaxZeilen = 100;
-
-    explicit frmProgrammverlauf(QWidget *parent = nullptr);
-
-    // Inserts a line at the top and drops the 101st.
-    void ZeileEinfuegen(const QString &programmteil, const QString &text, const QString &parameter);
+    explicit frmProgrammverlauf(globalVelmarisk::Programmprotokoll &protokoll, QWidget *parent = nullptr);
 
     int Anzahl() const;
     // Cells of row i (0 = newest).
@@ -31,6 +31,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void ZeileEinfuegen(const QStringList &zeile);
+    void Fuellen();
+
+    globalVelmarisk::Programmprotokoll &m_protokoll;
     QTreeWidget *m_verlauf = nullptr;
     bool m_entladen = false;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Server dialog "TOLVAR Server": the connection settings, locked until
-// "Ändern" unlocks them, and the idle timer Lock of the access bracket.
+// "Ändern" unlocks them. The idle timer Lock belongs to the session core
+// (cacheapi::Leerlauf); Lock() names it here as the dialog's member.
 
 #include <QDialog>
 
@@ -12,8 +13,6 @@ class FMServer : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int LockIntervall = 30000;
-
     explicit FMServer(QWidget *parent = nullptr);
 
     QLineEdit *BSERVERIP() const { return m_serverIp; }
@@ -23,10 +22,7 @@ public:
     QLineEdit *BNAMESPACE() const { return m_namespace; }
     QPushButton *BUEdit() const { return m_edit; }
     QPushButton *BUZurueck() const { return m_zurueck; }
-    QTimer *Lock() const { return m_lock; }
-
-    // Test hook: a shorter idle interval for this and every later dialog.
-    static void setzeLockIntervallFuerTests(int millisekunden);
+    static QTimer *Lock();
 
 private:
     void editUmgeschaltet(bool gedrueckt);
@@ -39,8 +35,4 @@ private:
     QLineEdit *m_namespace;
     QPushButton *m_edit;
     QPushButton *m_zurueck;
-    QTimer *m_lock;
 };
-
-// The dialog, created hidden on first use and kept until FormulareEntladen.
-FMServer &FMServerForm();

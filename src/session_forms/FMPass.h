@@ -1,9 +1,12 @@
 #pragma once
 // Log-in dialog "TOLVAR Benutzeranmeldung": password and personnel code,
 // "Anmelden", "Abbruch" and "Server". Its user field BUSER is read by other
-// windows as the logged-on user's personnel code.
+// windows as the logged-on user's personnel code. It knows neither the server
+// dialog nor the settings: "Server" asks Anmeldeformulare for the server
+// dialog, "Anmelden" and "Abbruch" run the session core's steps.
 
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QPushButton;
@@ -22,15 +25,22 @@ public:
     QPushButton *BUAusst() const { return m_ausst; }
     QPushButton *BUServer() const { return m_server; }
 
+    // The main window: while it is shown, "Anmelden" is a user change.
+    void setzeHauptfenster(QWidget *fenster) { m_hauptfenster = fenster; }
+
     // Writes the settings of both dialogs ("Cache Login", "Login").
     void Sichern();
     // "Abbruch": nobody is logged on; the program ends.
-    [[noreturn]] void BUAusst_Click();
+    void BUAusst_Click();
     // "Anmelden".
     void BUSpeich_Click();
 
     // Closing the window cancels the log-in, like "Abbruch".
     void reject() override;
+
+signals:
+    // "Server": the server dialog is wanted, owned by this dialog.
+    void serverVerlangt();
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
@@ -43,10 +53,5 @@ private:
     QPushButton *m_speich;
     QPushButton *m_ausst;
     QPushButton *m_server;
+    QPointer<QWidget> m_hauptfenster;
 };
-
-// The dialog, created hidden on first use and kept until FormulareEntladen.
-FMPass &FMPassForm();
-
-// Unloads both log-in dialogs (program end, tests).
-void FormulareEntladen();

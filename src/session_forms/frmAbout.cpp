@@ -1,4 +1,4 @@
-#include "session/frmAbout.h"
+#include "session_forms/frmAbout.h"
 
 #include "forms/MessageBox.h"
 #include "runtime/Pfade.h"

@@ -1,13 +1,9 @@
-#include "session/FMPass.h"
+#include "session_forms/FMPass.h"
 
-#include "forms/DialogHook.h"
 #include "runtime/Warten.h"
 #include "session/Anmeldung.h"
 #include "session/DBZugriff.h"
-#include "session/FMServer.h"
-#include "session/Passwortschutz.h"
-#include "session/Sitzung.h"
-#include "settings/Einstellungen.h"
+#include "session/Rueckfrage.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -16,45 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include <memory>
-
-namespace {
-std::unique_ptr<FMPass> &passForm()
-{
-    static std::unique_ptr<FMPass> f;
-    return f;
-}
-std::unique_ptr<FMServer> &serverForm()
-{
-    static std::unique_ptr<FMServer> f;
-    return f;
-}
-const QString kAnwendung = QStringLiteral("Cache Login");
-const QString kAbschnitt = QStringLiteral("Login");
-} // namespace
-
-FMPass &FMPassForm()
-{
-    if (!passForm()) {
-        passForm() = std::make_unique<FMPass>();
-    }
-    return *passForm();
-}
-
-FMServer &FMServerForm()
-{
-    if (!serverForm()) {
-        serverForm() = std::make_unique<FMServer>();
-    }
-    return *serverForm();
-}
-
-void FormulareEntladen()
-{
-    serverForm().reset();
-    passForm().reset();
-}
 
 FMPass::FMPass(QWidget *parent)
     : QDialog(parent)
@@ -107,13 +64,7 @@ FMPass::FMPass(QWidget *parent)
 
     connect(m_speich, &QPushButton::clicked, this, &FMPass::BUSpeich_Click);
     connect(m_ausst, &QPushButton::clicked, this, &FMPass::BUAusst_Click);
-    connect(m_server, &QPushButton::clicked, this, [this] {
-        // Owned by the log-in dialog while it is shown, so it stays in front of it.
-        FMServer &server = FMServerForm();
-        server.setParent(this, server.windowFlags());
-        runtime::ZeigeModal(server);
-        server.setParent(nullptr, server.windowFlags());
-    });
+    connect(m_server, &QPushButton::clicked, this, &FMPass::serverVerlangt);
 }
 
 bool FMPass::eventFilter(QObject *objekt, QEvent *ereignis)
@@ -142,28 +93,21 @@ void FMPass::focusInEvent(QFocusEvent *ereignis)
     m_passwort->setFocus();
 }
 
-void FMPass::Sichern()
-{
-    const FMServer &server = FMServerForm();
-    settings::Einstellungen e;
-    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Firma"), server.BFIRMA()->text());
-    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Filiale"), server.BFIL()->text());
-    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Name"), m_user->text());
-    if (!cacheapi::Sitzungsdaten().AnmeldeFehler) {
-        e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Passwort"), cacheapi::PasswortFuerEinstellung(m_passwort->text()));
-    }
-    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Server"), server.BSERVERIP()->text());
-    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Port"), server.BPORT()->text());
-    e.SaveSetting(kAnwendung, kAbschnitt, QStringLiteral("Namespace"), server.BNAMESPACE()->text());
-}
+void FMPass::Sichern() { cacheapi::AnmeldungSichern(cacheapi::rueckfrage().Felder()); }
 
 void FMPass::BUAusst_Click()
 {
-    cacheapi::Sitzungsdaten().BenutzerKennung.clear();
-    cacheapi::ProgrammBeenden();
+    cacheapi::AnmeldungAbbrechen();
+    // The modal show returns; the program's end follows when the handler has left.
+    QDialog::done(QDialog::Rejected);
 }
 
-void FMPass::reject() { BUAusst_Click(); }
+void FMPass::reject()
+{
+    if (!cacheapi::ProgrammEndet()) {
+        BUAusst_Click();
+    }
+}
 
 void FMPass::BUSpeich_Click()
 {
@@ -171,9 +115,8 @@ void FMPass::BUSpeich_Click()
         m_user->setText(m_user->text().toUpper()); // the focus has not left the field yet
     }
     Sichern();
-    QWidget *haupt = cacheapi::Hauptfenster();
-    if (haupt && haupt->isVisible()) {
-        cacheapi::Benutzerwechsel(*haupt);
+    if (m_hauptfenster && m_hauptfenster->isVisible() && cacheapi::Benutzerwechsel()) {
+        m_hauptfenster->setWindowTitle(cacheapi::Hauptfenstertitel());
     }
     runtime::DoEvents();
     done(QDialog::Accepted);

@@ -1,24 +1,17 @@
-#include "session/FMServer.h"
+#include "session_forms/FMServer.h"
 
 #include "forms/MessageBox.h"
 #include "session/Anmeldung.h"
 #include "session/DBZugriff.h"
-#include "session/FMPass.h"
 #include "session/Sitzung.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-int &lockIntervall()
-{
-    static int ms = FMServer::LockIntervall;
-    return ms;
-}
 const QString kTitel = QStringLiteral("Anmeldung an Caché");
 } // namespace
 
@@ -52,10 +45,6 @@ FMServer::FMServer(QWidget *parent)
     m_zurueck->setAutoDefault(false);
     m_edit->setAutoDefault(false);
 
-    m_lock = new QTimer(this);
-    m_lock->setObjectName(QStringLiteral("Lock"));
-    m_lock->setInterval(lockIntervall());
-
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("ServerIP:"), m_serverIp);
     form->addRow(QStringLiteral("Port:"), m_port);
@@ -73,14 +62,9 @@ FMServer::FMServer(QWidget *parent)
 
     connect(m_edit, &QPushButton::toggled, this, &FMServer::editUmgeschaltet);
     connect(m_zurueck, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_lock, &QTimer::timeout, this, [] { cacheapi::Trennen(); });
 }
 
-void FMServer::setzeLockIntervallFuerTests(int millisekunden)
-{
-    lockIntervall() = millisekunden;
-    FMServerForm().Lock()->setInterval(millisekunden);
-}
+QTimer *FMServer::Lock() { return cacheapi::Leerlauf(); }
 
 void FMServer::felderFreigeben(bool frei)
 {
@@ -102,9 +86,6 @@ void FMServer::editUmgeschaltet(bool gedrueckt)
     }
     felderFreigeben(false);
     if (runtime::MsgBox(QStringLiteral("Änderungen sichern?"), runtime::vbYesNo + runtime::vbQuestion, kTitel) == runtime::vbYes) {
-        cacheapi::DBEnde(false);
-        cacheapi::Trennen();
-        FMPassForm().Sichern();
-        cacheapi::LoginDatenLesen();
+        cacheapi::ServerEinstellungenSichern();
     }
 }
