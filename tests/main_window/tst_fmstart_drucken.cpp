@@ -9,7 +9,7 @@
 #include "FMStartZugriff.h"
 #include "session/Archiv.h"
 #include "session/ArchivAusgang.h"
-#include "session/FMPass.h"
+#include "session_forms/FMPass.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
 #include "session/Sitzung.h"
@@ -63,7 +63,7 @@ private slots:
         fenster.reset();
         cacheapi::Trennen();
         globalVelmarisk::FaxSitzung.reset();
-        FormulareEntladen();
+        demo.formulare.Entladen();
         globalVelmarisk::ProgrammverlaufEntladen();
     }
 
