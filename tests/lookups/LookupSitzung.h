@@ -8,6 +8,7 @@
 #include "objectdb/Datenbestand.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
+#include "session_forms/Anmeldeformulare.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,7 @@ class LookupSitzung
 public:
     QTemporaryDir dir;
     std::unique_ptr<TestDatenbank> db;
+    Anmeldeformulare formulare; // the session's boxes, as in the program
 
     static bool postgres() { return qEnvironmentVariable("VELMARISK_SITZUNG_DB") == QLatin1String("postgresql"); }
 
