@@ -185,24 +185,19 @@ void Anmeldeformulare::PasswortMarkieren()
 
 void Anmeldeformulare::FensterEntladen()
 {
-    // The dialogs are hidden (a modal show returns), not closed: closing the
-    // log-in dialog would cancel the log-in once more.
-    DialogeVerbergen(true);
     // From the last opened to the first; hidden windows are loaded too and
-    // each gets its own close handling, which may delete others.
+    // each gets its own close handling, which may delete others. The log-in
+    // dialog's close cancels nothing now that the program ends.
     QList<QPointer<QWidget>> fenster;
     for (QWidget *w : runtime::FensterInOeffnungsfolge()) {
         fenster.append(w);
     }
     for (qsizetype i = fenster.size() - 1; i >= 0; --i) {
-        QWidget *w = fenster.at(i);
-        if (!w || w == m_pass.get() || w == m_server.get()) {
-            continue;
-        }
-        if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) {
+        if (QWidget *w = fenster.at(i); w && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
             w->close();
         }
     }
+    DialogeVerbergen(true);
 }
 
 FMPass &FMPassForm() { return Anmeldeformulare::Aktuelle()->Anmeldedialog(); }

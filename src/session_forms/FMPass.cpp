@@ -104,9 +104,11 @@ void FMPass::BUAusst_Click()
 
 void FMPass::reject()
 {
-    if (!cacheapi::ProgrammEndet()) {
-        BUAusst_Click();
+    if (cacheapi::ProgrammEndet()) {
+        QDialog::reject(); // unloaded at the program's end
+        return;
     }
+    BUAusst_Click();
 }
 
 void FMPass::BUSpeich_Click()

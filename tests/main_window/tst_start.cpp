@@ -492,10 +492,7 @@ private slots:
             }
         } protokoll;
         qApp->installEventFilter(&protokoll);
-        try {
-            fenster->Form_Unload();
-        } catch (const cacheapi::ProgrammEnde &) {
-        }
+        fenster->Form_Unload();
         qApp->removeEventFilter(&protokoll);
         QStringList folge;
         for (const QString &n : protokoll.namen) {
