@@ -741,13 +741,13 @@ private slots:
         fenster->move(60, 50);
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
-        auto &verlauf = globalVelmarisk::Programmverlauf();
         for (int i = 0; i < 100; ++i) {
             globalVelmarisk::Protokoll(QStringLiteral("test"), QStringLiteral("Zeile"), QString::number(i));
         }
         // Left scrolled down from an earlier look.
+        fenster->mProgrammverlauf->trigger();
+        auto &verlauf = *fenster->findChild<frmProgrammverlauf *>(QStringLiteral("frmProgrammverlauf"));
         verlauf.move(0, 0);
-        verlauf.show();
         QVERIFY(QTest::qWaitForWindowExposed(&verlauf));
         verlauf.Verlauf()->scrollToBottom();
         verlauf.close();
