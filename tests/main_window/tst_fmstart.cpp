@@ -745,7 +745,7 @@ private slots:
             globalVelmarisk::Protokoll(QStringLiteral("test"), QStringLiteral("Zeile"), QString::number(i));
         }
         // Left scrolled down from an earlier look.
-        fenster->mProgrammverlauf->trigger();
+        ui(*fenster).mProgrammverlauf->trigger();
         auto &verlauf = *fenster->findChild<frmProgrammverlauf *>(QStringLiteral("frmProgrammverlauf"));
         verlauf.move(0, 0);
         QVERIFY(QTest::qWaitForWindowExposed(&verlauf));
