@@ -8,7 +8,6 @@
 #include "documents/Bilddokument.h"
 #include "runtime/Pfade.h"
 #include "session/Protokoll.h"
-#include "session/frmProgrammverlauf.h"
 
 #include <QDir>
 #include <QTemporaryDir>
