@@ -862,18 +862,12 @@ private slots:
     void leereVerbindungBeendetProgramm()
     {
         ScriptedDialogs sd;
-        cacheapi::setzeProgrammEndeHook([] {});
         const QString vorher = cacheapi::Sitzungsdaten().Verbindung;
         cacheapi::Sitzungsdaten().Verbindung.clear();
-        bool beendet = false;
-        try {
-            frmVorlage::Laden(nullptr);
-        } catch (const cacheapi::ProgrammEnde &) {
-            beendet = true;
-        }
+        frmVorlage::Laden(nullptr); // returns: the program's end is the event loop's
         cacheapi::Sitzungsdaten().Verbindung = vorher;
-        cacheapi::setzeProgrammEndeHook({});
-        QVERIFY(beendet);
+        QVERIFY(cacheapi::ProgrammEndet());
+        cacheapi::ProgrammEndeZuruecksetzen();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(QApplication::topLevelWidgets().isEmpty()
                 || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
