@@ -24,7 +24,10 @@ struct Welt {
         qputenv("VELMARISK_FAXSPOOL", (dir.path() + "/spool").toUtf8());
         qputenv("VELMARISK_USERNAME", "messung");
         qputenv("TMPDIR", dir.path().toUtf8());
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Offscreen unless the caller names a platform (xvfb-run ... QT_QPA_PLATFORM=xcb: the X11 figure).
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
         qputenv("VELMARISK_STARTMESSUNG", "1");
         db = dir.path() + "/tolvar.sqlite";
         objectdb::DemoDatenLaden(objectdb::VerbindungsText(db, QStringLiteral("1972")));
