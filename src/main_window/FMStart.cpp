@@ -1,4 +1,5 @@
 #include "main_window/FMStart.h"
+#include "main_window/FMStartBildfenster.h"
 #include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/PanelListen.h"
@@ -61,6 +62,7 @@ FMStart::FMStart(QWidget *parent)
     ui->Flaeche->installEventFilter(this);
     PanelListenAnlegen();
     MenueVerbinden();
+    m_bildfenster = std::make_unique<FMStartBildfenster>(*this);
 
     m_splash = new hauptfenster::Splash(this);
     NormaleGroesseSetzen();

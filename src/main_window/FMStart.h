@@ -28,6 +28,10 @@ class Splash;
 class frmAbout;
 class frmProgrammverlauf;
 class FileOpenQuelle;
+class FMStartBildfenster;
+namespace FILE_ {
+class Bildfenster;
+}
 namespace textcontrol {
 class TextControl;
 class ButtonBar;
@@ -105,6 +109,24 @@ public:
 
     // Page of the image document shown in the editor (0 = cover page).
     int AktuelleSeite = 0;
+    // The shown page was changed since it was shown or saved.
+    bool SeiteGeaendert = false;
+
+    // ---- image-document pages ----
+    // Loads a picture file (TIFF or PDF; "" asks with the open dialog) as a
+    // new image document; Index is the edit-menu entry (11 scan, 12 fax).
+    void BilderLaden(const QString &Datei, int Index);
+    // Shows page Index of the source file as the editor's background,
+    // turned by half a turn when Drehen. False when the page could not be
+    // shown (the user was told).
+    bool HintergrundBildLaden(int Index, bool Drehen);
+    // Shows page nIndex, saving the page left when it was changed.
+    void LEADImgList1_ItemSelected(int nIndex);
+    void TimerFocusNachBildLaden_Timer();
+    // The picture file of the open document.
+    QString Quelldatei() const { return m_quelldatei; }
+    // The controls the image-document procedures (FILE_) work on.
+    FILE_::Bildfenster &Bildfenster();
 
     // ---- controls other windows work with ----
     // The main editor, the off-screen editor of the document functions and
@@ -145,6 +167,9 @@ protected:
 
 private:
     friend struct FMStartTestzugang; // the tests reach every control
+    friend class FMStartBildfenster;
+    void BildSeitenlisteAufbauen(const QString &datei);
+    void BildMenuesSetzen(bool anlage);
     void MenueVerbinden();
     // The panel's lists and the models they show.
     void PanelListenAnlegen();
@@ -162,6 +187,8 @@ private:
     void DruckvorschauZeigen();
 
     std::unique_ptr<FMStartUi> ui;
+    std::unique_ptr<FMStartBildfenster> m_bildfenster;
+    QString m_quelldatei;
     AbfrageListe *m_arten = nullptr;
     AbfrageListe *m_stellen = nullptr;
     AbfrageListe *m_stellenBez = nullptr;

@@ -1,5 +1,7 @@
 // The controls of the main window with their design geometry (twips).
 #include "main_window/FMStartUi.h"
+#include "imagingwidgets/Bildliste.h"
+#include "imagingwidgets/Oeffnendialog.h"
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
 #include "widgets/Steuerelement.h"
@@ -227,7 +229,9 @@ void FMStartUi::editorrahmenAufbauen()
     TXButtonBar1 = Steuerelement<textcontrol::ButtonBar>(fr_Edit, QStringLiteral("TXButtonBar1"), Entwurf::TXButtonBar1);
     TXRuler1 = Steuerelement<textcontrol::Ruler>(fr_Edit, QStringLiteral("TXRuler1"), Entwurf::TXRuler1);
     ImgLstFileName = Steuerelement<QLabel>(fr_Edit, QStringLiteral("ImgLstFileName"), Entwurf::ImgLstFileName);
-    LEADImgList1 = Steuerelement<QListWidget>(fr_Edit, QStringLiteral("LEADImgList1"), Entwurf::LEADImgList1);
+    LEADImgList1 = Steuerelement<imaging::Bildliste>(fr_Edit, QStringLiteral("LEADImgList1"), Entwurf::LEADImgList1);
+    LEADDlg1 = new imaging::Oeffnendialog(fr_Edit);
+    LEADDlg1->setObjectName(QStringLiteral("LEADDlg1"));
     RTXT = Steuerelement<textcontrol::TextControl>(fr_Edit, QStringLiteral("RTXT"), Entwurf::RTXT);
     TXStatusBar1 = Steuerelement<textcontrol::StatusBar>(fr_Edit, QStringLiteral("TXStatusBar1"), Entwurf::TXStatusBar1);
     TXTEdit = {nullptr, RTXT->neueBox(Entwurf::TXTEdit1)};

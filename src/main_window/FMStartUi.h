@@ -4,6 +4,8 @@
 // controls keep the names of the original form; control arrays are arrays
 // here, indexed as there (unused elements are nullptr).
 
+#include "imagingwidgets/Bildliste.h"
+
 #include <QList>
 #include <array>
 
@@ -21,6 +23,9 @@ class QRadioButton;
 class QTimer;
 class QWidget;
 class Register;
+namespace imaging {
+class Oeffnendialog;
+} // namespace imaging
 namespace textcontrol {
 class TextControl;
 class ButtonBar;
@@ -87,7 +92,8 @@ struct FMStartUi {
     textcontrol::StatusBar *TXStatusBar1 = nullptr;
     textcontrol::TextControl *RTXT = nullptr;
     QLabel *ImgLstFileName = nullptr;
-    QListWidget *LEADImgList1 = nullptr;
+    imaging::Bildliste *LEADImgList1 = nullptr;
+    imaging::Oeffnendialog *LEADDlg1 = nullptr;
     // Floating boxes over RTXT, numbered from 1 without gaps; element 0 unused.
     QList<textcontrol::TextControl *> TXTEdit;
     textcontrol::TextControl *DummyTxt = nullptr; // off-screen background

@@ -113,7 +113,7 @@ private slots:
         row("TXButtonBar1", "textcontrol::ButtonBar", "", {120, 360, 9975, 495});
         row("TXRuler1", "textcontrol::Ruler", "", {2400, 840, 7575, 495});
         row("ImgLstFileName", "QLabel", "", {120, 840, 2175, 495});
-        row("LEADImgList1", "QListWidget", "", {120, 1320, 2175, 1095});
+        row("LEADImgList1", "imaging::Bildliste", "", {120, 1320, 2175, 1095});
         row("RTXT", "textcontrol::TextControl", "", {2760, 1560, 7215, 495});
         row("TXStatusBar1", "textcontrol::StatusBar", "", {2880, 2160, 7095, 375});
         row("TXTEdit(1)", "textcontrol::TextControl", "", {960, 120, 3615, 375});
