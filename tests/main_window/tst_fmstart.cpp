@@ -289,7 +289,8 @@ private slots:
         };
         for (const auto &[menue, eintraege] : {std::pair{ui(*fenster).H_Edit, ui(*fenster).M_Edit},
                                                std::pair{ui(*fenster).Rechtsklick, ui(*fenster).M_Rechts}}) {
-            for (int i : {11, 12, 15, 20}) {
+            // 11 and 12 open a scan or a fax (tst_fmstart_bilddokument).
+            for (int i : {15, 20}) {
                 const bool vorher = eintraege[i]->isChecked();
                 klicken(menue, eintraege[i]);
                 QCOMPARE(eintraege[i]->isChecked(), vorher);
