@@ -11,7 +11,7 @@
 #include "documents/Bildfenster.h"
 #include "imagingwidgets/Bildliste.h"
 #include "runtime/Pfade.h"
-#include "session/FMPass.h"
+#include "session_forms/FMPass.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
 #include "settings/Einstellungen.h"
@@ -85,7 +85,7 @@ private slots:
         fenster.reset();
         cacheapi::Trennen();
         globalVelmarisk::FaxSitzung.reset();
-        FormulareEntladen();
+        demo.formulare.Entladen();
         globalVelmarisk::ProgrammverlaufEntladen();
     }
 
