@@ -283,16 +283,8 @@ void Datensatzeditor::actionNew()
         Datenbankfehler(e, QStringLiteral("actionNew"));
         return;
     }
-    if (!m_Object) {
-        runtime::MsgBox(m_einstellungen.meldungNeu, runtime::vbOKOnly);
-        actionClose();
+    if (!ObjektZeigen(m_einstellungen.meldungNeu, QStringLiteral("actionNew"))) {
         return;
-    }
-    EnableFields(true);
-    try {
-        SyncObjectToScreen();
-    } catch (const objectdb::DbError &e) {
-        Datenbankfehler(e, QStringLiteral("actionNew"));
     }
     m_Dirty = true;
     cmd__Delete->setEnabled(false);
@@ -335,18 +327,26 @@ void Datensatzeditor::actionFind()
             return;
         }
     }
-    if (!m_Object) {
-        runtime::MsgBox(m_einstellungen.meldungOeffnen, runtime::vbOKOnly);
-        actionClose();
+    if (!ObjektZeigen(m_einstellungen.meldungOeffnen, QStringLiteral("actionFind"))) {
         return;
+    }
+    m_Dirty = false;
+}
+
+bool Datensatzeditor::ObjektZeigen(const QString &meldung, const QString &schritt)
+{
+    if (!m_Object) {
+        runtime::MsgBox(meldung, runtime::vbOKOnly);
+        actionClose();
+        return false;
     }
     EnableFields(true);
     try {
         SyncObjectToScreen();
     } catch (const objectdb::DbError &e) {
-        Datenbankfehler(e, QStringLiteral("actionFind"));
+        Datenbankfehler(e, schritt);
     }
-    m_Dirty = false;
+    return true;
 }
 
 bool Datensatzeditor::actionSave()

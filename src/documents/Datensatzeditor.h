@@ -151,6 +151,9 @@ protected:
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 
 private:
+    // Shows the object just created or opened; without one, says so (meldung)
+    // and closes. False when there was nothing to show.
+    bool ObjektZeigen(const QString &meldung, const QString &schritt);
     void MenueAufbauen();
     void SeiteEinrichten();
     void Rollen();
