@@ -63,6 +63,7 @@ FMStart::FMStart(QWidget *parent)
     PanelListenAnlegen();
     MenueVerbinden();
     m_bildfenster = std::make_unique<FMStartBildfenster>(*this);
+    AdressfelderVerbinden();
 
     m_splash = new hauptfenster::Splash(this);
     NormaleGroesseSetzen();
@@ -158,9 +159,8 @@ void FMStart::o_Art_Click(int Index)
 
     const QString konto = ui->txt_KKRNr->text();
     if (!konto.isEmpty() && konto != QLatin1String("0")) {
-        // Here the address is reloaded for the new kind: the account number's
-        // Enter handler with Shift (key 13, shift 1), which inserts no
-        // salutation. It comes with the address fetching.
+        // The address of the new kind, without inserting the salutation.
+        txt_KKRNr_KeyUp(13, 1);
     }
 
     const auto fld = runtime::twipsGeometrie(ui->fld_Baustein);

@@ -128,6 +128,23 @@ public:
     // The controls the image-document procedures (FILE_) work on.
     FILE_::Bildfenster &Bildfenster();
 
+    // ---- recipient, letter head, insertions ----
+    // Fills the current kind's address boxes from the account in txt_KKRNr.
+    void Adressdaten();
+    // The dial text of a fax number: digits only, without the own area
+    // code; "FaxNummer" for an empty number or "0".
+    QString Faxnummer(const QString &Nummer);
+    // Key codes and shift state as the window passes them: 13 Enter,
+    // 36 Home; shift 1 Shift, 2 Ctrl, 4 Alt.
+    void txt_KKRNr_KeyUp(int KeyCode, int Shift);
+    void b_KKRSuche_Click();
+    void cmb_AdzuHanden_LostFocus(int Index);
+    void txt_Betreff_KeyUp(int KeyCode, int Shift);
+    // Rebuilds the letter head in RTXT's header and sets the distances.
+    void BriefkopfEinfuegen();
+    // 0 text module, 1 template, 2 salutation, 3 signature.
+    void b_Einfuegen_Click(int Index);
+
     // ---- controls other windows work with ----
     // The main editor, the off-screen editor of the document functions and
     // the floating boxes over each (numbered from 1; element 0 unused).
@@ -182,6 +199,9 @@ private:
     // Size and place of the window when it is not maximised.
     void NormaleGroesseSetzen();
     void TimerArchivFileLaden_Timer();
+
+    void AdressfelderVerbinden();
+    void EinfuegeStelleWaehlen();
 
     void DruckOhneArchiv();
     void DruckvorschauZeigen();

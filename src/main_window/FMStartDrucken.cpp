@@ -24,6 +24,7 @@ void FMStart::DruckOhneArchiv()
 {
     Protokoll(QStringLiteral("fmstart.m_file_click"), QStringLiteral("Druck ohne Archivsystem"), QString());
     if (NormalModus()) {
+        BriefkopfEinfuegen();
         FILE_::PrintDocument(*ui->RTXT, CmDialog1());
     }
 }
@@ -34,4 +35,8 @@ void FMStart::DruckvorschauZeigen()
     vorschau.ShowPreview(*ui->RTXT);
 }
 
-void FMStart::cmbDruckvorschau_Click() { DruckvorschauZeigen(); }
+void FMStart::cmbDruckvorschau_Click()
+{
+    BriefkopfEinfuegen();
+    DruckvorschauZeigen();
+}

@@ -100,6 +100,9 @@ public:
     void setText(const QString &text);
     QString RTFSelText() const;
     bool Clip(int operation);
+    // Pastes RTF at the caret of the active part as Clip(3) does, without
+    // the clipboard; false when nothing could be inserted.
+    bool RtfEinfuegen(const QByteArray &rtf);
     // Empties the main text, pictures included; header, footer and boxes stay.
     void Leeren();
     bool Undo();

@@ -103,8 +103,10 @@ bool TextControl::Clip(int operation)
         }
         bool eingefuegt = false;
         if (const auto rtf = rtfAusZwischenablage()) {
-            eingefuegt = rtfEinfuegen(c, *rtf).ok;
-            bilderAufbereiten(c.document());
+            eingefuegt = RtfEinfuegen(*rtf);
+            if (eingefuegt) {
+                return true;
+            }
         }
         if (!eingefuegt) {
             const QString text = QGuiApplication::clipboard()->text();
@@ -121,6 +123,19 @@ bool TextControl::Clip(int operation)
     default:
         return false;
     }
+}
+
+bool TextControl::RtfEinfuegen(const QByteArray &rtf)
+{
+    if (!bearbeitbar()) {
+        return false;
+    }
+    QTextCursor &c = d->cursor(d->teil);
+    const bool ok = rtfEinfuegen(c, rtf).ok;
+    bilderAufbereiten(c.document());
+    cursorBewegt();
+    caretSichtbar();
+    return ok;
 }
 
 void TextControl::Leeren()
