@@ -110,7 +110,7 @@ private slots:
         const QString cs = db->connectString();
         const QString server = cs.mid(9, cs.lastIndexOf(QLatin1Char('[')) - 9);
         const QString port = postgres() ? QString::number(db->pgPort()) : QStringLiteral("1972");
-        cacheapi::setzeProgrammEndeHook([] {});
+        cacheapi::setzeProgrammEndeBeobachter([] {});
         cacheapi::setzeBefehlszeile(QStringLiteral("1 0 ABC Sand2003 %1 %2 TOLVAR").arg(server, port));
         QVERIFY(cacheapi::Anmelden());
         // A contact and a customer with characters that mean something in RTF.
