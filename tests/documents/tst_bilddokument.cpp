@@ -3,6 +3,7 @@
 
 #include "NtfBeispiele.h"
 #include "TestBildfenster.h"
+#include "TestMain.h"
 
 #include "ScriptedDialogs.h"
 #include "documents/Bilddokument.h"
@@ -339,5 +340,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBilddokument)
+VELMARISK_TEST_MAIN(TstBilddokument)
 #include "tst_bilddokument.moc"

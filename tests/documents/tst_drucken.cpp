@@ -3,6 +3,7 @@
 #include "BriefFixture.h"
 #include "DruckTestHilfen.h"
 #include "TestBildfenster.h"
+#include "TestMain.h"
 #include "documents/Bilddokument.h"
 #include "documents/Drucken.h"
 #include "druck/Drucker.h"
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDrucken)
+VELMARISK_TEST_MAIN(TstDrucken)
 #include "tst_drucken.moc"

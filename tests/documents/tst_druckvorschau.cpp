@@ -3,6 +3,7 @@
 // printing from the preview onto the PDF queue.
 #include "BriefFixture.h"
 #include "DruckTestHilfen.h"
+#include "TestMain.h"
 #include "documents/Seitenbild.h"
 #include "documents/Vorschaurechnung.h"
 #include "documents/frmPrintPreview.h"
@@ -312,5 +313,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDruckvorschau)
+VELMARISK_TEST_MAIN(TstDruckvorschau)
 #include "tst_druckvorschau.moc"

@@ -1,6 +1,7 @@
 // The text-module and template editors, their common frame and the template
 // insertion dialog, against the demo data.
 #include "EditorTestHilfen.h"
+#include "TestMain.h"
 
 #include "../main_window/FMStartZugriff.h"
 #include "documents/Rollrahmen.h"
@@ -875,5 +876,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditoren)
+VELMARISK_TEST_MAIN(TestEditoren)
 #include "tst_editoren.moc"

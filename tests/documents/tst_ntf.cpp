@@ -2,6 +2,7 @@
 // damaged input.
 
 #include "NtfBeispiele.h"
+#include "TestMain.h"
 
 #include <QtEndian>
 #include <QtTest>
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstNtf)
+VELMARISK_TEST_MAIN(TstNtf)
 #include "tst_ntf.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "fax_mail/FacSysParameter.h"
 
 #include <QTest>
@@ -52,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFacSysParameter)
+VELMARISK_TEST_MAIN(TstFacSysParameter)
 #include "tst_facsysparameter.moc"

@@ -3,6 +3,7 @@
 // fields and conversions, voucher-link dialog.
 #include "LookupSitzung.h"
 #include "ScriptedDialogs.h"
+#include "TestMain.h"
 #include "lookups/Codetabellen.h"
 #include "lookups/FMArtsu.h"
 #include "lookups/FMKontoSuche.h"
@@ -764,5 +765,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstLookups)
+VELMARISK_TEST_MAIN(TstLookups)
 #include "tst_lookups.moc"

@@ -1,4 +1,5 @@
 // The about box and the system-information tool named in the local machine's registry.
+#include "TestMain.h"
 #include "TestUmgebung.h"
 
 #include "ScriptedDialogs.h"
@@ -107,5 +108,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAbout)
+VELMARISK_TEST_MAIN(TstAbout)
 #include "tst_about.moc"

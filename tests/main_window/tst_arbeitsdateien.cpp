@@ -1,4 +1,5 @@
 // Removing the user's work files when the program ends, and nothing else.
+#include "TestMain.h"
 #include "main_window/Arbeitsdateien.h"
 
 #include <QDir>
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstArbeitsdateien)
+VELMARISK_TEST_GUILESS_MAIN(TstArbeitsdateien)
 #include "tst_arbeitsdateien.moc"

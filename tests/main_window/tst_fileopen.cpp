@@ -1,4 +1,5 @@
 // The link source "FileOpen": a local socket whose events are only logged.
+#include "TestMain.h"
 #include "TestUmgebung.h"
 
 #include "main_window/FileOpenQuelle.h"
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFileOpen)
+VELMARISK_TEST_MAIN(TstFileOpen)
 #include "tst_fileopen.moc"

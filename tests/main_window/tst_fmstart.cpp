@@ -2,6 +2,7 @@
 // geometry, the menus, the feature switches, the kind and circle switches,
 // the layout toggle, the panel tabs and the close question.
 #include "DemoSitzung.h"
+#include "TestMain.h"
 
 #include "ScriptedDialogs.h"
 #include "lookups/frmMatch.h"
@@ -770,5 +771,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFMStart)
+VELMARISK_TEST_MAIN(TstFMStart)
 #include "tst_fmstart.moc"

@@ -1,6 +1,7 @@
 // Printing from the main window: "&Druck ohne Archiv", "&Druckvorschau",
 // the preview button, and the archive outbox sent after the start-up.
 #include "DemoSitzung.h"
+#include "TestMain.h"
 
 #include "DruckTestHilfen.h"
 #include "ScriptedDialogs.h"
@@ -119,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFMStartDrucken)
+VELMARISK_TEST_MAIN(TstFMStartDrucken)
 #include "tst_fmstart_drucken.moc"

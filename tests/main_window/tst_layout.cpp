@@ -1,4 +1,5 @@
 // The band layout of the main window, computed in twips.
+#include "TestMain.h"
 #include "main_window/Layout.h"
 
 #include <QTest>
@@ -110,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstLayout)
+VELMARISK_TEST_GUILESS_MAIN(TstLayout)
 #include "tst_layout.moc"

@@ -1,5 +1,6 @@
 // The watched mailboxes: the three dialogs, the stored entries and the
 // presence menu built from them.
+#include "TestMain.h"
 #include "TestUmgebung.h"
 
 #include "ScriptedDialogs.h"
@@ -214,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMailboxen)
+VELMARISK_TEST_MAIN(TstMailboxen)
 #include "tst_mailboxen.moc"

@@ -1,5 +1,6 @@
 // Start-up and shut-down of the main window on the embedded demo database.
 #include "DemoSitzung.h"
+#include "TestMain.h"
 
 #include "ScriptedDialogs.h"
 #include "FMStartZugriff.h"
@@ -568,5 +569,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstStart)
+VELMARISK_TEST_MAIN(TstStart)
 #include "tst_start.moc"

@@ -1,4 +1,5 @@
 #include "DemoSitzung.h"
+#include "TestMain.h"
 #include "session/Anmeldung.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAnmeldung)
+VELMARISK_TEST_MAIN(TstAnmeldung)
 #include "tst_anmeldung.moc"

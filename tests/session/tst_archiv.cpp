@@ -2,6 +2,7 @@
 // that keeps a failed registration until the archive takes it (SQLite and,
 // as tst_archiv_pg, PostgreSQL).
 #include "DemoSitzung.h"
+#include "TestMain.h"
 #include "session/Anmeldung.h"
 #include "session/Archiv.h"
 #include "session/ArchivAusgang.h"
@@ -320,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstArchiv)
+VELMARISK_TEST_MAIN(TstArchiv)
 #include "tst_archiv.moc"

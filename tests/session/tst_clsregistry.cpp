@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "TestMain.h"
 #include "session/KTWStandard.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstClsRegistry)
+VELMARISK_TEST_MAIN(TstClsRegistry)
 #include "tst_clsregistry.moc"

@@ -1,4 +1,5 @@
 #include "DemoSitzung.h"
+#include "TestMain.h"
 #include "runtime/Uhr.h"
 #include "session/Anmeldung.h"
 #include "session/DBHilfen.h"
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstDBZugriff)
+VELMARISK_TEST_MAIN(TstDBZugriff)
 #include "tst_dbzugriff.moc"

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "FaxServerSimulator.h"
+#include "TestMain.h"
 
 #include "session/FaxAnmeldung.h"
 #include "session/FaxSitzung.h"
@@ -131,5 +132,5 @@ private:
     Anmeldeformulare m_formulare; // the boxes of the log-on
 };
 
-QTEST_MAIN(TstFaxAnmeldung)
+VELMARISK_TEST_MAIN(TstFaxAnmeldung)
 #include "tst_faxanmeldung.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "session/KTWStandard.h"
 #include "session/Konvertierung.h"
 #include "session_forms/Textmarkierung.h"
@@ -176,5 +177,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstKonvertierung)
+VELMARISK_TEST_MAIN(TstKonvertierung)
 #include "tst_konvertierung.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "session/Protokoll.h"
 #include "session_forms/frmProgrammverlauf.h"
 
@@ -67,5 +68,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstProtokoll)
+VELMARISK_TEST_MAIN(TstProtokoll)
 #include "tst_protokoll.moc"

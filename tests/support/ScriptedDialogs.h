@@ -2,7 +2,9 @@
 // Answers message boxes, input boxes and modal forms from a script.
 // While an object lives it is the program's dialog hook. Every box shown is
 // recorded; a box that nothing in the script expects fails the running test
-// with its text, and so does an expectation left unused at the end.
+// with its text, and so does an expectation left unused at the end. When it
+// dies the hook before it is back (in test programs the strict default hook
+// of TestMain.h).
 
 #include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
@@ -41,6 +43,7 @@ public:
 
     // Where failures go; by default they fail the running Qt test.
     void setFehlermelder(Fehlermelder f) { m_melder = std::move(f); }
+    const Fehlermelder &fehlermelder() const { return m_melder; }
 
     int messageBox(const runtime::BoxRecord &box) override;
     QString inputBox(const runtime::BoxRecord &box) override;

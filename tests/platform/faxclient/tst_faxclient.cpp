@@ -1,5 +1,6 @@
 #include "FaxTestServer.h"
 #include "FaxTiff.h"
+#include "TestMain.h"
 
 #include "faxclient/FaxSpool.h"
 #include "runtime/Uhr.h"
@@ -552,5 +553,5 @@ private:
     QTemporaryDir m_dateien;
 };
 
-QTEST_MAIN(TstFaxclient)
+VELMARISK_TEST_MAIN(TstFaxclient)
 #include "tst_faxclient.moc"

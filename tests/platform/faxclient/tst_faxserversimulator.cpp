@@ -1,6 +1,7 @@
 #include "Deckblatt.h"
 #include "FaxTestServer.h"
 #include "FaxTiff.h"
+#include "TestMain.h"
 
 #include "textengine/TextInhalt.h"
 
@@ -220,5 +221,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFaxserverSimulator)
+VELMARISK_TEST_MAIN(TstFaxserverSimulator)
 #include "tst_faxserversimulator.moc"

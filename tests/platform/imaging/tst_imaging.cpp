@@ -1,6 +1,7 @@
 // The imaging layer on real TIFF, PDF and bitmap files: pages, resolutions,
 // turning, 1-bit bitmaps, thumbnails, the page list and the open dialog.
 
+#include "TestMain.h"
 #include "Testbilder.h"
 
 #include "ScriptedDialogs.h"
@@ -245,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstImaging)
+VELMARISK_TEST_MAIN(TstImaging)
 #include "tst_imaging.moc"

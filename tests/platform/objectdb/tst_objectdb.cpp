@@ -1,6 +1,7 @@
 // The database layer against a real database: SQLite (tst_objectdb_sqlite)
 // and PostgreSQL (tst_objectdb_pg), one suite for both.
 #include "TestDatenbank.h"
+#include "TestMain.h"
 
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
@@ -922,5 +923,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TstObjectdb)
+VELMARISK_TEST_GUILESS_MAIN(TstObjectdb)
 #include "tst_objectdb.moc"

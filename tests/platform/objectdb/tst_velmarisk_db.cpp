@@ -1,4 +1,5 @@
 // The database tool as an administrator runs it, on a SQLite file.
+#include "TestMain.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/Factory.h"
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstVelmariskDb)
+VELMARISK_TEST_GUILESS_MAIN(TstVelmariskDb)
 #include "tst_velmarisk_db.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "registry/Desktopzuordnung.h"
 #include "registry/Registry.h"
 
@@ -283,5 +284,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegistry)
+VELMARISK_TEST_GUILESS_MAIN(TstRegistry)
 #include "tst_registry.moc"

@@ -1,5 +1,6 @@
 // Every layer's errors reach a caller that knows only the common base, with
 // number, German description and source intact.
+#include "TestMain.h"
 #include "faxclient/FaxError.h"
 #include "faxclient/FaxSession.h"
 #include "objectdb/Factory.h"
@@ -56,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFehler)
+VELMARISK_TEST_GUILESS_MAIN(TstFehler)
 #include "tst_fehler.moc"

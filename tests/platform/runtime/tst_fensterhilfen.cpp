@@ -1,5 +1,6 @@
 // Shared form helpers on real widgets: password boxes, room for titles, the
 // order in which windows were opened.
+#include "TestMain.h"
 #include "forms/DialogHook.h"
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFensterhilfen)
+VELMARISK_TEST_MAIN(TstFensterhilfen)
 #include "tst_fensterhilfen.moc"

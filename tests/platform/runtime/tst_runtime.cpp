@@ -1,4 +1,5 @@
 #include "ScriptedDialogs.h"
+#include "TestMain.h"
 #include "runtime/Deutsch.h"
 #include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
@@ -40,8 +41,10 @@ private slots:
     void unexpectedBoxFailsWithItsText()
     {
         QStringList fehler;
+        DialogHook *const vorher = dialogHook();
         {
             ScriptedDialogs dlg;
+            QCOMPARE(dialogHook(), &dlg);
             dlg.setFehlermelder([&](const QString &t) { fehler << t; });
             const int r = MsgBox(QStringLiteral("Faxnummer fehlt"), vbYesNo, QStringLiteral("Achtung"));
             QCOMPARE(r, int(vbNo)); // never a silent Yes
@@ -50,7 +53,7 @@ private slots:
         QCOMPARE(fehler.size(), 2);
         QVERIFY(fehler.at(0).contains(QStringLiteral("Faxnummer fehlt")));
         QVERIFY(fehler.at(1).contains(QStringLiteral("kommt nie")));
-        QVERIFY(dialogHook() == nullptr);
+        QCOMPARE(dialogHook(), vorher); // the hook before it is back
     }
 
     void modalFormsGoThroughTheirHandler()
@@ -176,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRuntime)
+VELMARISK_TEST_MAIN(TstRuntime)
 #include "tst_runtime.moc"

@@ -1,5 +1,6 @@
 // The program's one Windows-1252 table: what the RTF reader, the RTF writer
 // and the password scramble all rely on.
+#include "TestMain.h"
 #include "runtime/Windows1252.h"
 
 #include <QTest>
@@ -52,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstWindows1252)
+VELMARISK_TEST_GUILESS_MAIN(TstWindows1252)
 #include "tst_windows1252.moc"

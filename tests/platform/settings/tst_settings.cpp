@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "registry/Registry.h"
 #include "settings/Datenschutz.h"
 #include "settings/Einstellungen.h"
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSettings)
+VELMARISK_TEST_GUILESS_MAIN(TstSettings)
 #include "tst_settings.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TextTestHilfen.h"
 #include "textengine/Bilder.h"
 #include "textengine/Rtf.h"
@@ -515,5 +516,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRtf)
+VELMARISK_TEST_MAIN(TstRtf)
 #include "tst_rtf.moc"

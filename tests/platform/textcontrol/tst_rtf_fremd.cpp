@@ -3,6 +3,7 @@
 // first-page header. Each fixture is checked through the content model and
 // through the RTF written back. fremd/README.md says how each was made.
 
+#include "TestMain.h"
 #include "TextTestHilfen.h"
 #include "textengine/Bilder.h"
 #include "textengine/Rtf.h"
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRtfFremd)
+VELMARISK_TEST_MAIN(TstRtfFremd)
 #include "tst_rtf_fremd.moc"

@@ -1,3 +1,4 @@
+#include "TestMain.h"
 #include "TextTestHilfen.h"
 #include "textengine/Bilder.h"
 #include "textengine/Rtf.h"
@@ -284,5 +285,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTextBlob)
+VELMARISK_TEST_MAIN(TstTextBlob)
 #include "tst_textblob.moc"

@@ -3,6 +3,7 @@
 // PDF printed with QPdfWriter, rendered by poppler and compared with the
 // page view on screen.
 
+#include "TestMain.h"
 #include "TextTestHilfen.h"
 #include "textengine/Rtf.h"
 #include "textengine/Seitenlayout.h"
@@ -354,5 +355,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTextControlDruck)
+VELMARISK_TEST_MAIN(TstTextControlDruck)
 #include "tst_textcontrol_druck.moc"

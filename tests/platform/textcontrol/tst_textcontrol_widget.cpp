@@ -1,6 +1,7 @@
 // The editor widget: page view and pagination, header editing, selection
 // and clipboard members, child boxes, zoom, events, keys, dialogs and bars.
 
+#include "TestMain.h"
 #include "TextTestHilfen.h"
 #include "ScriptedDialogs.h"
 #include "textcontrol/Leisten.h"
@@ -791,5 +792,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstTextControlWidget)
+VELMARISK_TEST_MAIN(TstTextControlWidget)
 #include "tst_textcontrol_widget.moc"

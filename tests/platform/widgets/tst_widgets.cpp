@@ -1,4 +1,5 @@
 // The shared widgets: masked inputs, the virtual list and the report list.
+#include "TestMain.h"
 #include "widgets/ListView.h"
 #include "widgets/MaskEdit.h"
 #include "widgets/ctVList.h"
@@ -165,5 +166,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstWidgets)
+VELMARISK_TEST_MAIN(TstWidgets)
 #include "tst_widgets.moc"
