@@ -59,6 +59,15 @@ private slots:
 
         const QStringList weg = Arbeitsdateien::Loeschen(dok + '/', QStringLiteral("AB"), tmp);
         QCOMPARE(weg.size(), 8);
+        QStringList geloescht;
+        for (const QString &pfad : weg) {
+            const QFileInfo fi(pfad);
+            geloescht << QDir(fi.path()).dirName() + '/' + fi.fileName();
+        }
+        geloescht.sort();
+        QCOMPARE(geloescht, (QStringList{"pdf/AB", "pdf/AB20261216120000.ntf", "pdf/AB20261216120000.zip", "pdf/ABC.txt",
+                                         "tmp/ImageEditDocSeite0", "tmp/ImageEditDocSeite12", "tmp/dummy",
+                                         "tmp/dummy.bmp"}));
         QCOMPARE(dateien(dok), (QStringList{"AB_ordner", "XY1.zip", "ab1.zip"}));
         QCOMPARE(dateien(dok + "/AB_ordner"), QStringList{"innen.txt"});
         QCOMPARE(dateien(tmp), (QStringList{"Dummy.bmp", "ImageEditDoc", "xdummy"}));
@@ -71,13 +80,13 @@ private slots:
         anlegen(dok + "/XY1.zip");
         Arbeitsdateien::Loeschen(dok, QString(), tmp);
         Arbeitsdateien::Loeschen(dok, QStringLiteral("  "), tmp);
-        QCOMPARE(dateien(dok).size(), 2);
+        QCOMPARE(dateien(dok), (QStringList{"AB1.zip", "XY1.zip"}));
         // An empty document directory is not the working directory.
         const QString vorher = QDir::currentPath();
         QDir::setCurrent(dok);
         Arbeitsdateien::Loeschen(QString(), QStringLiteral("AB"), tmp);
         QDir::setCurrent(vorher);
-        QCOMPARE(dateien(dok).size(), 2);
+        QCOMPARE(dateien(dok), (QStringList{"AB1.zip", "XY1.zip"}));
     }
 
     void codeIsTakenLiterally()

@@ -92,6 +92,9 @@ private slots:
         QCOMPARE(r.RTXT.Top, 1200);
         QCOMPARE(r.RTXT.Height, r.fr_Edit.Height - 360 - 600 - 300 - 200);
         QCOMPARE(r.TXButtonBar1.Height + r.TXRuler1.Height + r.TXStatusBar1.Height, 1100);
+        QCOMPARE(r.TXButtonBar1.Height, 600);
+        QCOMPARE(r.TXRuler1.Height, 300);
+        QCOMPARE(r.TXStatusBar1.Height, 200);
     }
 
     void salutationButtonBesideTheBox()

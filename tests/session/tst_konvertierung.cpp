@@ -4,6 +4,8 @@
 #include "session_forms/Textmarkierung.h"
 
 #include <QLineEdit>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 
 using namespace cacheapi;
@@ -136,6 +138,39 @@ private slots:
             erwartet += QChar(b);
         }
         QCOMPARE(PasswortCodieren(alle), erwartet);
+    }
+
+    // Values the old program stored: each code page character becomes the
+    // character of its byte combined with one fixed key. Checked against the
+    // system's own Windows-1252 (ICU), not the program's table.
+    void passwortCodierenUeberDieCodepage()
+    {
+        QStringDecoder dekodierer("windows-1252");
+        QStringEncoder kodierer("windows-1252");
+        QVERIFY2(dekodierer.isValid() && kodierer.isValid(), "Windows-1252 fehlt im System");
+        QByteArray bytes;
+        for (int b = 1; b < 256; ++b) {
+            bytes.append(char(b));
+        }
+        const QString seite = dekodierer.decode(bytes);
+        QCOMPARE(seite.size(), 255);
+        QCOMPARE(seite.at(0x80 - 1), QChar(0x20AC)); // the euro sign, not U+0080
+
+        const QString verwuerfelt = PasswortCodieren(seite);
+        const QByteArray alsBytes = kodierer.encode(verwuerfelt);
+        QVERIFY(!kodierer.hasError()); // scrambled text stays on the code page
+        QCOMPARE(alsBytes.size(), 255);
+        const int schluessel = quint8(alsBytes.at(0)) ^ 1;
+        QVERIFY(schluessel != 0);
+        for (int b = 1; b < 256; ++b) {
+            QCOMPARE(int(quint8(alsBytes.at(b - 1))), b ^ schluessel);
+        }
+        QCOMPARE(PasswortCodieren(verwuerfelt), seite);
+
+        // Characters the code page lacks survive as well.
+        for (const QString &t : {QStringLiteral("Łódź Ω ć"), QStringLiteral("a\u0080b\u009Fc\u0096"), QString::fromUtf8("Zeichen \xF0\x9F\x94\x91 1")}) {
+            QCOMPARE(PasswortCodieren(PasswortCodieren(t)), t);
+        }
     }
 
     void textMarkieren()

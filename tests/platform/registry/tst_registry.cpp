@@ -94,6 +94,13 @@ private slots:
         QVERIFY(namen.isEmpty());
         QCOMPARE(andere.wertNamen(hkcu, QStringLiteral("Software\\Firma A"), namen), Code::Erfolg);
         QCOMPARE(namen.size(), werte.size());
+        QStringList geschrieben;
+        for (const auto &w : werte) {
+            geschrieben << w.first;
+        }
+        namen.sort(Qt::CaseInsensitive);
+        geschrieben.sort(Qt::CaseInsensitive);
+        QCOMPARE(namen, geschrieben);
 
         // A key with sub-keys is not deleted; its leaves are; an invalid path is refused.
         QCOMPARE(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A")), Code::ZugriffVerweigert);

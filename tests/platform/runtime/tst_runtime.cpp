@@ -9,6 +9,9 @@
 #include "runtime/Warten.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -164,6 +167,7 @@ private slots:
 
     void paths()
     {
+        const testsupport::UmgebungSichern umgebung;
         qputenv("XDG_DATA_HOME", "/tmp/xdg-daten");
         QCOMPARE(DatenVerzeichnis(), QStringLiteral("/tmp/xdg-daten/velmarisk"));
         QCOMPARE(WindowsPfadAbbilden(QStringLiteral("i:\\gui\\install")), QStringLiteral("/tmp/xdg-daten/velmarisk/laufwerk-i/gui/install"));
@@ -175,7 +179,17 @@ private slots:
         QCOMPARE(Benutzername(), QStringLiteral("mueller"));
         qunsetenv("VELMARISK_USERNAME");
         QVERIFY(!Benutzername().isEmpty());
+        // Without the override: the log-in name the system knows.
+        QProcess id;
+        id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+        QVERIFY(id.waitForFinished(10000));
+        QCOMPARE(Benutzername(), QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed());
         QVERIFY(!TempVerzeichnis().endsWith(QLatin1Char('/')));
+        const QString tmp = QDir::cleanPath(QDir::currentPath());
+        qputenv("TMPDIR", QFile::encodeName(tmp + QStringLiteral("/")));
+        QCOMPARE(TempVerzeichnis(), tmp);
+        qunsetenv("TMPDIR");
+        QCOMPARE(TempVerzeichnis(), QStringLiteral("/tmp"));
     }
 };
 

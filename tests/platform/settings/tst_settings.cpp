@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace settings;
@@ -84,8 +85,17 @@ private slots:
         QVERIFY(b.waitForFinished(120000));
         QCOMPARE(a.exitCode(), 0);
         QCOMPARE(b.exitCode(), 0);
-        const auto alle = Einstellungen(datei).GetAllSettings(QStringLiteral("Velmarisk"), QStringLiteral("Parallel"));
+        auto alle = Einstellungen(datei).GetAllSettings(QStringLiteral("Velmarisk"), QStringLiteral("Parallel"));
         QCOMPARE(alle.size(), 2 * anzahl);
+        QList<QPair<QString, QString>> erwartet;
+        for (const QString &praefix : {QStringLiteral("a"), QStringLiteral("b")}) {
+            for (int i = 0; i < anzahl; ++i) {
+                erwartet.append({praefix + QString::number(i), QString::number(i)});
+            }
+        }
+        std::sort(alle.begin(), alle.end());
+        std::sort(erwartet.begin(), erwartet.end());
+        QCOMPARE(alle, erwartet);
     }
 
     void protectionRoundTrip()
