@@ -2,6 +2,7 @@
 // from the fixtures, written back, converted by soffice to text and to PDF,
 // and the text compared. Skips when soffice is not installed.
 
+#include "TestMain.h"
 #include "textengine/Rtf.h"
 #include "textengine/TextInhalt.h"
 
@@ -98,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRtfInterop)
+VELMARISK_TEST_GUILESS_MAIN(TstRtfInterop)
 #include "tst_rtf_interop.moc"
