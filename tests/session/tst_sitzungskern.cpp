@@ -1,6 +1,7 @@
 // The session core on its own: no widget exists (a QCoreApplication), the
 // user is a test double of cacheapi::Rueckfrage.
 #include "TestDatenbank.h"
+#include "TestMain.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "registry/Registry.h"
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSitzungskern)
+VELMARISK_TEST_GUILESS_MAIN(TstSitzungskern)
 #include "tst_sitzungskern.moc"
