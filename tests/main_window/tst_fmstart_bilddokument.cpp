@@ -3,6 +3,7 @@
 // document file written and read back, and the failure paths.
 
 #include "DemoSitzung.h"
+#include "TestMain.h"
 
 #include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFMStartBilddokument)
+VELMARISK_TEST_MAIN(TstFMStartBilddokument)
 #include "tst_fmstart_bilddokument.moc"
