@@ -2,6 +2,7 @@
 // PostgreSQL when run with VELMARISK_SITZUNG_DB=postgresql): addresses of
 // customers, suppliers and warehouses, contacts, fax numbers, the letter
 // head in the page header, and the four insertions into the editor.
+#include "TestMain.h"
 #include "TestUmgebung.h"
 
 #include "FMStartZugriff.h"
@@ -439,5 +440,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAdresse)
+VELMARISK_TEST_MAIN(TstAdresse)
 #include "tst_adresse.moc"

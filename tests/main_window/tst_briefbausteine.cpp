@@ -1,6 +1,7 @@
 // The texts the main window builds for a letter, without window or database:
 // the RTF of boxes, the letter head, salutation and signatures, the
 // header/footer distances and the dial form of fax numbers.
+#include "TestMain.h"
 #include "main_window/Briefbausteine.h"
 #include "session/KTWStandard.h"
 #include "textengine/Rtf.h"
@@ -201,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstBriefbausteine)
+VELMARISK_TEST_MAIN(TstBriefbausteine)
 #include "tst_briefbausteine.moc"
