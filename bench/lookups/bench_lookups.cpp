@@ -63,8 +63,8 @@ bool verbinden(benchmark::State &state)
     }
     s.Personalcode = QStringLiteral("ABC");
     s.Verbindung = ziel.contains(QLatin1Char('/'))
-                       ? objectdb::VerbindungsText(ziel, QStringLiteral("0"))
-                       : objectdb::VerbindungsText(ziel.section(QLatin1Char(':'), 0, 0), ziel.section(QLatin1Char(':'), 1));
+        ? objectdb::VerbindungsText(ziel, QStringLiteral("0"))
+        : objectdb::VerbindungsText(ziel.section(QLatin1Char(':'), 0, 0), ziel.section(QLatin1Char(':'), 1));
     cacheapi::Verbinden();
     return true;
 }
@@ -189,7 +189,8 @@ LookupOptionen auftragsOptionen(bool mitUmwandlung)
     return o;
 }
 
-const QStringList kAuftraege{QStringLiteral("1"), QStringLiteral("0"), QString(), QString(), QString(), QStringLiteral("AU")};
+const QStringList kAuftraege{QStringLiteral("1"), QStringLiteral("0"), QString(),
+                             QString(),           QString(),           QStringLiteral("AU")};
 
 // The look-up list over the orders (50,000 rows): the whole call up to the
 // shown first page of 100.
@@ -201,7 +202,8 @@ void LookupErsteSeite(benchmark::State &state)
     hook().formular = [](QDialog &f) { f.reject(); };
     for (auto _ : state)
         frmLookup::Lookup(cacheapi::Sitzungsdaten().CacheFactory, QStringLiteral("TL.AuftrMaKundeBeleg"),
-                          QStringLiteral("Beleg"), QStringLiteral("Suche nach Aufträge"), 100, true, false, 2, kAuftraege, o);
+                          QStringLiteral("Beleg"), QStringLiteral("Suche nach Aufträge"), 100, true, false, 2,
+                          kAuftraege, o);
 }
 
 // "Weitere" after range(0) pages: one more page of 100.
@@ -219,8 +221,9 @@ void LookupWeitere(benchmark::State &state)
         state.counters["Zeilen"] = f.ListView1()->ListItemsCount();
         f.reject();
     };
-    frmLookup::Lookup(cacheapi::Sitzungsdaten().CacheFactory, QStringLiteral("TL.AuftrMaKundeBeleg"), QStringLiteral("Beleg"),
-                      QStringLiteral("Suche nach Aufträge"), 100, true, false, 2, kAuftraege, auftragsOptionen(true));
+    frmLookup::Lookup(cacheapi::Sitzungsdaten().CacheFactory, QStringLiteral("TL.AuftrMaKundeBeleg"),
+                      QStringLiteral("Beleg"), QStringLiteral("Suche nach Aufträge"), 100, true, false, 2, kAuftraege,
+                      auftragsOptionen(true));
 }
 
 } // namespace

@@ -25,8 +25,8 @@ void BM_GetSetting(benchmark::State &state)
     settings::Einstellungen e(dir.filePath(QStringLiteral("registry")));
     fuellen(e, static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(e.GetSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Postfach 0"),
-                                              QStringLiteral("Wert 3")));
+        benchmark::DoNotOptimize(e.GetSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"),
+                                              QStringLiteral("Postfach 0"), QStringLiteral("Wert 3")));
     }
 }
 BENCHMARK(BM_GetSetting)->Arg(4)->Arg(400);
@@ -38,7 +38,8 @@ void BM_SaveSetting(benchmark::State &state)
     fuellen(e, static_cast<int>(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        e.SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"), QString::number(++i));
+        e.SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"),
+                      QString::number(++i));
     }
 }
 BENCHMARK(BM_SaveSetting)->Arg(4)->Arg(400);

@@ -40,15 +40,18 @@ QByteArray wordAbsatz(int i)
         + QByteArray::number(1000000 + i % 7) + " ";
     QByteArray a = "\\pard\\plain \\ltrpar\\qj \\li" + QByteArray::number((i % 3) * 283)
         + "\\ri0\\sa120\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin"
-        + QByteArray::number((i % 3) * 283) + "\\itap0 \\rtlch\\fcs1 \\af0\\afs22\\alang1025 \\ltrch\\fcs0 "
-                                                "\\f0\\fs22\\lang1031\\langfe1031\\cgrid\\langnp1031\\langfenp1031 ";
+        + QByteArray::number((i % 3) * 283)
+        + "\\itap0 \\rtlch\\fcs1 \\af0\\afs22\\alang1025 \\ltrch\\fcs0 "
+          "\\f0\\fs22\\lang1031\\langfe1031\\cgrid\\langnp1031\\langfenp1031 ";
     a += lauf + "Wir bedanken uns f\\'fcr Ihre Anfrage vom " + QByteArray::number(i % 28 + 1)
         + ". M\\'e4rz und bieten Ihnen folgende Artikel zu unseren allgemeinen Gesch\\'e4ftsbedingungen an: }";
     a += "{\\rtlch\\fcs1 \\ab\\af0\\afs22 \\ltrch\\fcs0 \\b\\f0\\fs22\\insrsid1000001 Kalksandstein KS 20-2,0 NF}";
-    a += lauf + " zum Preis von }{\\rtlch\\fcs1 \\af0\\afs22 \\ltrch\\fcs0 \\f0\\fs22\\cf2\\insrsid1000002 "
-                "4,35 \\u8364\\'80}";
-    a += lauf + " je St\\'fcck, }{\\rtlch\\fcs1 \\ai\\af0\\afs22 \\ltrch\\fcs0 \\i\\f0\\fs22\\insrsid1000003 "
-                "frei Baustelle}";
+    a += lauf
+        + " zum Preis von }{\\rtlch\\fcs1 \\af0\\afs22 \\ltrch\\fcs0 \\f0\\fs22\\cf2\\insrsid1000002 "
+          "4,35 \\u8364\\'80}";
+    a += lauf
+        + " je St\\'fcck, }{\\rtlch\\fcs1 \\ai\\af0\\afs22 \\ltrch\\fcs0 \\i\\f0\\fs22\\insrsid1000003 "
+          "frei Baustelle}";
     a += lauf + " bei Abnahme ganzer Paletten.\\tab Lieferzeit etwa " + QByteArray::number(i % 5 + 2)
         + " Wochen.\\par }";
     return a;
@@ -56,8 +59,9 @@ QByteArray wordAbsatz(int i)
 
 QByteArray wordDokument(int absaetze)
 {
-    QByteArray d = kopf + "{\\stylesheet{\\ql \\li0\\ri0\\sa200\\sl276\\slmult1 Normal;}}{\\*\\rsidtbl \\rsid1000001"
-                          "\\rsid1000002}{\\info{\\author Verkauf}{\\creatim\\yr2003\\mo4\\dy15}}";
+    QByteArray d = kopf
+        + "{\\stylesheet{\\ql \\li0\\ri0\\sa200\\sl276\\slmult1 Normal;}}{\\*\\rsidtbl \\rsid1000001"
+          "\\rsid1000002}{\\info{\\author Verkauf}{\\creatim\\yr2003\\mo4\\dy15}}";
     for (int i = 0; i < absaetze; ++i)
         d += wordAbsatz(i);
     d += "}";
@@ -103,18 +107,12 @@ void BM_RtfLesenBausteineEigene(benchmark::State &state)
 BENCHMARK(BM_RtfLesenBausteineEigene)->Unit(benchmark::kMillisecond);
 
 // Modules pasted from Word.
-void BM_RtfLesenBausteineWord(benchmark::State &state)
-{
-    lesen(state, wordDokument(1000));
-}
+void BM_RtfLesenBausteineWord(benchmark::State &state) { lesen(state, wordDokument(1000)); }
 BENCHMARK(BM_RtfLesenBausteineWord)->Unit(benchmark::kMillisecond);
 
 // Compact RTF with a format change every 50 characters (WordPad-like): the
 // hardest case per byte.
-void BM_RtfLesenDicht(benchmark::State &state)
-{
-    lesen(state, dokument(2000));
-}
+void BM_RtfLesenDicht(benchmark::State &state) { lesen(state, dokument(2000)); }
 BENCHMARK(BM_RtfLesenDicht)->Unit(benchmark::kMillisecond);
 
 // The same paragraph as LibreOffice Writer writes it: a style, the
@@ -125,7 +123,8 @@ QByteArray libreOfficeAbsatz(int i)
                    "\\dbch\\af6\\afs24\\alang1081\\loch\\f3\\hich\\af3\\fs24\\lang1031\\sa120\\li"
         + QByteArray::number((i % 3) * 283) + "{\\rtlch \\ltrch\\loch Wir bedanken uns f\\u252\\'fcr Ihre Anfrage vom "
         + QByteArray::number(i % 28 + 1)
-        + ". M\\u228\\'e4rz und bieten Ihnen folgende Artikel zu unseren allgemeinen Gesch\\u228\\'e4ftsbedingungen an: }";
+        + ". M\\u228\\'e4rz und bieten Ihnen folgende Artikel zu unseren allgemeinen Gesch\\u228\\'e4ftsbedingungen "
+          "an: }";
     a += "{\\rtlch\\ab \\ltrch\\loch\\b Kalksandstein KS 20-2,0 NF}{\\rtlch \\ltrch\\loch  zum Preis von }"
          "{\\cf2\\rtlch \\ltrch\\loch 4,35 \\u8364\\'80}{\\rtlch \\ltrch\\loch  je St\\u252\\'fcck, }"
          "{\\rtlch\\ai \\ltrch\\loch\\i frei Baustelle}{\\rtlch \\ltrch\\loch  bei Abnahme ganzer Paletten.}"
@@ -162,19 +161,28 @@ QByteArray wordPadDokument(qsizetype groesse)
 }
 
 // Reading must stay linear: the same speed from 100 KB to 20 MB.
-void BM_RtfLesenGroesseWordPad(benchmark::State &state)
-{
-    lesen(state, wordPadDokument(state.range(0) * 1024));
-}
-BENCHMARK(BM_RtfLesenGroesseWordPad)->Arg(100)->Arg(1024)->Arg(3 * 1024)->Arg(10 * 1024)->Arg(20 * 1024)
-    ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+void BM_RtfLesenGroesseWordPad(benchmark::State &state) { lesen(state, wordPadDokument(state.range(0) * 1024)); }
+BENCHMARK(BM_RtfLesenGroesseWordPad)
+    ->Arg(100)
+    ->Arg(1024)
+    ->Arg(3 * 1024)
+    ->Arg(10 * 1024)
+    ->Arg(20 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 void BM_RtfLesenGroesseLibreOffice(benchmark::State &state)
 {
     lesen(state, libreOfficeDokument(state.range(0) * 1024));
 }
-BENCHMARK(BM_RtfLesenGroesseLibreOffice)->Arg(100)->Arg(1024)->Arg(3 * 1024)->Arg(10 * 1024)->Arg(20 * 1024)
-    ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_RtfLesenGroesseLibreOffice)
+    ->Arg(100)
+    ->Arg(1024)
+    ->Arg(3 * 1024)
+    ->Arg(10 * 1024)
+    ->Arg(20 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 void BM_Brief50SeitenLesen(benchmark::State &state)
 {

@@ -2,8 +2,8 @@
 // paginated, one typed character re-laid out, one page printed at 300 dpi.
 
 #include "textcontrol/TextControl.h"
-#include "textengine/TextInhalt.h"
 #include "textengine/Seitenlayout.h"
+#include "textengine/TextInhalt.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,9 +42,10 @@ void brief(TextControl &tc, int seiten)
                 c.insertText(QStringLiteral("Position %1: Fliesenkleber flexibel, 25 kg").arg(i), fett);
                 c.insertText(QStringLiteral("\t%1,50 EUR").arg(i), QTextCharFormat());
             } else {
-                c.insertText(QStringLiteral("Wir bedanken uns für Ihre Anfrage vom %1. und bieten Ihnen die gewünschten "
-                                            "Baustoffe zu den folgenden Bedingungen an. Die Lieferung erfolgt frei Baustelle.")
-                                 .arg(i % 28 + 1));
+                c.insertText(
+                    QStringLiteral("Wir bedanken uns für Ihre Anfrage vom %1. und bieten Ihnen die gewünschten "
+                                   "Baustoffe zu den folgenden Bedingungen an. Die Lieferung erfolgt frei Baustelle.")
+                        .arg(i % 28 + 1));
             }
         }
     }

@@ -17,10 +17,10 @@ inline void qtUmgebungAnlegen()
 }
 
 // Stops the process so the fuzzer (or the replay test) reports the input.
-#define FUZZ_PRUEFEN(bedingung)                                                                                     \
-    do {                                                                                                           \
-        if (!(bedingung)) {                                                                                        \
-            fprintf(stderr, "Verletzt: %s (%s:%d)\n", #bedingung, __FILE__, __LINE__);                            \
-            abort();                                                                                               \
-        }                                                                                                          \
+#define FUZZ_PRUEFEN(bedingung)                                                                                        \
+    do {                                                                                                               \
+        if (!(bedingung)) {                                                                                            \
+            fprintf(stderr, "Verletzt: %s (%s:%d)\n", #bedingung, __FILE__, __LINE__);                                 \
+            abort();                                                                                                   \
+        }                                                                                                              \
     } while (0)

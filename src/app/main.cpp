@@ -1,7 +1,7 @@
 #include "datenbestand/Demodaten.h"
 #include "main_window/Beendigungssignal.h"
-#include "objectdb/Datenbestand.h"
 #include "main_window/FMStart.h"
+#include "objectdb/Datenbestand.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
 #include "session_forms/Anmeldeformulare.h"

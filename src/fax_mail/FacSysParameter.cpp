@@ -8,22 +8,63 @@ namespace FacSysParameter {
 namespace {
 
 constexpr std::array<const char16_t *, 8> kStatus = {
-    u"Senden", u"Erledigt", u"Erledigt (Benutzerabbruch)", u"Erledigt (Fehler)",
-    u"Warten", u"Sendeerlaubins?", u"Zustimmung Verweigert", u"Warten auf Gegenstelle"};
+    u"Senden", u"Erledigt",        u"Erledigt (Benutzerabbruch)", u"Erledigt (Fehler)",
+    u"Warten", u"Sendeerlaubins?", u"Zustimmung Verweigert",      u"Warten auf Gegenstelle"};
 
-constexpr std::array<const char16_t *, 54> kErgebnis = {
-    u"Senden", u"Erledigt", u"Storniert", u"Telefon Fehler", u"Lokaler Fehler",
-    u"Entferntes Fax Fehler", u"Inkompatibel", u"Kein Fax", u"File Fehler", u"Belegt",
-    u"Zugriff Verweigert", u"Unbekannt", u"InvRemoteTX", u"InvRemoteMsg", u"Nicht Verbunden",
-    u"NoRemoteBFT", u"Wiederholungsanzahl überschritten", u"NoCommonBitRate",
-    u"Verbindungsabrruch nach der Seite", u"Keine Rückantwort nach der Seite",
-    u"Gegenstelle Inkompatibel", u"Kein Wählton", u"InvRespnse", u"Leitung belegt", u"Leitung tot",
-    u"Kein Zweiter Wählton", u"Timeout", u"InvCmdAfterPage", u"InvRemoteRX", u"Missing Blocks",
-    u"ReceiveOverrun", u"ReceiveUnderrun", u"1stLineTimeout", u"ScanLineTooLong", u"Keine Antwort",
-    u"Abbruch", u"SendTimeExpired", u"Warten", u"RouterSubmitted", u"RouterPendingRemote",
-    u"RouterPendingCancel", u"RouterPendingDelete", u"InvFileFormat", u"RendererNoAccess",
-    u"RendererFailure", u"ImglibFailure", u"Umwandlungsfehler", u"Seiten Fehler", u"EnvNoAccess",
-    u"Deckblattfehler", u"Sendenerlaubnis?", u"Zustimmung Verweigert", u"BlackListed", u"Last"};
+constexpr std::array<const char16_t *, 54> kErgebnis = {u"Senden",
+                                                        u"Erledigt",
+                                                        u"Storniert",
+                                                        u"Telefon Fehler",
+                                                        u"Lokaler Fehler",
+                                                        u"Entferntes Fax Fehler",
+                                                        u"Inkompatibel",
+                                                        u"Kein Fax",
+                                                        u"File Fehler",
+                                                        u"Belegt",
+                                                        u"Zugriff Verweigert",
+                                                        u"Unbekannt",
+                                                        u"InvRemoteTX",
+                                                        u"InvRemoteMsg",
+                                                        u"Nicht Verbunden",
+                                                        u"NoRemoteBFT",
+                                                        u"Wiederholungsanzahl überschritten",
+                                                        u"NoCommonBitRate",
+                                                        u"Verbindungsabrruch nach der Seite",
+                                                        u"Keine Rückantwort nach der Seite",
+                                                        u"Gegenstelle Inkompatibel",
+                                                        u"Kein Wählton",
+                                                        u"InvRespnse",
+                                                        u"Leitung belegt",
+                                                        u"Leitung tot",
+                                                        u"Kein Zweiter Wählton",
+                                                        u"Timeout",
+                                                        u"InvCmdAfterPage",
+                                                        u"InvRemoteRX",
+                                                        u"Missing Blocks",
+                                                        u"ReceiveOverrun",
+                                                        u"ReceiveUnderrun",
+                                                        u"1stLineTimeout",
+                                                        u"ScanLineTooLong",
+                                                        u"Keine Antwort",
+                                                        u"Abbruch",
+                                                        u"SendTimeExpired",
+                                                        u"Warten",
+                                                        u"RouterSubmitted",
+                                                        u"RouterPendingRemote",
+                                                        u"RouterPendingCancel",
+                                                        u"RouterPendingDelete",
+                                                        u"InvFileFormat",
+                                                        u"RendererNoAccess",
+                                                        u"RendererFailure",
+                                                        u"ImglibFailure",
+                                                        u"Umwandlungsfehler",
+                                                        u"Seiten Fehler",
+                                                        u"EnvNoAccess",
+                                                        u"Deckblattfehler",
+                                                        u"Sendenerlaubnis?",
+                                                        u"Zustimmung Verweigert",
+                                                        u"BlackListed",
+                                                        u"Last"};
 
 // -1 when the value is no whole number.
 qint64 codeVon(const QVariant &code)
@@ -41,7 +82,7 @@ qint64 codeVon(const QVariant &code)
     return ok ? n : -1;
 }
 
-template <std::size_t N>
+template<std::size_t N>
 QString aus(const std::array<const char16_t *, N> &tabelle, const QVariant &code)
 {
     const qint64 n = codeVon(code);

@@ -118,8 +118,7 @@ bool MailboxDialog::FelderSpeichern()
 
 fmNew::fmNew(QWidget *parent)
     : MailboxDialog(QStringLiteral("fmNew"), QStringLiteral("Hinzufügen einer Mailbox"), false, true, parent)
-{
-}
+{}
 
 void fmNew::OK()
 {

@@ -41,8 +41,8 @@ QStringList Eintraege(int art)
 bool DatenbanklisteVon(int art, Datenbankliste &liste)
 {
     if (art == 5) {
-        liste = {QStringLiteral("TL.ParABTNR"), QStringLiteral("ABTNR"), QStringLiteral("Lookup Abteilungsnahmen ermitteln"),
-                 1, 2};
+        liste = {QStringLiteral("TL.ParABTNR"), QStringLiteral("ABTNR"),
+                 QStringLiteral("Lookup Abteilungsnahmen ermitteln"), 1, 2};
         return true;
     }
     if (art == 8) {

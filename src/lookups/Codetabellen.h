@@ -13,8 +13,7 @@ QStringList Eintraege(int art);
 
 // Kinds whose entries come from a class query, with its class, query and
 // the step text of its error box.
-struct Datenbankliste
-{
+struct Datenbankliste {
     QString klasse, abfrage, schritt;
     int spalteCode = 1, spalteText = 2;
 };

@@ -46,7 +46,8 @@ bool nurZiffern(const QString &t)
 
 } // namespace
 
-FMArtsu::FMArtsu(QWidget *parent) : QDialog(parent)
+FMArtsu::FMArtsu(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("FMArtsu"));
     setWindowTitle(QStringLiteral("Suche nach Artikel"));
@@ -75,8 +76,8 @@ FMArtsu::FMArtsu(QWidget *parent) : QDialog(parent)
     m_sugrp = Steuerelement<QComboBox>(this, QStringLiteral("SUGRP"), {1560, 1800, 3495, 315});
     label("lblSABTNR", {120, 2310, 1400, 255}, "Abteilung:");
     m_sabtnr = Steuerelement<QComboBox>(this, QStringLiteral("SABTNR"), {1560, 2280, 3495, 315});
-    m_busuch = Steuerelement<QPushButton>(this, QStringLiteral("BUSuch"), {6120, 2160, 1335, 375},
-                                          QStringLiteral("Suchen"));
+    m_busuch =
+        Steuerelement<QPushButton>(this, QStringLiteral("BUSuch"), {6120, 2160, 1335, 375}, QStringLiteral("Suchen"));
     m_busuch->setDefault(true);
     m_liste = Steuerelement<widgets::ctVList>(this, QStringLiteral("ARTSULI"), {120, 2760, 7455, 4815});
     m_status = Steuerelement<QLabel>(this, QStringLiteral("Statuszeile"), {120, 7680, 7455, 255});
@@ -107,7 +108,8 @@ void FMArtsu::listeFuellen(QComboBox *liste, const QString &befehl)
     liste->clear();
     liste->addItem(QString());
     for (int i = 1; i <= n && i < feld.size(); ++i)
-        liste->addItem(cacheapi::Piece(feld.at(i), kFeld, 1) + QLatin1Char(' ') + cacheapi::Piece(feld.at(i), kFeld, 2));
+        liste->addItem(cacheapi::Piece(feld.at(i), kFeld, 1) + QLatin1Char(' ')
+                       + cacheapi::Piece(feld.at(i), kFeld, 2));
 }
 
 void FMArtsu::Form_Load()

@@ -1,7 +1,7 @@
 #include "lookups/FMKontoSuche.h"
 
-#include "objectdb/DbError.h"
 #include "forms/MessageBox.h"
+#include "objectdb/DbError.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
@@ -24,13 +24,13 @@ namespace {
 constexpr int kListenBreite = 7455;
 const QColor kHellgelb(255, 255, 180);
 
-struct Spalte
-{
+struct Spalte {
     double anteil;
     const char *titel;
 };
 // The shares add up to 110 %: the last column runs past the list's edge.
-constexpr Spalte kSpalten[] = {{0.08, nullptr}, {0.20, "K Bezeichnung"}, {0.30, "Name"}, {0.08, "PLZ"}, {0.44, "Straße"}};
+constexpr Spalte kSpalten[] = {
+    {0.08, nullptr}, {0.20, "K Bezeichnung"}, {0.30, "Name"}, {0.08, "PLZ"}, {0.44, "Straße"}};
 
 QList<FMKontoSuche *> &offeneDialoge()
 {
@@ -41,7 +41,10 @@ QList<FMKontoSuche *> &offeneDialoge()
 } // namespace
 
 FMKontoSuche::FMKontoSuche(const Merkmale &m, TolvarSu::KontoTabelle &zeilen, QString &auswahl, QWidget *parent)
-    : QDialog(parent), m_m(m), m_zeilen(zeilen), m_auswahl(auswahl)
+    : QDialog(parent)
+    , m_m(m)
+    , m_zeilen(zeilen)
+    , m_auswahl(auswahl)
 {
     setObjectName(m.formName);
     setWindowTitle(m.caption);
@@ -52,8 +55,8 @@ FMKontoSuche::FMKontoSuche(const Merkmale &m, TolvarSu::KontoTabelle &zeilen, QS
     m_skbez->setMask(QStringLiteral(">CCCCCCCCCCCCCCCCCC"));
     Steuerelement<QLabel>(this, QStringLiteral("lblFilter"), {3840, 150, 840, 255}, m.filterLabel);
     m_filter = Steuerelement<QComboBox>(this, m.filterName, {4680, 120, 1695, 315});
-    m_busuch = Steuerelement<QPushButton>(this, QStringLiteral("BUSuch"), {6480, 120, 1095, 315},
-                                          QStringLiteral("Suchen"));
+    m_busuch =
+        Steuerelement<QPushButton>(this, QStringLiteral("BUSuch"), {6480, 120, 1095, 315}, QStringLiteral("Suchen"));
     m_busuch->setDefault(true);
     m_busuch->setAutoDefault(true);
     m_liste = Steuerelement<widgets::ctVList>(this, m.listName, {120, 600, kListenBreite, 5055});
@@ -222,8 +225,7 @@ void FMKontoSuche::Liste_Select()
 
 FMLnrsu::FMLnrsu(QWidget *parent)
     : FMKontoSuche(merkmale(), TolvarSu::LieferantenZeilen(), TolvarSu::LieferantNrAuswahl(), parent)
-{
-}
+{}
 
 const FMKontoSuche::Merkmale &FMLnrsu::merkmale()
 {
@@ -243,8 +245,7 @@ const FMKontoSuche::Merkmale &FMLnrsu::merkmale()
 
 FMKnrsu::FMKnrsu(QWidget *parent)
     : FMKontoSuche(merkmale(), TolvarSu::KundenZeilen(), TolvarSu::KundenNrAuswahl(), parent)
-{
-}
+{}
 
 const FMKontoSuche::Merkmale &FMKnrsu::merkmale()
 {

@@ -21,8 +21,7 @@ class FMKontoSuche : public QDialog
     Q_OBJECT
 public:
     // What tells the two dialogs apart.
-    struct Merkmale
-    {
+    struct Merkmale {
         QString formName, caption, listName, termLabel, filterName, filterLabel, spalte1, kontokreis;
         QString filterFehler, sucheFehler;
         bool filterLeerVorne = false; // customer groups: an empty first entry, no preset

@@ -1,8 +1,8 @@
 #include "lookups/TolvarSu.h"
 
+#include "forms/DialogHook.h"
 #include "lookups/FMArtsu.h"
 #include "lookups/FMKontoSuche.h"
-#include "forms/DialogHook.h"
 #include "session/Konvertierung.h"
 
 #include <QApplication>

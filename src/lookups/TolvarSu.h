@@ -10,15 +10,13 @@
 namespace TolvarSu {
 
 // One row of a supplier or customer search.
-struct KontoZeile
-{
+struct KontoZeile {
     QString Nr, KBez, Name, PLZ, Strasse;
     bool operator==(const KontoZeile &) const = default;
 };
 
 // One hit of the article search.
-struct ArtikelZeile
-{
+struct ArtikelZeile {
     QString ArtNr, Bezeichnung, AbtNr;
     bool operator==(const ArtikelZeile &) const = default;
 };

@@ -1,8 +1,8 @@
 #include "lookups/frmLookup.h"
 
 #include "forms/DialogHook.h"
-#include "runtime/Deutsch.h"
 #include "forms/MessageBox.h"
+#include "runtime/Deutsch.h"
 #include "session/DBHilfen.h"
 #include "session/Konvertierung.h"
 #include "widgets/ListView.h"
@@ -26,8 +26,8 @@ using widgets::Steuerelement;
 
 namespace {
 
-constexpr int kRand = 120;       // frame left and top
-constexpr int kStreifen = 495;   // height of the button strip
+constexpr int kRand = 120;     // frame left and top
+constexpr int kStreifen = 495; // height of the button strip
 constexpr int kSpaltenLinks[] = {120, 2520, 4920};
 constexpr int kLabelTop[] = {240, 840, 1440};
 constexpr int kFeldTop[] = {480, 1080, 1680};
@@ -48,7 +48,8 @@ QVariantList alsWerte(const QStringList &l)
 
 } // namespace
 
-frmLookup::frmLookup() : QDialog(QApplication::activeWindow())
+frmLookup::frmLookup()
+    : QDialog(QApplication::activeWindow())
 {
     setObjectName(QStringLiteral("frmLookup"));
     setWindowTitle(QStringLiteral("Lookup"));
@@ -62,7 +63,8 @@ frmLookup::frmLookup() : QDialog(QApplication::activeWindow())
     }
     // Special controls lie outside the grid until a setting places them.
     for (int k = 0; k < 3; ++k) {
-        m_datum[k] = Steuerelement<widgets::GTMaskDate>(m_frame, Element("cmbDatum", k), {120 + k * 2400, 6000, 2295, 285});
+        m_datum[k] =
+            Steuerelement<widgets::GTMaskDate>(m_frame, Element("cmbDatum", k), {120 + k * 2400, 6000, 2295, 285});
         m_datum[k]->hide();
         m_datum[k]->installEventFilter(this);
         m_cmb[k] = Steuerelement<QComboBox>(m_frame, Element("cmbParam", k), {120 + k * 2400, 6400, 2295, 285});
@@ -218,8 +220,8 @@ void frmLookup::ParameterfelderAnordnen()
             }
             if (sonder) {
                 zeige(sonder, da);
-                runtime::setzeTwipsGeometrie(sonder, {feld.Left, feld.Top, twipsGeometrie(sonder).Width,
-                                                      twipsGeometrie(sonder).Height});
+                runtime::setzeTwipsGeometrie(
+                    sonder, {feld.Left, feld.Top, twipsGeometrie(sonder).Width, twipsGeometrie(sonder).Height});
             }
         }
         const std::pair<int, QPushButton *> knoepfe[] = {
@@ -362,7 +364,7 @@ void frmLookup::txtParam_KeyUp(int, int taste)
     for (int k = 1; k <= 3; ++k) {
         if (const int i = datumParameter(k); i >= 0 && i < 9)
             werte[i] = cacheapi::DatumZuZahl(m_datum[k - 1]->Value().isValid() ? QVariant(m_datum[k - 1]->Value())
-                                                                                : QVariant());
+                                                                               : QVariant());
         if (const int i = cmbParameter(k); i >= 0 && i < 9)
             werte[i] = cacheapi::Piece(m_cmb[k - 1]->currentText(), QStringLiteral(" "), 1);
     }
@@ -488,8 +490,14 @@ int frmLookup::datumParameter(int k) const
 {
     return k == 1 ? m_opt.DatumParameter1 : k == 2 ? m_opt.DatumParameter2 : m_opt.DatumParameter3;
 }
-int frmLookup::datumFeld(int k) const { return k == 1 ? m_opt.DatumFeld1 : k == 2 ? m_opt.DatumFeld2 : m_opt.DatumFeld3; }
-int frmLookup::cmbParameter(int k) const { return k == 1 ? m_opt.CmbParam1 : k == 2 ? m_opt.CmbParam2 : m_opt.CmbParam3; }
+int frmLookup::datumFeld(int k) const
+{
+    return k == 1 ? m_opt.DatumFeld1 : k == 2 ? m_opt.DatumFeld2 : m_opt.DatumFeld3;
+}
+int frmLookup::cmbParameter(int k) const
+{
+    return k == 1 ? m_opt.CmbParam1 : k == 2 ? m_opt.CmbParam2 : m_opt.CmbParam3;
+}
 int frmLookup::cmbTyp(int k) const { return k == 1 ? m_opt.CmbType1 : k == 2 ? m_opt.CmbType2 : m_opt.CmbType3; }
 int frmLookup::umwandlungsFeld(int k) const
 {

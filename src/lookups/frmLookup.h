@@ -26,8 +26,7 @@ class ListView;
 } // namespace widgets
 
 // The optional arguments of frmLookup::Lookup; −1 = not given.
-struct LookupOptionen
-{
+struct LookupOptionen {
     int DatumFeld1 = -1, DatumParameter1 = -1, DatumFeld2 = -1, DatumParameter2 = -1, DatumFeld3 = -1,
         DatumParameter3 = -1;
     int KNRParameter = -1, LNRParameter = -1, ANRParameter = -1;
@@ -43,9 +42,9 @@ public:
     // The whole look-up. P holds P1 … P9 (missing ones count as "").
     // Errors while the query is opened, run or its first page read
     // (objectdb::DbError) reach the caller.
-    static QString Lookup(const std::shared_ptr<objectdb::Factory> &Factory, const QString &Class,
-                          const QString &Query, const QString &Title, int Maxitems, bool MoreButton, bool AutoSelect,
-                          int MsgBoxIfNone, const QStringList &P, const LookupOptionen &optionen = {});
+    static QString Lookup(const std::shared_ptr<objectdb::Factory> &Factory, const QString &Class, const QString &Query,
+                          const QString &Title, int Maxitems, bool MoreButton, bool AutoSelect, int MsgBoxIfNone,
+                          const QStringList &P, const LookupOptionen &optionen = {});
 
     ~frmLookup() override;
 

@@ -78,8 +78,9 @@ void frmLookup::ParameterlistenFuellen()
             cacheapi::DBEnde(false);
             eintraegeAnhaengen(m_cmb[k - 1], eintraege);
         } catch (const objectdb::DbError &e) {
-            cacheapi::CacheFehler(e, QStringLiteral("Lookup ") + db.schritt + QStringLiteral(" Parameterauswahlliste Type #")
-                                         + QString::number(art));
+            cacheapi::CacheFehler(e,
+                                  QStringLiteral("Lookup ") + db.schritt
+                                      + QStringLiteral(" Parameterauswahlliste Type #") + QString::number(art));
             return; // the lists of the following settings stay empty
         }
     }
@@ -121,11 +122,12 @@ QString frmLookup::FeldUmwandeln(int art, const QStringList &werte)
         } else if (art == 10) {
             o = s.CacheFactory->OpenId(QStringLiteral("TL.KundBau"),
                                        s.Firma + QStringLiteral("||") + werte.value(0) + QStringLiteral("||") + zelle);
-            ergebnis = o->Aufruf(QStringLiteral("BAUKBEZLogicalToDisplay"), {o->Get(QStringLiteral("BAUKBEZ"))}).toString();
+            ergebnis =
+                o->Aufruf(QStringLiteral("BAUKBEZLogicalToDisplay"), {o->Get(QStringLiteral("BAUKBEZ"))}).toString();
         } else {
             // The account as a whole number: "0010001" is account 10001.
-            o = s.CacheFactory->OpenId(QStringLiteral("TL.KontoStamm"), s.Firma
-                                           + (art == 11 ? QStringLiteral("||K||") : QStringLiteral("||L||"))
+            o = s.CacheFactory->OpenId(QStringLiteral("TL.KontoStamm"),
+                                       s.Firma + (art == 11 ? QStringLiteral("||K||") : QStringLiteral("||L||"))
                                            + QString::number(konto));
             ergebnis += o->Aufruf(QStringLiteral("NameLogicalToODBC"), {o->Get(QStringLiteral("Name"))}).toString();
         }

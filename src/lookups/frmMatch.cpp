@@ -1,8 +1,8 @@
 #include "lookups/frmMatch.h"
 
+#include "forms/MessageBox.h"
 #include "lookups/TolvarSu.h"
 #include "lookups/frmLookup.h"
-#include "forms/MessageBox.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
@@ -42,8 +42,7 @@ QString hauptfensterKonto() { return kontoQuelle() ? kontoQuelle()() : QString()
 QString ersterTeil(const QString &text) { return text.section(QLatin1Char(' '), 0, 0); }
 
 // How each kind of voucher is looked up.
-struct Belegsuche
-{
+struct Belegsuche {
     const char *art, *klasse, *abfrage, *titel;
     int seite;
     int kontoArgument; // P number, 0: none
@@ -65,26 +64,62 @@ const Belegsuche *belegsuche(const QString &art)
     using O = LookupOptionen;
     static const Belegsuche tabelle[] = {
         {"AU", "TL.AuftrMaKundeBeleg", "Beleg", " Aufträge", 100, 3, "AU", 6,
-         optionen({{&O::DatumFeld1, 4}, {&O::DatumParameter1, 4}, {&O::KNRParameter, 2}, {&O::CmbParam1, 3},
-                   {&O::CmbType1, 1}, {&O::CmbParam2, 5}, {&O::CmbType2, 4}, {&O::FeldUmwandl1, 3},
+         optionen({{&O::DatumFeld1, 4},
+                   {&O::DatumParameter1, 4},
+                   {&O::KNRParameter, 2},
+                   {&O::CmbParam1, 3},
+                   {&O::CmbType1, 1},
+                   {&O::CmbParam2, 5},
+                   {&O::CmbType2, 4},
+                   {&O::FeldUmwandl1, 3},
                    {&O::FeldUmwandl1Type, 11}})},
         {"RE", "TL.AuftrMaKundeBeleg", "Beleg", " Rechnungen", 100, 3, "RE", 6,
-         optionen({{&O::DatumFeld1, 4}, {&O::DatumParameter1, 4}, {&O::KNRParameter, 2}, {&O::CmbParam1, 3},
-                   {&O::CmbType1, 3}, {&O::CmbParam2, 5}, {&O::CmbType2, 4}, {&O::FeldUmwandl1, 3},
+         optionen({{&O::DatumFeld1, 4},
+                   {&O::DatumParameter1, 4},
+                   {&O::KNRParameter, 2},
+                   {&O::CmbParam1, 3},
+                   {&O::CmbType1, 3},
+                   {&O::CmbParam2, 5},
+                   {&O::CmbType2, 4},
+                   {&O::FeldUmwandl1, 3},
                    {&O::FeldUmwandl1Type, 11}})},
         {"BE", "TL.BestHaupt", "Bestellung", " Bestellungen", 50, 3, nullptr, 5,
-         optionen({{&O::DatumFeld1, 4}, {&O::DatumFeld2, 6}, {&O::LNRParameter, 2}, {&O::CmbParam1, 3},
-                   {&O::CmbType1, 5}, {&O::CmbParam2, 4}, {&O::CmbType2, 9}, {&O::FeldUmwandl1, 2},
-                   {&O::FeldUmwandl1Type, 12}, {&O::FeldUmwandl2, 5}, {&O::FeldUmwandl2Type, 13}})},
+         optionen({{&O::DatumFeld1, 4},
+                   {&O::DatumFeld2, 6},
+                   {&O::LNRParameter, 2},
+                   {&O::CmbParam1, 3},
+                   {&O::CmbType1, 5},
+                   {&O::CmbParam2, 4},
+                   {&O::CmbType2, 9},
+                   {&O::FeldUmwandl1, 2},
+                   {&O::FeldUmwandl1Type, 12},
+                   {&O::FeldUmwandl2, 5},
+                   {&O::FeldUmwandl2Type, 13}})},
         {"ER", "TL.EinReHaupt", "Rechnung", " Eingangsrechungen", 25, 5, nullptr, 3,
-         optionen({{&O::DatumFeld1, 2}, {&O::DatumParameter1, 6}, {&O::DatumFeld2, 7}, {&O::DatumParameter2, 7},
-                   {&O::DatumParameter3, 8}, {&O::LNRParameter, 4}, {&O::CmbParam1, 2}, {&O::CmbType1, 2},
-                   {&O::CmbParam2, 3}, {&O::CmbType2, 7}, {&O::FeldUmwandl1, 6}, {&O::FeldUmwandl1Type, 8},
-                   {&O::FeldUmwandl2, 3}, {&O::FeldUmwandl2Type, 12}, {&O::FeldUmwandl3, 5},
+         optionen({{&O::DatumFeld1, 2},
+                   {&O::DatumParameter1, 6},
+                   {&O::DatumFeld2, 7},
+                   {&O::DatumParameter2, 7},
+                   {&O::DatumParameter3, 8},
+                   {&O::LNRParameter, 4},
+                   {&O::CmbParam1, 2},
+                   {&O::CmbType1, 2},
+                   {&O::CmbParam2, 3},
+                   {&O::CmbType2, 7},
+                   {&O::FeldUmwandl1, 6},
+                   {&O::FeldUmwandl1Type, 8},
+                   {&O::FeldUmwandl2, 3},
+                   {&O::FeldUmwandl2Type, 12},
+                   {&O::FeldUmwandl3, 5},
                    {&O::FeldUmwandl3Type, 14}})},
         {"AG", "TL.OffertHaupt", "Angebote", " Offerten", 50, 3, nullptr, 3,
-         optionen({{&O::DatumFeld1, 2}, {&O::KNRParameter, 2}, {&O::CmbParam1, 4}, {&O::CmbType1, 0},
-                   {&O::FeldUmwandl1, 3}, {&O::FeldUmwandl1Type, 11}, {&O::FeldUmwandl2, 4},
+         optionen({{&O::DatumFeld1, 2},
+                   {&O::KNRParameter, 2},
+                   {&O::CmbParam1, 4},
+                   {&O::CmbType1, 0},
+                   {&O::FeldUmwandl1, 3},
+                   {&O::FeldUmwandl1Type, 11},
+                   {&O::FeldUmwandl2, 4},
                    {&O::FeldUmwandl2Type, 10}})},
     };
     for (const Belegsuche &b : tabelle)
@@ -143,8 +178,8 @@ frmMatch::frmMatch()
     m_lblBau = Steuerelement<QLabel>(m_kreis, QStringLiteral("lbl_BAU"), {240, 780, 1935, 255},
                                      QStringLiteral("Baustellenummer"));
     m_bau = Steuerelement<QLineEdit>(m_kreis, QStringLiteral("txt_BAU"), {2760, 750, 1455, 315});
-    m_bBau = Steuerelement<QPushButton>(m_kreis, QStringLiteral("b_BAU"), {4215, 750, 615, 315},
-                                        QStringLiteral("Suche"));
+    m_bBau =
+        Steuerelement<QPushButton>(m_kreis, QStringLiteral("b_BAU"), {4215, 750, 615, 315}, QStringLiteral("Suche"));
     m_ok = Steuerelement<QPushButton>(this, QStringLiteral("OKButton"), {4695, 3060, 1095, 375}, QStringLiteral("OK"));
     m_ok->setDefault(true);
 
@@ -174,7 +209,8 @@ QString frmMatch::Konto() const { return m_kkrNr->text(); }
 void frmMatch::Form_Load()
 {
     bool ok = false;
-    const int n = cacheapi::LeseParameter(QStringLiteral("FTL"), QStringLiteral("M_Anzahl")).toString().trimmed().toInt(&ok);
+    const int n =
+        cacheapi::LeseParameter(QStringLiteral("FTL"), QStringLiteral("M_Anzahl")).toString().trimmed().toInt(&ok);
     const QString text = m_match->currentText();
     for (int i = 1; ok && i <= n; ++i) {
         // A term that cannot be read was reported by the read; it is left out.
@@ -230,10 +266,9 @@ void frmMatch::SucheBelegnummer_Click()
             p[4] = konto; // incoming invoices: the supplier only in the supplier circle
         if (b->p6)
             p[5] = QString::fromLatin1(b->p6);
-        const QString id = frmLookup::Lookup(s.CacheFactory, QString::fromLatin1(b->klasse),
-                                             QString::fromLatin1(b->abfrage),
-                                             QStringLiteral("Suche nach") + QString::fromUtf8(b->titel), b->seite, true,
-                                             false, 2, p, b->optionen);
+        const QString id = frmLookup::Lookup(
+            s.CacheFactory, QString::fromLatin1(b->klasse), QString::fromLatin1(b->abfrage),
+            QStringLiteral("Suche nach") + QString::fromUtf8(b->titel), b->seite, true, false, 2, p, b->optionen);
         if (!id.isEmpty()) {
             const QStringList teile = id.split(QStringLiteral("||"));
             m_belNr->setText(teile.value(b->nummerTeil));
@@ -256,9 +291,9 @@ void frmMatch::b_BAU_Click()
         QStringList p(9);
         p[0] = s.Firma;
         p[1] = m_kkrNr->text();
-        const QString id = frmLookup::Lookup(s.CacheFactory, QStringLiteral("TL.KundBau"),
-                                             QStringLiteral("BaustellenAuswahl"), QStringLiteral("Suche nach Baustellen"),
-                                             100, true, true, 0, p, o);
+        const QString id =
+            frmLookup::Lookup(s.CacheFactory, QStringLiteral("TL.KundBau"), QStringLiteral("BaustellenAuswahl"),
+                              QStringLiteral("Suche nach Baustellen"), 100, true, true, 0, p, o);
         if (!id.isEmpty()) {
             auto bau = s.CacheFactory->OpenId(QStringLiteral("TL.KundBau"), id);
             m_bau->setText(bau->Get(QStringLiteral("Bau")).toString());

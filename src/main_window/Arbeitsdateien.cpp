@@ -43,8 +43,8 @@ void LoeschenMitAnfang(const QString &verzeichnis, const QString &anfang, QStrin
 QStringList Loeschen(const QString &dokumentVerzeichnis, const QString &personalcode, const QString &tempVerzeichnis)
 {
     QStringList geloescht;
-    const QString dok = dokumentVerzeichnis.trimmed().isEmpty() ? QString()
-                                                                : runtime::WindowsPfadAbbilden(dokumentVerzeichnis);
+    const QString dok =
+        dokumentVerzeichnis.trimmed().isEmpty() ? QString() : runtime::WindowsPfadAbbilden(dokumentVerzeichnis);
     LoeschenMitAnfang(dok, personalcode.trimmed().isEmpty() ? QString() : personalcode, geloescht);
     LoeschenMitAnfang(tempVerzeichnis, QStringLiteral("dummy"), geloescht);
     LoeschenMitAnfang(tempVerzeichnis, QStringLiteral("ImageEditDocSeite"), geloescht);

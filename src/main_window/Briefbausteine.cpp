@@ -9,7 +9,10 @@ namespace Briefbausteine {
 
 namespace {
 
-bool istBuchstabe(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
+bool istBuchstabe(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
 
 } // namespace
 
@@ -54,9 +57,8 @@ std::optional<int> AbstandTwips(const QString &zentimeter)
         return std::nullopt;
     }
     // Whole numbers as the platform rounds them: halves to the even number.
-    const double ganz = wert - std::floor(wert) == 0.5 && std::fmod(std::floor(wert), 2.0) == 0.0
-                            ? std::floor(wert)
-                            : std::round(wert);
+    const double ganz =
+        wert - std::floor(wert) == 0.5 && std::fmod(std::floor(wert), 2.0) == 0.0 ? std::floor(wert) : std::round(wert);
     if (ganz < 0 || ganz * 567 > 32767) {
         return std::nullopt;
     }
@@ -88,7 +90,7 @@ QString KopfRtf(const Kopfdaten &k)
     rtf += RtfText(k.plz) + QLatin1String("  ") + RtfText(k.ort);
     rtf += QLatin1String("\\tqr\\tx9355\\tab ") + RtfText(runtime::LangesDatum(k.datum)) + QLatin1String("\\par ");
     rtf += QLatin1String("\\tab\\fs18 (") + RtfText(k.kontoKreis) + RtfText(k.kontoNr)
-           + QLatin1String(")\\fs24\\par\\par\\par");
+        + QLatin1String(")\\fs24\\par\\par\\par");
     rtf += QLatin1String("{\\b\\fs24 ") + RtfText(k.betreff) + QLatin1String("\\par\\par\\par\\par}");
     rtf += QLatin1String(" }");
     return rtf;
@@ -103,23 +105,22 @@ QString SignaturRtf(int art, const Signaturdaten &s)
 {
     const QString t = QLatin1Char('0') + s.vorwahl + QLatin1Char('/') + s.nummer;
     const QString kontakt = QLatin1String("Tel.: ") + RtfText(t) + QLatin1Char('-') + RtfText(s.durchwahl)
-                            + QLatin1String("  Fax.: ") + RtfText(t) + QLatin1Char('-') + RtfText(s.faxGW)
-                            + RtfText(s.faxDurchwahl) + QLatin1String(" \\par E-Mail: ") + RtfText(s.eMailName)
-                            + RtfText(s.domain);
+        + QLatin1String("  Fax.: ") + RtfText(t) + QLatin1Char('-') + RtfText(s.faxGW) + RtfText(s.faxDurchwahl)
+        + QLatin1String(" \\par E-Mail: ") + RtfText(s.eMailName) + RtfText(s.domain);
     const QString name = RtfText(s.personalName);
     const QString abteilung = RtfText(s.abteilung);
     switch (art) {
     case 0:
         return QLatin1String(RtfKopf) + QLatin1String("\\par ") + name + QLatin1String(" (") + abteilung
-               + QLatin1String(")\\par") + QLatin1String("(Keine Unterschrift da elektronisch erstellt)}");
+            + QLatin1String(")\\par") + QLatin1String("(Keine Unterschrift da elektronisch erstellt)}");
     case 1:
         return QLatin1String(RtfKopf) + QLatin1String("\\par\\par\\par\\par ") + name + QLatin1String("\\par")
-               + QLatin1Char('(') + abteilung + QLatin1String(")\\par\\fs20 ") + kontakt + QLatin1String(" }");
+            + QLatin1Char('(') + abteilung + QLatin1String(")\\par\\fs20 ") + kontakt + QLatin1String(" }");
     case 2:
         return QLatin1String(RtfKopf) + QLatin1String(" \\par ") + name + QLatin1String(" (") + abteilung
-               + QLatin1String(") \\par ") + QLatin1String("-- \\par ") + RtfText(s.firmaName)
-               + QLatin1String(" \\par\\fs24 ") + kontakt + QLatin1String(" Internet: www.")
-               + RtfText(s.domain.mid(1)) + QLatin1String(" }");
+            + QLatin1String(") \\par ") + QLatin1String("-- \\par ") + RtfText(s.firmaName)
+            + QLatin1String(" \\par\\fs24 ") + kontakt + QLatin1String(" Internet: www.") + RtfText(s.domain.mid(1))
+            + QLatin1String(" }");
     default:
         return QString();
     }

@@ -47,7 +47,7 @@ QString AnredeRtf(const QString &anrede);
 
 struct Signaturdaten {
     QString personalName, abteilung, durchwahl, faxDurchwahl, eMailName;
-    QString domain;     // with its leading "@"
+    QString domain; // with its leading "@"
     QString vorwahl, nummer, faxGW, firmaName;
 };
 // The signature of the kind (0 fax, 1 letter, 2 mail); "" for another kind.

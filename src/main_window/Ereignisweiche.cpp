@@ -9,8 +9,7 @@
 Ereignisweiche::Ereignisweiche(QObject *eltern, QString vorgang)
     : QObject(eltern)
     , m_vorgang(std::move(vorgang))
-{
-}
+{}
 
 void Ereignisweiche::beobachten(QObject *steuerelement, TastenHandler taste, FokusHandler fokusWeg)
 {
@@ -73,5 +72,5 @@ int TastenCode(int qtTaste)
 int Umschaltstatus(Qt::KeyboardModifiers m)
 {
     return (m.testFlag(Qt::ShiftModifier) ? 1 : 0) | (m.testFlag(Qt::ControlModifier) ? 2 : 0)
-           | (m.testFlag(Qt::AltModifier) ? 4 : 0);
+        | (m.testFlag(Qt::AltModifier) ? 4 : 0);
 }

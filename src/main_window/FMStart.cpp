@@ -7,38 +7,38 @@
 #include "druck/Druckerdialog.h"
 #include "lookups/frmMatch.h"
 
+#include "forms/Fensterhilfen.h"
+#include "forms/MessageBox.h"
 #include "main_window/FileOpenQuelle.h"
 #include "main_window/Korrespondenzart.h"
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
 #include "main_window/Splash.h"
-#include "forms/Fensterhilfen.h"
-#include "forms/MessageBox.h"
 #include "session/DBZugriff.h"
 #include "session/Programmwerte.h"
-#include "session/Sitzung.h"
 #include "session/Protokoll.h"
+#include "session/Sitzung.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/Leisten.h"
 #include "textcontrol/TextControl.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QSessionManager>
 #include <QCloseEvent>
-#include <QFocusEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QScreen>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSessionManager>
 #include <QTimer>
 
 using globalVelmarisk::Protokoll;
@@ -71,9 +71,8 @@ FMStart::FMStart(QWidget *parent)
     m_ddeQuelle = new FileOpenQuelle(this);
 
     // The voucher-link dialog takes the account number from here when it loads.
-    frmMatch::setzeHauptfensterKonto([kontoNr = QPointer<QLineEdit>(ui->txt_KKRNr)] {
-        return kontoNr ? kontoNr->text() : QString();
-    });
+    frmMatch::setzeHauptfensterKonto(
+        [kontoNr = QPointer<QLineEdit>(ui->txt_KKRNr)] { return kontoNr ? kontoNr->text() : QString(); });
 
     // The desktop session ends: the windows close without the question.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_unloadMode = 2; });
@@ -93,7 +92,7 @@ QMenu *FMStart::mAnwesenheit() const { return ui->mAnwesenheit; }
 
 namespace {
 // Element i of a control array; nullptr outside it.
-template <class T, std::size_t N>
+template<class T, std::size_t N>
 T *ElementOderNull(const std::array<T *, N> &feld, int i)
 {
     return i >= 0 && static_cast<std::size_t>(i) < N ? feld[static_cast<std::size_t>(i)] : nullptr;
@@ -167,7 +166,8 @@ void FMStart::o_Art_Click(int Index)
     runtime::setzeTop(ui->fr_Bausteine[1], FMStartLayout::BausteinRahmenTop(fld));
     runtime::setzeTop(ui->fr_Bausteine[2], runtime::twipsGeometrie(ui->fr_Bausteine[1]).Top);
     runtime::setzeTop(ui->fr_Betreff, FMStartLayout::BetreffTop(fld, gedrueckt));
-    runtime::setzeTop(ui->fr_Edit, runtime::twipsGeometrie(ui->fr_Betreff).Top + runtime::twipsGeometrie(ui->fr_Betreff).Height);
+    runtime::setzeTop(ui->fr_Edit,
+                      runtime::twipsGeometrie(ui->fr_Betreff).Top + runtime::twipsGeometrie(ui->fr_Betreff).Height);
 
     if (isMinimized() || Index < 0 || Index > 2) {
         return;
@@ -310,8 +310,9 @@ void FMStart::Form_QueryUnload(int &Cancel, int UnloadMode)
     if (UnloadMode == 2 || UnloadMode == 3) {
         Cancel = 0;
     } else {
-        const QString frage = QStringLiteral("Wollen Sie das Programm verlassen?\r\n\r\n(Wenn Sie das Programm verlassen "
-                                             "werden Sie keine Benachrichtigungen über \r\n neue Email und Faxe erhalten.)");
+        const QString frage =
+            QStringLiteral("Wollen Sie das Programm verlassen?\r\n\r\n(Wenn Sie das Programm verlassen "
+                           "werden Sie keine Benachrichtigungen über \r\n neue Email und Faxe erhalten.)");
         if (runtime::MsgBox(frage, runtime::vbYesNo, QStringLiteral("Beenden")) == runtime::vbNo) {
             Cancel = 1;
             showMinimized();

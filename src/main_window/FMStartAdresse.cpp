@@ -3,12 +3,12 @@
 // from a warehouse), the contacts and the fax numbers.
 #include "main_window/FMStart.h"
 
+#include "lookups/TolvarSu.h"
+#include "lookups/frmLookup.h"
 #include "main_window/Briefbausteine.h"
 #include "main_window/Ereignisweiche.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/Telefonparameter.h"
-#include "lookups/TolvarSu.h"
-#include "lookups/frmLookup.h"
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
@@ -19,12 +19,12 @@
 #include "session/Sitzung.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 using globalVelmarisk::Protokoll;
 using globalVelmarisk::Werte;
@@ -46,10 +46,7 @@ QString Anzeige(const objectdb::DbObject &o, const QString &eigenschaft)
     return o.LogicalToODBC(eigenschaft, o.Get(eigenschaft));
 }
 
-QString Gespeichert(const objectdb::DbObject &o, const QString &eigenschaft)
-{
-    return o.Get(eigenschaft).toString();
-}
+QString Gespeichert(const objectdb::DbObject &o, const QString &eigenschaft) { return o.Get(eigenschaft).toString(); }
 
 // Hourglass for the lifetime of the object.
 struct Sanduhr {
@@ -109,7 +106,8 @@ void FMStart::Adressdaten()
     }
     const int art = Werte().Versandart;
     const QString kreis = Werte().AktKontoKreis;
-    for (QLineEdit *fax : {ui->txt_AdFaxnummer[0], ui->txt_AdFaxnummerFa, ui->txt_AdFaxnummerLa, ui->txt_AdFaxnummerK}) {
+    for (QLineEdit *fax :
+         {ui->txt_AdFaxnummer[0], ui->txt_AdFaxnummerFa, ui->txt_AdFaxnummerLa, ui->txt_AdFaxnummerK}) {
         fax->clear();
     }
     const auto &s = cacheapi::Sitzungsdaten();
@@ -124,9 +122,9 @@ void FMStart::Adressdaten()
         if (kreis == QLatin1String("L")) {
             LookupOptionen optionen;
             optionen.LNRParameter = 1;
-            const QString lagerId =
-                frmLookup::Lookup(s.CacheFactory, QStringLiteral("TL.LiefLager1"), QStringLiteral("LagerAdresse"),
-                                  QStringLiteral("Auswahl Lageradressen"), 25, true, true, 0, {s.Firma, konto}, optionen);
+            const QString lagerId = frmLookup::Lookup(
+                s.CacheFactory, QStringLiteral("TL.LiefLager1"), QStringLiteral("LagerAdresse"),
+                QStringLiteral("Auswahl Lageradressen"), 25, true, true, 0, {s.Firma, konto}, optionen);
             if (!lagerId.isEmpty()) {
                 lager = s.CacheFactory->OpenId(QStringLiteral("TL.LiefLager1"), lagerId);
                 ui->lbl_Sendenummer->setText(QStringLiteral("Fax-Lager"));
@@ -180,15 +178,15 @@ void FMStart::Adressdaten()
         }
 
         // Only a number of digits enters the server expression.
-        const bool nurZiffern =
-            std::all_of(konto.cbegin(), konto.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+        const bool nurZiffern = std::all_of(konto.cbegin(), konto.cend(),
+                                            [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
         if (nurZiffern) {
-            const QString ausdruck = QStringLiteral("$$ANF^WIQKURZA(\"") + kreis + QStringLiteral("\",") + konto
-                                     + QLatin1Char(')');
+            const QString ausdruck =
+                QStringLiteral("$$ANF^WIQKURZA(\"") + kreis + QStringLiteral("\",") + konto + QLatin1Char(')');
             const QString antwort = cacheapi::DBGet(ausdruck);
-            setzeText(ui->txt_AdAnrede[art],
-                      cacheapi::Umwandeln(cacheapi::Piece(antwort, QStringLiteral("`"), 3), QStringLiteral("TOLVAR"),
-                                          false));
+            setzeText(
+                ui->txt_AdAnrede[art],
+                cacheapi::Umwandeln(cacheapi::Piece(antwort, QStringLiteral("`"), 3), QStringLiteral("TOLVAR"), false));
         }
         cacheapi::ObjektSchliessen(lager);
         cacheapi::ObjektSchliessen(hauptadresse);

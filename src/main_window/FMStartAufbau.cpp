@@ -1,12 +1,12 @@
 // The controls of the main window with their design geometry (twips).
-#include "main_window/FMStartUi.h"
 #include "imagingwidgets/Bildliste.h"
 #include "imagingwidgets/Oeffnendialog.h"
+#include "main_window/FMStartUi.h"
 #include "main_window/Layout.h"
 #include "main_window/Register.h"
-#include "widgets/Steuerelement.h"
 #include "textcontrol/Leisten.h"
 #include "textcontrol/TextControl.h"
+#include "widgets/Steuerelement.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,17 +19,17 @@
 #include <QRadioButton>
 #include <QTimer>
 
+using runtime::TwipsRect;
 using widgets::Element;
 using widgets::Steuerelement;
-using runtime::TwipsRect;
 namespace Entwurf = FMStartLayout::Entwurf;
 
 namespace {
 
 // A text box with its label to the left, on one row of an address frame.
-template <class T>
-T *ZeileMitBeschriftung(QWidget *rahmen, const char *name, int index, const QString &beschriftung, int top, int left = 1200,
-         int width = 5535)
+template<class T>
+T *ZeileMitBeschriftung(QWidget *rahmen, const char *name, int index, const QString &beschriftung, int top,
+                        int left = 1200, int width = 5535)
 {
     auto *l = Steuerelement<QLabel>(rahmen, Element("lbl", 0) + QLatin1Char('_') + Element(name, index),
                                     TwipsRect{120, top + 30, 1020, 255}, beschriftung);
@@ -65,7 +65,8 @@ void FMStartUi::obereLeisteAufbauen()
     o_Art[0] = Steuerelement<QRadioButton>(fr_Art, Element("o_Art", 0), {120, 240, 735, 315}, QStringLiteral("Fax"));
     o_Art[1] = Steuerelement<QRadioButton>(fr_Art, Element("o_Art", 1), {960, 240, 855, 315}, QStringLiteral("Brief"));
     o_Art[1]->setToolTip(QStringLiteral("Brief Firmenpapier"));
-    o_Art[2] = Steuerelement<QRadioButton>(fr_Art, Element("o_Art", 2), {1920, 240, 1020, 315}, QStringLiteral("@ Mail"));
+    o_Art[2] =
+        Steuerelement<QRadioButton>(fr_Art, Element("o_Art", 2), {1920, 240, 1020, 315}, QStringLiteral("@ Mail"));
     o_Art[1]->setChecked(true);
 
     fr_KontoKreis = Steuerelement<QGroupBox>(f, QStringLiteral("fr_KontoKreis"), Entwurf::fr_KontoKreis,
@@ -80,8 +81,8 @@ void FMStartUi::obereLeisteAufbauen()
                                             QStringLiteral("?"));
 
     cmdSend = Steuerelement<QPushButton>(f, QStringLiteral("cmdSend"), Entwurf::cmdSend, QStringLiteral("Senden"));
-    cmbUser = Steuerelement<QPushButton>(f, QStringLiteral("cmbUser"), Entwurf::cmbUser,
-                                         QStringLiteral("Benutzerwechseln"));
+    cmbUser =
+        Steuerelement<QPushButton>(f, QStringLiteral("cmbUser"), Entwurf::cmbUser, QStringLiteral("Benutzerwechseln"));
     cmbDruckvorschau = Steuerelement<QPushButton>(f, QStringLiteral("cmbDruckvorschau"), Entwurf::cmbDruckvorschau,
                                                   QStringLiteral("Druckvorschau"));
     cmdBausteine = Steuerelement<QPushButton>(f, QStringLiteral("cmdBausteine"), Entwurf::cmdBausteine,
@@ -141,12 +142,14 @@ void FMStartUi::adressrahmenAufbauen()
     // Letter: the postal address.
     QGroupBox *brief = fr_Adresse[1];
     txt_AdName[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdName", 1, QStringLiteral("Name"), 240);
-    txt_AdKurzAnrede[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdKurzAnrede", 1, QStringLiteral("Kurzanrede"), 585);
+    txt_AdKurzAnrede[1] =
+        ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdKurzAnrede", 1, QStringLiteral("Kurzanrede"), 585);
     txt_AdAnrede[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdAnrede", 1, QStringLiteral("Anrede"), 930);
     cmb_AdzuHanden[1] = ZeileMitBeschriftung<QComboBox>(brief, "cmb_AdzuHanden", 1, QStringLiteral("z.Hd."), 1275);
     cmb_AdzuHanden[1]->setEditable(true);
     txt_AdStrasse[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdStraße", 1, QStringLiteral("Straße"), 1620);
-    txt_AdPLZ[1] = ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdPLZ", 1, QStringLiteral("PLZ + Ort"), 1965, 1200, 1095);
+    txt_AdPLZ[1] =
+        ZeileMitBeschriftung<QLineEdit>(brief, "txt_AdPLZ", 1, QStringLiteral("PLZ + Ort"), 1965, 1200, 1095);
     txt_AdOrt[1] = Steuerelement<QLineEdit>(brief, Element("txt_AdOrt", 1), {2400, 1965, 4335, 315});
 
     // Mail: address and salutation.
@@ -157,10 +160,11 @@ void FMStartUi::adressrahmenAufbauen()
     fr_Adresse[0]->hide();
     fr_Adresse[2]->hide();
 
-    b_Einfuegen[2] = Steuerelement<QPushButton>(f, Element("b_Einfügen", 2), Entwurf::b_Einfuegen2, QStringLiteral("»"));
+    b_Einfuegen[2] =
+        Steuerelement<QPushButton>(f, Element("b_Einfügen", 2), Entwurf::b_Einfuegen2, QStringLiteral("»"));
     b_Einfuegen[2]->setToolTip(QStringLiteral("Anrede einfügen"));
-    b_Einfuegen[3] = Steuerelement<QPushButton>(f, Element("b_Einfügen", 3), {15360, 240, 735, 375},
-                                                QStringLiteral("Sign"));
+    b_Einfuegen[3] =
+        Steuerelement<QPushButton>(f, Element("b_Einfügen", 3), {15360, 240, 735, 375}, QStringLiteral("Sign"));
 }
 
 void FMStartUi::panelAufbauen()
@@ -193,8 +197,9 @@ void FMStartUi::panelAufbauen()
         beschriftungDazu(rahmen, QStringLiteral("Personal"), {3960, 630, 735, 255}, txtPersonal[i]);
         fr_Bausteinauswahl[i] = Steuerelement<QGroupBox>(rahmen, Element("fr_Bausteinauswahl", i),
                                                          {3960, 960, 2895, 675}, QStringLiteral(" Bausteinauswahl "));
-        O_BausteinAuswahl[2 * i] = Steuerelement<QRadioButton>(
-            fr_Bausteinauswahl[i], Element("O_BausteinAuswahl", 2 * i), {105, 300, 1200, 285}, QStringLiteral("Allgemein"));
+        O_BausteinAuswahl[2 * i] =
+            Steuerelement<QRadioButton>(fr_Bausteinauswahl[i], Element("O_BausteinAuswahl", 2 * i),
+                                        {105, 300, 1200, 285}, QStringLiteral("Allgemein"));
         O_BausteinAuswahl[2 * i + 1] =
             Steuerelement<QRadioButton>(fr_Bausteinauswahl[i], Element("O_BausteinAuswahl", 2 * i + 1),
                                         {1320, 300, 1500, 285}, QStringLiteral("Eigene (PERS)"));
@@ -225,15 +230,18 @@ void FMStartUi::panelAufbauen()
 
 void FMStartUi::editorrahmenAufbauen()
 {
-    fr_Edit = Steuerelement<QGroupBox>(Flaeche, QStringLiteral("fr_Edit"), Entwurf::fr_Edit, QStringLiteral(" Editor "));
-    TXButtonBar1 = Steuerelement<textcontrol::ButtonBar>(fr_Edit, QStringLiteral("TXButtonBar1"), Entwurf::TXButtonBar1);
+    fr_Edit =
+        Steuerelement<QGroupBox>(Flaeche, QStringLiteral("fr_Edit"), Entwurf::fr_Edit, QStringLiteral(" Editor "));
+    TXButtonBar1 =
+        Steuerelement<textcontrol::ButtonBar>(fr_Edit, QStringLiteral("TXButtonBar1"), Entwurf::TXButtonBar1);
     TXRuler1 = Steuerelement<textcontrol::Ruler>(fr_Edit, QStringLiteral("TXRuler1"), Entwurf::TXRuler1);
     ImgLstFileName = Steuerelement<QLabel>(fr_Edit, QStringLiteral("ImgLstFileName"), Entwurf::ImgLstFileName);
     LEADImgList1 = Steuerelement<imaging::Bildliste>(fr_Edit, QStringLiteral("LEADImgList1"), Entwurf::LEADImgList1);
     LEADDlg1 = new imaging::Oeffnendialog(fr_Edit);
     LEADDlg1->setObjectName(QStringLiteral("LEADDlg1"));
     RTXT = Steuerelement<textcontrol::TextControl>(fr_Edit, QStringLiteral("RTXT"), Entwurf::RTXT);
-    TXStatusBar1 = Steuerelement<textcontrol::StatusBar>(fr_Edit, QStringLiteral("TXStatusBar1"), Entwurf::TXStatusBar1);
+    TXStatusBar1 =
+        Steuerelement<textcontrol::StatusBar>(fr_Edit, QStringLiteral("TXStatusBar1"), Entwurf::TXStatusBar1);
     TXTEdit = {nullptr, RTXT->neueBox(Entwurf::TXTEdit1)};
     TXTEdit[1]->setObjectName(Element("TXTEdit", 1));
     ImgLstFileName->hide();

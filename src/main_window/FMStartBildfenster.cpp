@@ -6,9 +6,9 @@
 #include "main_window/FMStartUi.h"
 #include "main_window/Layout.h"
 #include "main_window/TXEinstellen.h"
-#include "widgets/Steuerelement.h"
 #include "session/Programmwerte.h"
 #include "textcontrol/TextControl.h"
+#include "widgets/Steuerelement.h"
 
 #include <QAction>
 #include <QRadioButton>

@@ -26,8 +26,7 @@ namespace {
 // logged and the default used.
 int Abstand(const QString &schluessel, const QString &vorgabe)
 {
-    const QString wert =
-        cacheapi::LeseParameter(QStringLiteral("FTL"), schluessel, false, vorgabe).toString();
+    const QString wert = cacheapi::LeseParameter(QStringLiteral("FTL"), schluessel, false, vorgabe).toString();
     if (const auto twips = Briefbausteine::AbstandTwips(wert)) {
         return *twips;
     }
@@ -43,7 +42,8 @@ void FMStart::BriefkopfEinfuegen()
     if (rtxt->HeaderFooter() != textcontrol::TextControl::KopfFussAn) {
         return;
     }
-    rtxt->setHeaderFooterDistance(textcontrol::TextControl::TeilKopf, Abstand(QStringLiteral("H_Top"), QStringLiteral("5")));
+    rtxt->setHeaderFooterDistance(textcontrol::TextControl::TeilKopf,
+                                  Abstand(QStringLiteral("H_Top"), QStringLiteral("5")));
     rtxt->setHeaderFooterDistance(textcontrol::TextControl::TeilFuss,
                                   Abstand(QStringLiteral("F_Bottom"), QStringLiteral("2,2")));
     if (Werte().Versandart != 1) {

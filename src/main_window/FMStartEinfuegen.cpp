@@ -3,10 +3,10 @@
 // Each is pasted at the caret directly; the user's clipboard stays as it was.
 #include "main_window/FMStart.h"
 
+#include "forms/MessageBox.h"
 #include "main_window/Briefbausteine.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/Telefonparameter.h"
-#include "forms/MessageBox.h"
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
@@ -32,7 +32,7 @@ void Einfuegen(textcontrol::TextControl &rtxt, const QVariant &rtf)
 {
     rtxt.SetFocus();
     rtxt.RtfEinfuegen(rtf.typeId() == QMetaType::QByteArray ? rtf.toByteArray()
-                                                              : textcontrol::rtfBytes(rtf.toString()));
+                                                            : textcontrol::rtfBytes(rtf.toString()));
 }
 
 } // namespace
@@ -66,8 +66,8 @@ void FMStart::b_Einfuegen_Click(int Index)
         try {
             cacheapi::DBBeginn(false);
             const auto oeffnen = [&](const QVariant &id) {
-                baustein = cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Bausteine"),
-                                                                          id.toString());
+                baustein =
+                    cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Bausteine"), id.toString());
             };
             if (!vorlage) {
                 // A label typed into the box that is no entry of its list

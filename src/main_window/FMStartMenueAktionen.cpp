@@ -12,20 +12,20 @@
 #include "session_forms/frmProgrammverlauf.h"
 
 #include <QAction>
-#include <QScreen>
-#include <QTreeWidget>
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
+#include <QTreeWidget>
 
 using globalVelmarisk::Protokoll;
 
 namespace {
 
 // A window of another part, shown without blocking, owned by the main window.
-template <class T>
+template<class T>
 T *NichtblockierendZeigen(FMStart *owner)
 {
     auto *w = new T(owner);
@@ -127,10 +127,15 @@ void FMStart::MenueTexteSetzen()
 {
     ui->Beenden->setText(QStringLiteral("Beenden\tALT+F4"));
     namespace M = FMStartMenue;
-    const QList<QPair<int, const char *>> tasten{
-        {M::Rueckgaengig, "Strg+Z"},      {M::Ausschneiden, "Strg+X"},      {M::Kopieren, "Strg+C"},
-        {M::Einfuegen, "Strg+V"},         {M::Suchen, "Strg+F"},            {M::SignaturEinfuegen, "Strg+U"},
-        {M::VorlageEinfuegen, "Strg+E"}, {M::HintergrundDrehen, "Strg+R"}, {M::KommentarEinfuegen, "Strg+K"}};
+    const QList<QPair<int, const char *>> tasten{{M::Rueckgaengig, "Strg+Z"},
+                                                 {M::Ausschneiden, "Strg+X"},
+                                                 {M::Kopieren, "Strg+C"},
+                                                 {M::Einfuegen, "Strg+V"},
+                                                 {M::Suchen, "Strg+F"},
+                                                 {M::SignaturEinfuegen, "Strg+U"},
+                                                 {M::VorlageEinfuegen, "Strg+E"},
+                                                 {M::HintergrundDrehen, "Strg+R"},
+                                                 {M::KommentarEinfuegen, "Strg+K"}};
     for (const auto &[i, taste] : tasten) {
         ui->M_Rechts[i]->setText(ui->M_Edit[i]->text() + QLatin1Char('\t') + QLatin1String(taste));
     }

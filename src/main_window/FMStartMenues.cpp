@@ -1,12 +1,12 @@
 // The menu structure of the main window: captions as stored, shortcuts,
 // initial states, and the two context menus that are not in the bar.
-#include "main_window/FMStartUi.h"
 #include "main_window/FMStartMenue.h"
+#include "main_window/FMStartUi.h"
 #include "widgets/Steuerelement.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 
 using widgets::Element;
@@ -53,7 +53,8 @@ const EditEintrag *EditEintraege()
         {"-", "-", {}},
         {"S&uchen", "Suchen", QKeySequence(Qt::CTRL | Qt::Key_F)},
         {"-", "-", {}},
-        {"&Signatur Einfügen \"Unterschrift\"", "Signatur Einfügen \"Unterschrift\"", QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {"&Signatur Einfügen \"Unterschrift\"", "Signatur Einfügen \"Unterschrift\"",
+         QKeySequence(Qt::CTRL | Qt::Key_U)},
         {"-", "-", {}},
         {"&Scan bearbeiten", "Scan bearbeiten", {}},
         {"&Eingangsfax bearbeiten", "Eingagnsfax bearbeiten", {}},
@@ -96,12 +97,18 @@ void FMStartUi::menuesAufbauen()
     bar->setObjectName(QStringLiteral("Menue"));
 
     Datei = HauptmenueAnlegen(bar, QStringLiteral("Datei"), QStringLiteral("&Datei"));
-    mDefBausteine = EintragAnlegen(Datei, QStringLiteral("mDefBausteine"), QStringLiteral("Definition &Bausteine"), Qt::Key_F3);
-    mDefVorlagen = EintragAnlegen(Datei, QStringLiteral("mDefVorlagen"), QStringLiteral("Definition &Vorlagen"), Qt::Key_F4);
+    mDefBausteine =
+        EintragAnlegen(Datei, QStringLiteral("mDefBausteine"), QStringLiteral("Definition &Bausteine"), Qt::Key_F3);
+    mDefVorlagen =
+        EintragAnlegen(Datei, QStringLiteral("mDefVorlagen"), QStringLiteral("Definition &Vorlagen"), Qt::Key_F4);
     EintragAnlegen(Datei, QStringLiteral("nil3"), QStringLiteral("-"));
-    M_File[FMStartMenue::DruckOhneArchiv] = EintragAnlegen(Datei, Element("M_File", FMStartMenue::DruckOhneArchiv), QStringLiteral("&Druck ohne Archiv"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    M_File[FMStartMenue::Druckvorschau] = EintragAnlegen(Datei, Element("M_File", FMStartMenue::Druckvorschau), QStringLiteral("&Druckvorschau"));
-    M_File[FMStartMenue::Seiteneinrichtung] = EintragAnlegen(Datei, Element("M_File", FMStartMenue::Seiteneinrichtung), QStringLiteral("&Seiteneinrichtung"));
+    M_File[FMStartMenue::DruckOhneArchiv] =
+        EintragAnlegen(Datei, Element("M_File", FMStartMenue::DruckOhneArchiv), QStringLiteral("&Druck ohne Archiv"),
+                       QKeySequence(Qt::CTRL | Qt::Key_P));
+    M_File[FMStartMenue::Druckvorschau] =
+        EintragAnlegen(Datei, Element("M_File", FMStartMenue::Druckvorschau), QStringLiteral("&Druckvorschau"));
+    M_File[FMStartMenue::Seiteneinrichtung] =
+        EintragAnlegen(Datei, Element("M_File", FMStartMenue::Seiteneinrichtung), QStringLiteral("&Seiteneinrichtung"));
     EintragAnlegen(Datei, QStringLiteral("nil1"), QStringLiteral("-"));
     mLogin = EintragAnlegen(Datei, QStringLiteral("mLogin"), QStringLiteral("&Login"));
     EintragAnlegen(Datei, QStringLiteral("nil"), QStringLiteral("-"));
@@ -109,7 +116,8 @@ void FMStartUi::menuesAufbauen()
 
     H_Edit = HauptmenueAnlegen(bar, Element("H_Edit", 8), QStringLiteral("&Editieren"));
     for (int i = 0; i < FMStartMenue::EditAnzahl; ++i) {
-        M_Edit[i] = EintragAnlegen(H_Edit, Element("M_Edit", i), QString::fromUtf8(EditEintraege()[i].haupt), EditEintraege()[i].taste);
+        M_Edit[i] = EintragAnlegen(H_Edit, Element("M_Edit", i), QString::fromUtf8(EditEintraege()[i].haupt),
+                                   EditEintraege()[i].taste);
     }
     EditEintraegeVorbelegen(M_Edit);
 
@@ -135,12 +143,13 @@ void FMStartUi::menuesAufbauen()
     mAnwesenheit->setObjectName(QStringLiteral("mAnwesenheit"));
     mAnwesenheit->menuAction()->setObjectName(QStringLiteral("mAnwesenheit"));
     EintragAnlegen(mAnwesenheit, Element("mUser", 0), QStringLiteral("Anwesend sind .."));
-    mStatusMail = EintragAnlegen(H_MailServer, QStringLiteral("mStatusMail"), QStringLiteral("auf neue Mails abfragen"));
+    mStatusMail =
+        EintragAnlegen(H_MailServer, QStringLiteral("mStatusMail"), QStringLiteral("auf neue Mails abfragen"));
 
     Hilfe = HauptmenueAnlegen(bar, QStringLiteral("Hilfe"), QStringLiteral("&Hilfe"));
     HilfeUeber = EintragAnlegen(Hilfe, QStringLiteral("HilfeUeber"), QStringLiteral("Hilfe &über ..."), Qt::Key_F1);
     mProgrammverlauf = EintragAnlegen(Hilfe, QStringLiteral("mProgrammverlauf"), QStringLiteral("Programmverlauf"),
-                               QKeySequence(Qt::CTRL | Qt::Key_F1));
+                                      QKeySequence(Qt::CTRL | Qt::Key_F1));
 
     // Context menus: not in the bar.
     Rechtsklick = new QMenu(QStringLiteral("Rechts RTXT"), m_fenster);

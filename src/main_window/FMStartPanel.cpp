@@ -64,8 +64,10 @@ void FMStart::PanelListenAnlegen()
     m_stellenBez = new AbfrageListe(abfrage("FTL.Bausteine", "Baustein", 4, 1), this);
     m_vorlagen = new AbfrageListe(abfrage("FTL.Vorlage", "Vorlagen", 2, 1), this);
     m_vorlagenBausteine = new VorlagenBausteine(this);
-    const std::pair<QComboBox *, AbfrageListe *> kombis[] = {
-        {ui->txtArt, m_arten}, {ui->txtStelle, m_stellen}, {ui->txtStelleBez, m_stellenBez}, {ui->txtVorlage, m_vorlagen}};
+    const std::pair<QComboBox *, AbfrageListe *> kombis[] = {{ui->txtArt, m_arten},
+                                                             {ui->txtStelle, m_stellen},
+                                                             {ui->txtStelleBez, m_stellenBez},
+                                                             {ui->txtVorlage, m_vorlagen}};
     for (const auto &[kombi, liste] : kombis) {
         const QSignalBlocker still(kombi);
         kombi->setModel(liste);
@@ -93,14 +95,16 @@ void FMStart::txtStelle_LostFocus()
 {
     const auto &s = cacheapi::Sitzungsdaten();
     const QString stelle = ui->txtStelle->currentText();
-    KombiNeuLaden(ui->txtStelleBez, *m_stellenBez, kBausteine,
-                  {s.Firma, globalVelmarisk::Werte().PersonalFilter, QString(), ui->txtArt->currentText(), stelle, stelle});
+    KombiNeuLaden(
+        ui->txtStelleBez, *m_stellenBez, kBausteine,
+        {s.Firma, globalVelmarisk::Werte().PersonalFilter, QString(), ui->txtArt->currentText(), stelle, stelle});
 }
 
 void FMStart::txtVorlageErmitteln()
 {
     const auto &s = cacheapi::Sitzungsdaten();
-    KombiNeuLaden(ui->txtVorlage, *m_vorlagen, kVorlagen, {s.Firma, globalVelmarisk::Werte().PersonalFilter, QString()});
+    KombiNeuLaden(ui->txtVorlage, *m_vorlagen, kVorlagen,
+                  {s.Firma, globalVelmarisk::Werte().PersonalFilter, QString()});
 }
 
 void FMStart::txtVorlage_Click()

@@ -10,8 +10,6 @@
 #include "main_window/FileOpenQuelle.h"
 #include "main_window/Splash.h"
 #include "main_window/TXEinstellen.h"
-#include "textcontrol/Leisten.h"
-#include "textcontrol/TextControl.h"
 #include "runtime/Deutsch.h"
 #include "runtime/Pfade.h"
 #include "session/Anmeldung.h"
@@ -27,13 +25,15 @@
 #include "session_forms/Anmeldeformulare.h"
 #include "session_forms/FMPass.h"
 #include "settings/Einstellungen.h"
+#include "textcontrol/Leisten.h"
+#include "textcontrol/TextControl.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -112,13 +112,14 @@ bool FMStart::Form_Load()
     WarteStatusZeigen(m_splash, QStringLiteral("Einstellungen"));
     Protokoll(QStringLiteral("fmstart.formload"), QStringLiteral("Einstellungen"), QStringLiteral("default"));
     const int art = GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
-                                                   QStringLiteral("Art"), QStringLiteral("0")),
-                              0, 0, 2);
+                                                            QStringLiteral("Art"), QStringLiteral("0")),
+                                       0, 0, 2);
     ui->o_Art[art]->setChecked(true);
     o_Art_Click(art);
-    const int kreis = GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
-                                                     QStringLiteral("KontoKreis"), QStringLiteral("0")),
-                                0, 0, 1);
+    const int kreis =
+        GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("Environment"),
+                                                QStringLiteral("KontoKreis"), QStringLiteral("0")),
+                           0, 0, 1);
     ui->o_KontoKreis[kreis]->setChecked(true);
     o_KontoKreis_Click(kreis);
     runtime::setzeLeft(ui->fr_Adresse[1], 120);
@@ -160,7 +161,8 @@ void FMStart::Startparameter()
 {
     Protokoll(QStringLiteral("Startparameter"), QStringLiteral("Parameter"), QStringLiteral("Laden"));
     auto &werte = globalVelmarisk::Werte();
-    globalVelmarisk::ParFaxServer = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("FaxServer"), kKommunikationsServer));
+    globalVelmarisk::ParFaxServer =
+        AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("FaxServer"), kKommunikationsServer));
     werte.ParMailServer = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("MailServer"), kKommunikationsServer));
     bool ok = false;
     werte.ParMailSPort = AnwendungsParameter(QStringLiteral("MailSPort"), QStringLiteral("25")).trimmed().toLong(&ok);
@@ -170,8 +172,10 @@ void FMStart::Startparameter()
     werte.ParDomain = AnwendungsParameter(QStringLiteral("Domain"), kMailDomain);
     werte.ParDirPsFile = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirPsFile"), QString(), true));
     werte.ParDirPdfFile = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirPdfFile"), QString(), true));
-    werte.ParDirDeckbl = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirDeckbl"), QStringLiteral("i:\\gui\\install"), true));
-    werte.ParDirScan = AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirScan"), QStringLiteral("i:\\scan\\"), true));
+    werte.ParDirDeckbl =
+        AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirDeckbl"), QStringLiteral("i:\\gui\\install"), true));
+    werte.ParDirScan =
+        AtDurchUnterstrich(AnwendungsParameter(QStringLiteral("DirScan"), QStringLiteral("i:\\scan\\"), true));
 
     // Page size of the main and the off-screen editor, height first.
     m_seitenHoehe = ZentimeterInTwips(QStringLiteral("Page_H"), QStringLiteral("29,7"));
@@ -197,9 +201,10 @@ void FMStart::Startparameter()
                      AnwendungsParameter(QStringLiteral("MAILE_JN"), QStringLiteral("N")));
 
     werte.FokusAufTextbox = false;
-    ui->Timer1->setInterval(GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
-                                                       QStringLiteral("Timer1"), QStringLiteral("60000")),
-                                  60000, 1, 65535));
+    ui->Timer1->setInterval(
+        GanzeZahlImBereich(settings::GetSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
+                                                QStringLiteral("Timer1"), QStringLiteral("60000")),
+                           60000, 1, 65535));
     txtArtErmitteln();
 }
 
@@ -251,7 +256,8 @@ void FMStart::mLogin_Click()
 void FMStart::M_FaxServer_Click(int Index)
 {
     if (!globalVelmarisk::FaxSitzung && Index != FMStartMenue::FaxErneutAnmelden) {
-        Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Faxe"), QStringLiteral("Nicht angemeldet"));
+        Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Faxe"),
+                  QStringLiteral("Nicht angemeldet"));
         return;
     }
     switch (Index) {

@@ -96,7 +96,7 @@ struct FMStartUi {
     imaging::Oeffnendialog *LEADDlg1 = nullptr;
     // Floating boxes over RTXT, numbered from 1 without gaps; element 0 unused.
     QList<textcontrol::TextControl *> TXTEdit;
-    textcontrol::TextControl *DummyTxt = nullptr; // off-screen background
+    textcontrol::TextControl *DummyTxt = nullptr;  // off-screen background
     QList<textcontrol::TextControl *> DummyBoxTxt; // its boxes, numbered like TXTEdit
 
     QTimer *Timer1 = nullptr;

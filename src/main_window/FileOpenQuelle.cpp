@@ -20,8 +20,7 @@ void LinkFehlerProtokollieren(int nummer)
 
 FileOpenQuelle::FileOpenQuelle(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 FileOpenQuelle::~FileOpenQuelle() = default;
 
@@ -76,7 +75,8 @@ bool FileOpenQuelle::lauschen()
             return true;
         }
     }
-    LinkFehlerProtokollieren(belegt ? static_cast<int>(QAbstractSocket::AddressInUseError) : static_cast<int>(m_server->serverError()));
+    LinkFehlerProtokollieren(belegt ? static_cast<int>(QAbstractSocket::AddressInUseError)
+                                    : static_cast<int>(m_server->serverError()));
     return false;
 }
 

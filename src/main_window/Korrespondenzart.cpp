@@ -34,4 +34,3 @@ QString KontoKreisKennung(int index)
 }
 
 } // namespace Korrespondenzart
-

@@ -22,4 +22,3 @@ ArtTexte Texte(int art);
 QString KontoKreisKennung(int index);
 
 } // namespace Korrespondenzart
-

@@ -2,10 +2,7 @@
 
 namespace FMStartLayout {
 
-int BetreffTop(const TwipsRect &fld, bool gedrueckt)
-{
-    return gedrueckt ? fld.Top : fld.Top + fld.Height;
-}
+int BetreffTop(const TwipsRect &fld, bool gedrueckt) { return gedrueckt ? fld.Top : fld.Top + fld.Height; }
 
 int BausteinRahmenTop(const TwipsRect &fld) { return fld.Top + 360; }
 

@@ -40,8 +40,8 @@ inline constexpr TwipsRect Fenster{0, 0, 16335, 9000};
 } // namespace Entwurf
 
 struct Eingaben {
-    int scaleWidth = 0;  // inner width of the window
-    int scaleHeight = 0; // inner height of the window
+    int scaleWidth = 0;              // inner width of the window
+    int scaleHeight = 0;             // inner height of the window
     bool bausteineGedrueckt = false; // toggle "Adresse/Baust." pressed: middle band hidden
     bool seitenlisteSichtbar = false;
     TwipsRect fld_Baustein = Entwurf::fld_Baustein;

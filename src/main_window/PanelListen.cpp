@@ -25,8 +25,7 @@ constexpr int kUeberlauf = 6;
 AbfrageListe::AbfrageListe(Abfrage abfrage, QObject *parent)
     : QStandardItemModel(parent)
     , m_abfrage(std::move(abfrage))
-{
-}
+{}
 
 void AbfrageListe::Laden(const QVariantList &parameter)
 {
@@ -50,7 +49,8 @@ void VorlagenBausteine::Laden(qint32 vorlageId)
     objectdb::DbObjectPtr vorlage;
     try {
         cacheapi::DBBeginn(false);
-        vorlage = cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Vorlage"), QString::number(vorlageId));
+        vorlage =
+            cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Vorlage"), QString::number(vorlageId));
         clear();
         QString schluessel;
         for (;;) {

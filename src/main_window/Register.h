@@ -14,8 +14,8 @@ public:
     // Tabs given as "Vorlagen;Bausteine".
     Register(const QString &tabs, QWidget *parent = nullptr);
 
-    int Tab() const;          // current tab, from 1
-    void setzeTab(int tab);   // selects without raising Click
+    int Tab() const;        // current tab, from 1
+    void setzeTab(int tab); // selects without raising Click
     int Anzahl() const;
     QString TabText(int tab) const;
     QTabBar *Leiste() const { return m_leiste; }

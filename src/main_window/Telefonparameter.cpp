@@ -13,6 +13,7 @@ QString TapiParameter(const QString &schluessel)
     } else if (schluessel == QLatin1String("FaxGW")) {
         eigene = QStringLiteral("88");
     }
-    const QString vorgabe = settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("TAPI"), schluessel, eigene);
+    const QString vorgabe =
+        settings::GetSetting(QStringLiteral("Velmarisk"), QStringLiteral("TAPI"), schluessel, eigene);
     return cacheapi::LeseParameter(QStringLiteral("TAPI"), schluessel, false, vorgabe).toString();
 }

@@ -115,7 +115,8 @@ bool Anmelden()
     try {
         DBBeginn(false);
         schritt = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
-        auto edv = s.CacheFactory->OpenId(QStringLiteral("TL.ParPersEdv"), s.Firma + QStringLiteral("||") + s.Personalcode);
+        auto edv =
+            s.CacheFactory->OpenId(QStringLiteral("TL.ParPersEdv"), s.Firma + QStringLiteral("||") + s.Personalcode);
         // The stored password is a hash: the typed one is checked against it
         // and not kept afterwards (a reconnect needs only the connect string).
         const bool passt = edv->PasswortPruefen(s.Passwort);
@@ -133,13 +134,15 @@ bool Anmelden()
             s.Durchwahl = edv->Get(QStringLiteral("DW")).toString();
 
             schritt = QStringLiteral("Abteilungsermittlung");
-            auto abt = s.CacheFactory->OpenId(QStringLiteral("TL.ParPersAbt"), s.Firma + QStringLiteral("||") + abteilung);
+            auto abt =
+                s.CacheFactory->OpenId(QStringLiteral("TL.ParPersAbt"), s.Firma + QStringLiteral("||") + abteilung);
             s.AbteilungBez = abt->LogicalToODBC(QStringLiteral("abtbez"), abt->Get(QStringLiteral("abtbez")));
             ObjektSchliessen(abt);
 
             schritt = QStringLiteral("PersBasis Nummern");
-            auto basis = s.CacheFactory->OpenId(QStringLiteral("TL.PersBasis"),
-                                                s.Firma + QStringLiteral("||") + edv->Get(QStringLiteral("PNR")).toString());
+            auto basis =
+                s.CacheFactory->OpenId(QStringLiteral("TL.PersBasis"),
+                                       s.Firma + QStringLiteral("||") + edv->Get(QStringLiteral("PNR")).toString());
             s.FaxDurchwahl = basis->Get(QStringLiteral("Fax")).toString();
             s.EMailName = basis->LogicalToODBC(QStringLiteral("email"), basis->Get(QStringLiteral("email")));
             ObjektSchliessen(basis);
@@ -199,8 +202,8 @@ QString Hauptfenstertitel()
 {
     const auto &s = Sitzungsdaten();
     return QStringLiteral("TOLVAR Velmarisk") + QString(14, QLatin1Char(' ')) + QStringLiteral("Firma: ") + s.Firma
-           + QString(5, QLatin1Char(' ')) + QStringLiteral("Filiale: ") + s.Filiale + QString(5, QLatin1Char(' '))
-           + QStringLiteral("Benutzer: ") + s.PersonalName;
+        + QString(5, QLatin1Char(' ')) + QStringLiteral("Filiale: ") + s.Filiale + QString(5, QLatin1Char(' '))
+        + QStringLiteral("Benutzer: ") + s.PersonalName;
 }
 
 bool Benutzerwechsel()

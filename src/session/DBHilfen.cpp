@@ -44,8 +44,9 @@ void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang
 {
     // Once the program ends, its accesses fail without a box.
     if (!ProgrammEndet()) {
-        rueckfrage().Melden(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\r\n\r\nFehler: ") + QString::number(nummer)
-                                + QStringLiteral("\r\n") + beschreibung + QStringLiteral("\r\n\r\n"),
+        rueckfrage().Melden(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\r\n\r\nFehler: ")
+                                + QString::number(nummer) + QStringLiteral("\r\n") + beschreibung
+                                + QStringLiteral("\r\n\r\n"),
                             Symbol::Ausrufezeichen, QStringLiteral("Caché Zugriffsfehler"));
     }
     DBEnde(true);
@@ -104,7 +105,8 @@ int DBCallDZerlegen(const QString &antwort, QChar trenner, QStringList &feld)
     return n;
 }
 
-QVariant LeseParameter(const QString &gruppe, const QString &schluessel, bool beschreibung, const QVariant &vorgabe, bool roh)
+QVariant LeseParameter(const QString &gruppe, const QString &schluessel, bool beschreibung, const QVariant &vorgabe,
+                       bool roh)
 {
     try {
         DBBeginn(false);
@@ -113,7 +115,8 @@ QVariant LeseParameter(const QString &gruppe, const QString &schluessel, bool be
                                                                + QStringLiteral("||") + schluessel);
         QVariant ergebnis;
         if (beschreibung) {
-            ergebnis = objekt->LogicalToODBC(QStringLiteral("Beschreibung"), objekt->Get(QStringLiteral("Beschreibung")));
+            ergebnis =
+                objekt->LogicalToODBC(QStringLiteral("Beschreibung"), objekt->Get(QStringLiteral("Beschreibung")));
         } else if (roh) {
             ergebnis = objekt->Get(QStringLiteral("Parameter"));
         } else {

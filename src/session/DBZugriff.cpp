@@ -66,8 +66,7 @@ void sende(objectdb::DbClassObject &fenster, const QString &befehl)
 
 ProgrammEnde::ProgrammEnde()
     : objectdb::DbError(objectdb::Fehlernummer::KeineVerbindung, QStringLiteral("Das Programm wird beendet"))
-{
-}
+{}
 
 QTimer *Leerlauf()
 {
@@ -90,8 +89,8 @@ void setzeLeerlaufIntervallFuerTests(int millisekunden)
 QString SitzungsBefehl()
 {
     const auto &s = Sitzungsdaten();
-    return QStringLiteral("S FIRMA=") + serverWert(s.Firma, false) + QStringLiteral(",FIL=") + serverWert(s.Filiale, false)
-           + QStringLiteral(",PERSONAL=") + serverWert(s.Personalcode, true);
+    return QStringLiteral("S FIRMA=") + serverWert(s.Firma, false) + QStringLiteral(",FIL=")
+        + serverWert(s.Filiale, false) + QStringLiteral(",PERSONAL=") + serverWert(s.Personalcode, true);
 }
 
 void DBBeginn(bool sanduhr)
@@ -141,11 +140,12 @@ void Verbinden()
         if (erfolg || k == kVersuche) {
             break;
         }
-        rueckfrage().Melden(QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
-                                           "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\r\n"
-                                           "Noch %1 Verbindungsversuche bis zum Abbruch.")
-                                .arg(kVersuche - k),
-                            Symbol::Keines, kTitel);
+        rueckfrage().Melden(
+            QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\r\n"
+                           "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\r\n"
+                           "Noch %1 Verbindungsversuche bis zum Abbruch.")
+                .arg(kVersuche - k),
+            Symbol::Keines, kTitel);
         rueckfrage().ServerdialogZeigen();
         if (zustand().endet) {
             throw ProgrammEnde();
@@ -155,7 +155,8 @@ void Verbinden()
         Warten(100);
     }
     if (!erfolg) {
-        rueckfrage().Melden(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"), Symbol::Ausrufezeichen, kTitel);
+        rueckfrage().Melden(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch"),
+                            Symbol::Ausrufezeichen, kTitel);
         rueckfrage().DialogeVerbergen(false);
         s.BenutzerKennung.clear();
         Trennen();

@@ -71,7 +71,8 @@ void AnmeldenAmFaxserver()
         Protokoll(Teil, QStringLiteral("FaxAnmeldefehler"), ausgang.beschreibung);
         FaxSitzung.reset();
     }
-    Protokoll(Teil, QStringLiteral("Erfolgreich"), QString::number(ausgang.nummer) + QLatin1Char(' ') + ausgang.beschreibung);
+    Protokoll(Teil, QStringLiteral("Erfolgreich"),
+              QString::number(ausgang.nummer) + QLatin1Char(' ') + ausgang.beschreibung);
 }
 
 } // namespace globalVelmarisk

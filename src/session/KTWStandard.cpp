@@ -100,7 +100,8 @@ void AnwendungAufrufen(const QString &dateiPfad, const QString &endung, bool mit
     argumente << datei;
     const QString ausfuehrbar = argumente.takeFirst();
     if (!QProcess::startDetached(ausfuehrbar, argumente)) {
-        throw ObjektFehler(53, QStringLiteral("AnwendungAufrufen"), QStringLiteral("Datei nicht gefunden: ") + ausfuehrbar);
+        throw ObjektFehler(53, QStringLiteral("AnwendungAufrufen"),
+                           QStringLiteral("Datei nicht gefunden: ") + ausfuehrbar);
     }
 }
 

@@ -84,19 +84,39 @@ QString Umwandeln(const QString &text, const QString &modus, bool grossSchrift)
 {
     const QString t = grossSchrift ? gross(text) : text;
     if (modus == QLatin1String("RTF")) {
-        return ersetzeAlle(t, {{u"ä", u"\\'e4"}, {u"ö", u"\\'f6"}, {u"ü", u"\\'fc"}, {u"ß", u"\\'df"},
-                               {u"Ä", u"\\'C4"}, {u"Ö", u"\\'d6"}, {u"Ü", u"\\'dc"}});
+        return ersetzeAlle(t,
+                           {{u"ä", u"\\'e4"},
+                            {u"ö", u"\\'f6"},
+                            {u"ü", u"\\'fc"},
+                            {u"ß", u"\\'df"},
+                            {u"Ä", u"\\'C4"},
+                            {u"Ö", u"\\'d6"},
+                            {u"Ü", u"\\'dc"}});
     }
     if (modus == QLatin1String("TOLVARSUCHE")) {
         return ersetzeAlle(t, {{u"ß", u"SS"}, {u"Ä", u"AE"}, {u"Ö", u"OE"}, {u"Ü", u"UE"}});
     }
     if (modus == QLatin1String("TOLVAR")) {
-        return ersetzeAlle(t, {{u"{", u"ä"}, {u"|", u"ö"}, {u"}", u"ü"}, {u"~", u"ß"},
-                               {u"[", u"Ä"}, {u"\\", u"Ö"}, {u"]", u"Ü"}, {u"õ", u"§"}});
+        return ersetzeAlle(t,
+                           {{u"{", u"ä"},
+                            {u"|", u"ö"},
+                            {u"}", u"ü"},
+                            {u"~", u"ß"},
+                            {u"[", u"Ä"},
+                            {u"\\", u"Ö"},
+                            {u"]", u"Ü"},
+                            {u"õ", u"§"}});
     }
     if (modus == QLatin1String("GUITOLVAR")) {
-        return ersetzeAlle(t, {{u"ä", u"{"}, {u"ö", u"|"}, {u"ü", u"}"}, {u"ß", u"~"},
-                               {u"Ä", u"["}, {u"Ö", u"\\"}, {u"Ü", u"]"}, {u"§", u"õ"}});
+        return ersetzeAlle(t,
+                           {{u"ä", u"{"},
+                            {u"ö", u"|"},
+                            {u"ü", u"}"},
+                            {u"ß", u"~"},
+                            {u"Ä", u"["},
+                            {u"Ö", u"\\"},
+                            {u"Ü", u"]"},
+                            {u"§", u"õ"}});
     }
     return t;
 }
@@ -170,7 +190,8 @@ QString DatumZuZahl(const QVariant &datum)
     if (!d.isValid() || d == QDate(1899, 12, 31) || d.year() < 1900) {
         return QString();
     }
-    return QString::number(d.year() - 1900) + QStringLiteral("%1%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
+    return QString::number(d.year() - 1900)
+        + QStringLiteral("%1%2").arg(d.month(), 2, 10, QLatin1Char('0')).arg(d.day(), 2, 10, QLatin1Char('0'));
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariant>
 
-
 namespace cacheapi {
 
 // The n-th piece (from 1) of text at a one-character delimiter; an empty

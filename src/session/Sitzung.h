@@ -12,17 +12,17 @@ namespace cacheapi {
 struct SitzungsdatenTyp {
     QString Firma = QStringLiteral("1");
     QString Filiale = QStringLiteral("0");
-    QString BenutzerKennung;   // "<Personalcode>|<PersonalName>"; "" while nobody is logged on
+    QString BenutzerKennung; // "<Personalcode>|<PersonalName>"; "" while nobody is logged on
     QString PersonalName;
     QString AbteilungBez;
     QString Durchwahl;
     QString FaxDurchwahl;
     QString EMailName;
     QString Personalcode;
-    QString Passwort;          // clear text, only from reading the log-in data until its check; never logged or shown
+    QString Passwort; // clear text, only from reading the log-in data until its check; never logged or shown
     QString ServerAdresse;
     QString ServerPort;
-    QString ServerNamespace;   // shown and stored; the connection always uses TOLVAR
+    QString ServerNamespace; // shown and stored; the connection always uses TOLVAR
     bool AnmeldeFehler = false;
     std::shared_ptr<objectdb::Factory> CacheFactory;
     QString Verbindung;

@@ -26,8 +26,7 @@ clsRegistry::clsRegistry() = default;
 
 clsRegistry::clsRegistry(const registry::Registry &registry)
     : m_registry(registry)
-{
-}
+{}
 
 void clsRegistry::fehler(int nummer, const QString &quelle, const QString &beschreibung)
 {
@@ -71,7 +70,8 @@ clsRegistry::OffenerSchluessel clsRegistry::OpenKey(const QString &pfad)
     const long code = m_registry.schluesselPruefen(s.wurzel, s.pfad);
     if (code != registry::Code::Erfolg) {
         fehler(516, QStringLiteral("OpenKey"),
-               QStringLiteral("Kann Schlüssel nicht öffnen ") + gequotet(s.pfad) + QStringLiteral(", Error # ") + QString::number(code));
+               QStringLiteral("Kann Schlüssel nicht öffnen ") + gequotet(s.pfad) + QStringLiteral(", Error # ")
+                   + QString::number(code));
     }
     return s;
 }
@@ -134,9 +134,12 @@ QString clsRegistry::getValue()
     }
     switch (wert.typ) {
     case registry::Typ::Text:
-    case registry::Typ::ErweiterbarerText: return wert.text;
-    case registry::Typ::Binaer: return binaerText(wert.binaer);
-    case registry::Typ::DoppelWort: return QString::number(static_cast<qint32>(wert.dword));
+    case registry::Typ::ErweiterbarerText:
+        return wert.text;
+    case registry::Typ::Binaer:
+        return binaerText(wert.binaer);
+    case registry::Typ::DoppelWort:
+        return QString::number(static_cast<qint32>(wert.dword));
     }
     fehler(520, QStringLiteral("getValue"), QStringLiteral("Kann Schlüssel nicht lesen ") + gequotet(m_key));
 }
@@ -158,13 +161,15 @@ bool clsRegistry::setValue(const QString &strStore, long regType)
         const long code = m_registry.schluesselAnlegen(wurzel, unterPfad);
         if (code != registry::Code::Erfolg) {
             fehler(527, QStringLiteral("setValue"),
-                   QStringLiteral("Fehler beim Erstellen/Zugriff auf Schlüssel ") + gequotet(m_key) + QStringLiteral(" Error #: ")
-                       + QString::number(code));
+                   QStringLiteral("Fehler beim Erstellen/Zugriff auf Schlüssel ") + gequotet(m_key)
+                       + QStringLiteral(" Error #: ") + QString::number(code));
         }
     }
     registry::Wert wert;
     switch (regType) {
-    case 1: wert = registry::Wert::alsText(strStore); break;
+    case 1:
+        wert = registry::Wert::alsText(strStore);
+        break;
     case 3: {
         QByteArray bytes;
         const QString paare = strStore.trimmed();
@@ -172,7 +177,8 @@ bool clsRegistry::setValue(const QString &strStore, long regType)
             bool ok = false;
             const uint b = paar.toUInt(&ok, 16);
             if (!ok || b > 255) {
-                fehler(524, QStringLiteral("setValue"), QStringLiteral("Ungültige Binärzahl (größer als 255): ") + gequotet(paar));
+                fehler(524, QStringLiteral("setValue"),
+                       QStringLiteral("Ungültige Binärzahl (größer als 255): ") + gequotet(paar));
             }
             bytes.append(static_cast<char>(b));
         }
@@ -189,7 +195,8 @@ bool clsRegistry::setValue(const QString &strStore, long regType)
         wert = registry::Wert::alsDoppelWort(static_cast<quint32>(zahl));
         break;
     }
-    default: return false; // unknown type: nothing written
+    default:
+        return false; // unknown type: nothing written
     }
     return m_registry.wertSchreiben(wurzel, unterPfad, name, wert) == registry::Code::Erfolg;
 }

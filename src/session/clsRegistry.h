@@ -19,7 +19,8 @@ class ObjektFehler : public runtime::Laufzeitfehler
 {
 public:
     ObjektFehler(qint32 nummer, QString quelle, QString beschreibung)
-        : Laufzeitfehler(nummer, std::move(beschreibung), std::move(quelle)) {}
+        : Laufzeitfehler(nummer, std::move(beschreibung), std::move(quelle))
+    {}
 };
 
 class clsRegistry

@@ -147,8 +147,8 @@ cacheapi::Anmeldefelder Anmeldeformulare::Felder() const
     if (!m_pass) {
         return Rueckfrage::Felder();
     }
-    return {m_server->BFIRMA()->text(), m_server->BFIL()->text(),     m_pass->BUSER()->text(),
-            m_pass->BPASSWORT()->text(), m_server->BSERVERIP()->text(), m_server->BPORT()->text(),
+    return {m_server->BFIRMA()->text(),    m_server->BFIL()->text(),      m_pass->BUSER()->text(),
+            m_pass->BPASSWORT()->text(),   m_server->BSERVERIP()->text(), m_server->BPORT()->text(),
             m_server->BNAMESPACE()->text()};
 }
 
@@ -178,10 +178,7 @@ void Anmeldeformulare::BenutzerZeigen(const QString &personalcode)
     m_pass->BUSER()->setText(personalcode);
 }
 
-void Anmeldeformulare::PasswortMarkieren()
-{
-    cacheapi::TextMarkieren(Anmeldedialog().BPASSWORT(), true);
-}
+void Anmeldeformulare::PasswortMarkieren() { cacheapi::TextMarkieren(Anmeldedialog().BPASSWORT(), true); }
 
 void Anmeldeformulare::FensterEntladen()
 {

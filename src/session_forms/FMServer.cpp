@@ -76,7 +76,8 @@ void FMServer::felderFreigeben(bool frei)
 void FMServer::editUmgeschaltet(bool gedrueckt)
 {
     if (gedrueckt) {
-        if (runtime::MsgBox(QStringLiteral("Änderungen erlauben?"), runtime::vbYesNo + runtime::vbQuestion, kTitel) == runtime::vbYes) {
+        if (runtime::MsgBox(QStringLiteral("Änderungen erlauben?"), runtime::vbYesNo + runtime::vbQuestion, kTitel)
+            == runtime::vbYes) {
             felderFreigeben(true);
         } else {
             const QSignalBlocker sperre(m_edit);
@@ -85,7 +86,8 @@ void FMServer::editUmgeschaltet(bool gedrueckt)
         return;
     }
     felderFreigeben(false);
-    if (runtime::MsgBox(QStringLiteral("Änderungen sichern?"), runtime::vbYesNo + runtime::vbQuestion, kTitel) == runtime::vbYes) {
+    if (runtime::MsgBox(QStringLiteral("Änderungen sichern?"), runtime::vbYesNo + runtime::vbQuestion, kTitel)
+        == runtime::vbYes) {
         cacheapi::ServerEinstellungenSichern();
     }
 }

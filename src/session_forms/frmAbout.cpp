@@ -146,7 +146,8 @@ void frmAbout::StartSysInfo()
 {
     QString pfad;
     QString programm;
-    if (GetKeyValue(registry::Wurzel::LokaleMaschine, kSchluesselPfad, QStringLiteral("PATH"), pfad) && !pfad.isEmpty()) {
+    if (GetKeyValue(registry::Wurzel::LokaleMaschine, kSchluesselPfad, QStringLiteral("PATH"), pfad)
+        && !pfad.isEmpty()) {
         programm = runtime::WindowsPfadAbbilden(pfad);
     } else if (GetKeyValue(registry::Wurzel::LokaleMaschine, kSchluesselOrt, QStringLiteral("MSINFO"), pfad)
                && !pfad.isEmpty()) {

@@ -26,7 +26,8 @@ frmProgrammverlauf::frmProgrammverlauf(globalVelmarisk::Programmprotokoll &proto
     layout->addWidget(m_verlauf);
     resize(720, 400);
     Fuellen();
-    connect(&m_protokoll, &globalVelmarisk::Programmprotokoll::zeileEingefuegt, this, &frmProgrammverlauf::ZeileEinfuegen);
+    connect(&m_protokoll, &globalVelmarisk::Programmprotokoll::zeileEingefuegt, this,
+            &frmProgrammverlauf::ZeileEinfuegen);
     connect(&m_protokoll, &globalVelmarisk::Programmprotokoll::geleert, m_verlauf, &QTreeWidget::clear);
 }
 

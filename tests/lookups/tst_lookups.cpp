@@ -4,13 +4,13 @@
 #include "LookupSitzung.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
+#include "forms/TwipsGeometrie.h"
 #include "lookups/Codetabellen.h"
 #include "lookups/FMArtsu.h"
 #include "lookups/FMKontoSuche.h"
 #include "lookups/TolvarSu.h"
 #include "lookups/frmLookup.h"
 #include "lookups/frmMatch.h"
-#include "forms/TwipsGeometrie.h"
 #include "session/Programmwerte.h"
 #include "widgets/ListView.h"
 #include "widgets/MaskEdit.h"
@@ -98,9 +98,10 @@ private slots:
             QCOMPARE(f.windowTitle(), QStringLiteral("Suche nach Kunden"));
             QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblSKBEZ"))->text(), QStringLiteral("Kurzbezeichnung::"));
             QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblFilter"))->text(), QStringLiteral("K Gruppe:"));
-            QCOMPARE(eintraege(f.SKGRP()),
-                     QStringList({QString(), QStringLiteral("01 | Bauunternehmen"), QStringLiteral("02 | Handwerksbetriebe"),
-                                  QStringLiteral("03 | Privatkunden"), QStringLiteral("5 | Behörden und Kommunen")}));
+            QCOMPARE(
+                eintraege(f.SKGRP()),
+                QStringList({QString(), QStringLiteral("01 | Bauunternehmen"), QStringLiteral("02 | Handwerksbetriebe"),
+                             QStringLiteral("03 | Privatkunden"), QStringLiteral("5 | Behörden und Kommunen")}));
             QCOMPARE(f.SKGRP()->currentText(), QString());
             const QList<int> breiten{40, 99, 149, 40, 219};
             const QStringList titel{QStringLiteral("KundenNr."), QStringLiteral("K Bezeichnung"),
@@ -144,14 +145,22 @@ private slots:
         QTest::addColumn<QString>("begriff");
         QTest::addColumn<QString>("suchform");
         QTest::addColumn<QStringList>("nummern");
-        QTest::newRow("Umlaut") << 0 << "bäumer" << "BAEUMER" << QStringList{"70001"};
-        QTest::newRow("ß") << 0 << "Großmann" << "GROSSMANN" << QStringList{"70004"};
-        QTest::newRow("Sammelkonto 2") << 1 << "h" << "H" << QStringList{"70003"};
-        QTest::newRow("18 Zeichen") << 0 << "kalkwerk süd und noch mehr" << "KALKWERK SUED UND " << QStringList{};
-        QTest::newRow("Prozent") << 0 << "%" << "%" << QStringList{};
-        QTest::newRow("Unterstrich") << 0 << "K_" << "K_" << QStringList{};
-        QTest::newRow("Anführung") << 0 << "K'\"" << "K'\"" << QStringList{};
-        QTest::newRow("Rückstrich") << 0 << "K\\" << "K\\" << QStringList{};
+        QTest::newRow("Umlaut") << 0 << "bäumer"
+                                << "BAEUMER" << QStringList{"70001"};
+        QTest::newRow("ß") << 0 << "Großmann"
+                           << "GROSSMANN" << QStringList{"70004"};
+        QTest::newRow("Sammelkonto 2") << 1 << "h"
+                                       << "H" << QStringList{"70003"};
+        QTest::newRow("18 Zeichen") << 0 << "kalkwerk süd und noch mehr"
+                                    << "KALKWERK SUED UND " << QStringList{};
+        QTest::newRow("Prozent") << 0 << "%"
+                                 << "%" << QStringList{};
+        QTest::newRow("Unterstrich") << 0 << "K_"
+                                     << "K_" << QStringList{};
+        QTest::newRow("Anführung") << 0 << "K'\""
+                                   << "K'\"" << QStringList{};
+        QTest::newRow("Rückstrich") << 0 << "K\\"
+                                    << "K\\" << QStringList{};
     }
     void lieferantensuche()
     {
@@ -209,8 +218,9 @@ private slots:
         sd.onForm(QStringLiteral("FMArtsu"), [](QDialog &d) {
             auto &f = static_cast<FMArtsu &>(d);
             QCOMPARE(f.windowTitle(), QStringLiteral("Suche nach Artikel"));
-            QCOMPARE(eintraege(f.SHGRP()), QStringList({QString(), QStringLiteral("BS Baustoffe"), QStringLiteral("FL Fliesen"),
-                                                        QStringLiteral("HO Holz"), QStringLiteral("WZ Werkzeug")}));
+            QCOMPARE(eintraege(f.SHGRP()),
+                     QStringList({QString(), QStringLiteral("BS Baustoffe"), QStringLiteral("FL Fliesen"),
+                                  QStringLiteral("HO Holz"), QStringLiteral("WZ Werkzeug")}));
             QCOMPARE(eintraege(f.SABTNR()).value(1), QStringLiteral("AB1 Baustoffe"));
             QCOMPARE(eintraege(f.SAKTIV()), QStringList({QString(), "J", "N", "Z"}));
             QCOMPARE(f.SAKTIV()->currentText(), QStringLiteral("J"));
@@ -222,9 +232,9 @@ private slots:
             // Sub-groups follow the main group; the empty entry empties them.
             f.SHGRP()->setCurrentIndex(1);
             f.SHGRP_Click();
-            QCOMPARE(eintraege(f.SUGRP()), QStringList({QString(), QStringLiteral("KA Kalk"),
-                                                        QStringLiteral("ZE Zement und Mörtel"),
-                                                        QStringLiteral("ZI Ziegel und Steine")}));
+            QCOMPARE(eintraege(f.SUGRP()),
+                     QStringList({QString(), QStringLiteral("KA Kalk"), QStringLiteral("ZE Zement und Mörtel"),
+                                  QStringLiteral("ZI Ziegel und Steine")}));
             f.SHGRP()->setCurrentIndex(0);
             f.SHGRP_Click();
             QCOMPARE(f.SUGRP()->count(), 0);
@@ -238,7 +248,8 @@ private slots:
             QCOMPARE(TolvarSu::ArtikelAnzahl(), qint16(4));
             QCOMPARE(f.ARTSULI()->RowCount(), 6);
             QCOMPARE(f.Stapelabrufe(), 1);
-            QCOMPARE(f.ARTSULI()->angezeigterText(4, 1), QStringLiteral("100110").left(0) + TolvarSu::ArtikelZeilen()[4].ArtNr);
+            QCOMPARE(f.ARTSULI()->angezeigterText(4, 1),
+                     QStringLiteral("100110").left(0) + TolvarSu::ArtikelZeilen()[4].ArtNr);
             QCOMPARE(f.Stapelabrufe(), 1);
             f.ARTSULI()->angezeigterText(5, 1);
             QCOMPARE(f.Stapelabrufe(), 2);
@@ -251,7 +262,8 @@ private slots:
             QCOMPARE(f.ARTSULI()->RowCount(), 8);
             QCOMPARE(f.ARTSULI()->CurrentRow(), 8);
             QCOMPARE(zeile(f.ARTSULI(), 1, 3),
-                     QStringList({QStringLiteral("100101"), QStringLiteral("Zement CEM I 42,5 R 25 kg"), QStringLiteral("AB1")}));
+                     QStringList({QStringLiteral("100101"), QStringLiteral("Zement CEM I 42,5 R 25 kg"),
+                                  QStringLiteral("AB1")}));
             QCOMPARE(f.ARTSULI()->angezeigteFarbe(1, 3), kGelb);
             QCOMPARE(f.ARTSULI()->angezeigteFarbe(2, 3), kWeiss);
             f.ARTSULI()->setCurrentRow(2);
@@ -313,42 +325,43 @@ private slots:
     void lookupSeiten()
     {
         ScriptedDialogs sd;
-        const QString id = lookup(sd, QStringLiteral("TL.AuftrMaKundeBeleg"), QStringLiteral("Beleg"), kAU, 2, [](frmLookup &f) {
-            QCOMPARE(f.windowTitle(), QStringLiteral("Lookup"));
-            const QStringList labels{"Firma", "Filiale", "Kunde", "Status", "Datum ab", "Belegart"};
-            for (int i = 0; i < 9; ++i) {
-                QCOMPARE(!f.Label(i)->isHidden(), i < 6);
-                QCOMPARE(!f.txtParam(i)->isHidden(), i < 6);
-                if (i < 6)
-                    QCOMPARE(f.Label(i)->text(), labels[i]);
-            }
-            QCOMPARE(f.txtParam(5)->text(), QStringLiteral("AU"));
-            QCOMPARE(f.txtParam(5)->cursorPosition(), 2);
-            QCOMPARE(f.Abfragewerte().size(), 9);
-            QCOMPARE(f.ListView1()->ColumnHeadersCount(), 6); // the identifier column is not shown
-            QCOMPARE(f.ListView1()->ColumnHeaderText(1), QStringLiteral("Belegart"));
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("Mehr als 2 Einträge gefunden"));
-            QVERIFY(!f.cmdMore()->isHidden());
-            QCOMPARE(f.ListView1()->SelectedIndex(), 0);
-            f.cmdMore()->click();
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("Mehr als 4 Einträge gefunden"));
-            f.cmdMore()->click();
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("5 Einträge gefunden"));
-            QVERIFY(f.cmdMore()->isHidden());
-            QCOMPARE(f.ListView1()->ListItemsCount(), 5);
-            // Newest first; widths within 250 … 1500 twips and never below the title.
-            QCOMPARE(f.ListView1()->SubItem(1, 1), QStringLiteral("400105"));
-            for (int v = 1; v <= 6; ++v) {
-                const int w = f.ListView1()->ColumnHeaderWidth(v);
-                QVERIFY(w >= f.ListView1()->TextBreiteTwips(f.ListView1()->ColumnHeaderText(v)));
-                QVERIFY(w >= 250 && w <= 1500);
-            }
-            // "Auswahl" without a row beeps and keeps the window.
-            f.cmdSelect()->click();
-            QCOMPARE(f.result(), int(QDialog::Rejected));
-            f.ListView1()->setSelectedIndex(5);
-            f.cmdSelect()->click();
-        });
+        const QString id =
+            lookup(sd, QStringLiteral("TL.AuftrMaKundeBeleg"), QStringLiteral("Beleg"), kAU, 2, [](frmLookup &f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("Lookup"));
+                const QStringList labels{"Firma", "Filiale", "Kunde", "Status", "Datum ab", "Belegart"};
+                for (int i = 0; i < 9; ++i) {
+                    QCOMPARE(!f.Label(i)->isHidden(), i < 6);
+                    QCOMPARE(!f.txtParam(i)->isHidden(), i < 6);
+                    if (i < 6)
+                        QCOMPARE(f.Label(i)->text(), labels[i]);
+                }
+                QCOMPARE(f.txtParam(5)->text(), QStringLiteral("AU"));
+                QCOMPARE(f.txtParam(5)->cursorPosition(), 2);
+                QCOMPARE(f.Abfragewerte().size(), 9);
+                QCOMPARE(f.ListView1()->ColumnHeadersCount(), 6); // the identifier column is not shown
+                QCOMPARE(f.ListView1()->ColumnHeaderText(1), QStringLiteral("Belegart"));
+                QCOMPARE(f.lblRecords()->text(), QStringLiteral("Mehr als 2 Einträge gefunden"));
+                QVERIFY(!f.cmdMore()->isHidden());
+                QCOMPARE(f.ListView1()->SelectedIndex(), 0);
+                f.cmdMore()->click();
+                QCOMPARE(f.lblRecords()->text(), QStringLiteral("Mehr als 4 Einträge gefunden"));
+                f.cmdMore()->click();
+                QCOMPARE(f.lblRecords()->text(), QStringLiteral("5 Einträge gefunden"));
+                QVERIFY(f.cmdMore()->isHidden());
+                QCOMPARE(f.ListView1()->ListItemsCount(), 5);
+                // Newest first; widths within 250 … 1500 twips and never below the title.
+                QCOMPARE(f.ListView1()->SubItem(1, 1), QStringLiteral("400105"));
+                for (int v = 1; v <= 6; ++v) {
+                    const int w = f.ListView1()->ColumnHeaderWidth(v);
+                    QVERIFY(w >= f.ListView1()->TextBreiteTwips(f.ListView1()->ColumnHeaderText(v)));
+                    QVERIFY(w >= 250 && w <= 1500);
+                }
+                // "Auswahl" without a row beeps and keeps the window.
+                f.cmdSelect()->click();
+                QCOMPARE(f.result(), int(QDialog::Rejected));
+                f.ListView1()->setSelectedIndex(5);
+                f.cmdSelect()->click();
+            });
         QCOMPARE(id, QStringLiteral("1||0||K||10001||1250203||AU||400101"));
     }
 
@@ -395,14 +408,17 @@ private slots:
                  QString());
         QCOMPARE(sd.shown().value(0).title, runtime::standardTitel());
         // 2: the empty window, where new parameters can be entered.
-        const QString id = lookup(sd, "TL.AuftrMaKundeBeleg", "Beleg", p, 10, [](frmLookup &f) {
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("No records found"));
-            f.txtParam(2)->setText(QStringLiteral("10002"));
-            QTest::keyClick(f.txtParam(2), Qt::Key_Return);
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("1 record found"));
-            f.ListView1()->setSelectedIndex(1);
-            emit f.ListView1()->DblClick();
-        }, {}, 2);
+        const QString id = lookup(
+            sd, "TL.AuftrMaKundeBeleg", "Beleg", p, 10,
+            [](frmLookup &f) {
+                QCOMPARE(f.lblRecords()->text(), QStringLiteral("No records found"));
+                f.txtParam(2)->setText(QStringLiteral("10002"));
+                QTest::keyClick(f.txtParam(2), Qt::Key_Return);
+                QCOMPARE(f.lblRecords()->text(), QStringLiteral("1 record found"));
+                f.ListView1()->setSelectedIndex(1);
+                emit f.ListView1()->DblClick();
+            },
+            {}, 2);
         QCOMPARE(id, QStringLiteral("1||0||K||10002||1250301||AU||400103"));
         // One row with AutoSelect: no window at all.
         sd.onForm(QStringLiteral("frmLookup"), [](QDialog &) { QFAIL("kein Fenster erwartet"); });
@@ -415,14 +431,17 @@ private slots:
     void lookupOhneKennung()
     {
         ScriptedDialogs sd;
-        const QString id = lookup(sd, "TL.KontoKontakte", "Kontakte", {"1", "K", "10001"}, 10, [](frmLookup &f) {
-            QVERIFY(f.cmdSelect()->isHidden());
-            QCOMPARE(f.cmdCancel()->text(), QStringLiteral("OK"));
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("2 Einträge gefunden"));
-            QCOMPARE(f.ListView1()->ColumnHeadersCount(), 7);
-            f.ListView1()->setSelectedIndex(1);
-            f.cmdSelect_Click();
-        }, {}, 2, false, QStringLiteral("Kontakte"));
+        const QString id = lookup(
+            sd, "TL.KontoKontakte", "Kontakte", {"1", "K", "10001"}, 10,
+            [](frmLookup &f) {
+                QVERIFY(f.cmdSelect()->isHidden());
+                QCOMPARE(f.cmdCancel()->text(), QStringLiteral("OK"));
+                QCOMPARE(f.lblRecords()->text(), QStringLiteral("2 Einträge gefunden"));
+                QCOMPARE(f.ListView1()->ColumnHeadersCount(), 7);
+                f.ListView1()->setSelectedIndex(1);
+                f.cmdSelect_Click();
+            },
+            {}, 2, false, QStringLiteral("Kontakte"));
         QCOMPARE(id, QString());
     }
 
@@ -448,20 +467,25 @@ private slots:
     {
         QTest::addColumn<int>("art");
         QTest::addColumn<QStringList>("liste");
-        QTest::newRow("0") << 0 << QStringList{"0 generiert", "1 erfasst", "2 gedruckt", "3 geändert", "3 übergeleitet"};
+        QTest::newRow("0") << 0
+                           << QStringList{"0 generiert", "1 erfasst", "2 gedruckt", "3 geändert", "3 übergeleitet"};
         QTest::newRow("1") << 1 << QStringList{"1 offen", "2 erledigt"};
         QTest::newRow("2") << 2 << QStringList{"1 erfasst", "2 kontrolliert", "3 gedruckt", "4 bezahlt", "5 belastet"};
-        QTest::newRow("3") << 3 << QStringList{"1 erfasst", "2 gedruckt", "3 freigegeben", "4 fakturiert", "5 gedruckt"};
+        QTest::newRow("3") << 3
+                           << QStringList{"1 erfasst", "2 gedruckt", "3 freigegeben", "4 fakturiert", "5 gedruckt"};
         QTest::newRow("4") << 4 << QStringList{"AU Auftrag", "RE Rechnung"};
-        QTest::newRow("5 Abteilungen") << 5 << QStringList{"AB1 Baustoffe", "AB2 Holz und Platten", "AB3 Fliesen und Keramik",
-                                                           "AB4 Werkzeug und Eisenwaren"};
+        QTest::newRow("5 Abteilungen") << 5
+                                       << QStringList{"AB1 Baustoffe", "AB2 Holz und Platten",
+                                                      "AB3 Fliesen und Keramik", "AB4 Werkzeug und Eisenwaren"};
         QTest::newRow("6") << 6 << QStringList{"1 OP", "8 Bankeinzug", "9 Sperre"};
-        QTest::newRow("7") << 7 << QStringList{"1 Verrechnungsscheck", "2 Überweisung", "3 Wechsel", "4 Bankeinzug",
-                                               "5 Zession", "7 DGD-Bank Baumarkt", "8 DGD-Bank Baustoff", "9 Sperre"};
-        QTest::newRow("8 Währungen") << 8 << QStringList{"CHF Schweizer Franken", "DKK Dänische Krone", "EUR Euro",
-                                                         "USD US-Dollar"};
-        QTest::newRow("9") << 9 << QStringList{"1 erfasst", "2 bestellt", "3 überfällig", "4 urgiert", "5 teiloffen",
-                                               "6 erledigt"};
+        QTest::newRow("7") << 7 << QStringList{"1 Verrechnungsscheck", "2 Überweisung", "3 Wechsel",
+                                               "4 Bankeinzug",         "5 Zession",     "7 DGD-Bank Baumarkt",
+                                               "8 DGD-Bank Baustoff",  "9 Sperre"};
+        QTest::newRow("8 Währungen") << 8
+                                     << QStringList{"CHF Schweizer Franken", "DKK Dänische Krone", "EUR Euro",
+                                                    "USD US-Dollar"};
+        QTest::newRow("9") << 9 << QStringList{"1 erfasst", "2 bestellt",  "3 überfällig",
+                                               "4 urgiert", "5 teiloffen", "6 erledigt"};
         QTest::newRow("unbekannt") << 12 << QStringList{};
     }
     void codetabellen()
@@ -474,16 +498,19 @@ private slots:
         o.CmbType1 = art;
         QStringList p = kAU;
         p[3] = QStringLiteral("RE");
-        lookup(sd, "TL.AuftrMaKundeBeleg", "Beleg", p, 10, [&](frmLookup &f) {
-            QCOMPARE(eintraege(f.cmbParam(0)), liste);
-            QCOMPARE(f.cmbParam(0)->currentText(), QStringLiteral("RE")); // the initial value stays
-            QVERIFY(f.txtParam(3)->isHidden());
-            QVERIFY(!f.cmbParam(0)->isHidden());
-            // A second activation leaves every entry there once.
-            f.Form_Activate();
-            QCOMPARE(f.cmbParam(0)->count(), liste.size());
-            f.cmdCancel()->click();
-        }, o);
+        lookup(
+            sd, "TL.AuftrMaKundeBeleg", "Beleg", p, 10,
+            [&](frmLookup &f) {
+                QCOMPARE(eintraege(f.cmbParam(0)), liste);
+                QCOMPARE(f.cmbParam(0)->currentText(), QStringLiteral("RE")); // the initial value stays
+                QVERIFY(f.txtParam(3)->isHidden());
+                QVERIFY(!f.cmbParam(0)->isHidden());
+                // A second activation leaves every entry there once.
+                f.Form_Activate();
+                QCOMPARE(f.cmbParam(0)->count(), liste.size());
+                f.cmdCancel()->click();
+            },
+            o);
     }
 
     void umwandlungen()
@@ -492,8 +519,7 @@ private slots:
         sd.expectBox(QStringLiteral("Lookup Fehler bei Feldumwandlung Type #11"));
         sd.expectBox(QStringLiteral("Lookup Fehler bei Feldumwandlung Type #8"));
         lookup(sd, "TL.AuftrMaKundeBeleg", "Beleg", kAU, 10, [](frmLookup &f) {
-            struct Fall
-            {
+            struct Fall {
                 int art;
                 QStringList werte;
                 QString ergebnis;
@@ -508,7 +534,7 @@ private slots:
                 {14, {"1250000"}, "1.250.000,00"},
                 {9, {"irgendwas"}, ""},
                 {-1, {"bleibt"}, "bleibt"},
-                {11, {"ABC"}, "ABC"},         // no account number: unchanged
+                {11, {"ABC"}, "ABC"},        // no account number: unchanged
                 {11, {"99999"}, "99999 / "}, // unknown account: the error box, the number stays
                 {8, {"XXX"}, ""},
             };
@@ -549,32 +575,35 @@ private slots:
             f.LNRSULI()->setCurrentRow(1);
             emit f.LNRSULI()->Select();
         });
-        lookup(sd, "TL.EinReHaupt", "Rechnung", p, 25, [](frmLookup &f) {
-            // The date reached the query as a Tolvar date and shows as given.
-            QCOMPARE(f.Abfragewerte().value(6), QStringLiteral("1250301"));
-            QCOMPARE(f.cmbDatum(0)->DateText(), QStringLiteral("01.03.25"));
-            QCOMPARE(f.cmbDatum(1)->DateText(), QStringLiteral("  .  .")); // emptied on activation
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("1 record found"));
-            QCOMPARE(listenzeile(f.ListView1(), 1),
-                     QStringList({"800403", "03.03.2025", "70003 / Holzhandel Österreicher GmbH", "H-2025-77", "845,20",
-                                  "SFr", "02.04.2025"}));
-            QCOMPARE(f.ListView1()->ColumnHeaderAlignment(5), Qt::AlignRight);
-            // The supplier button sits on the narrowed field 4.
-            QVERIFY(!f.b_LNRSuche()->isHidden());
-            QCOMPARE(runtime::twipsGeometrie(f.txtParam(4)).Width, 2295 - 360);
-            QCOMPARE(runtime::twipsGeometrie(f.b_LNRSuche()).Left, 2520 + 2295 - 360);
-            // Choice lists and date controls give their codes and Tolvar dates.
-            f.cmbParam(1)->setCurrentIndex(5);
-            QCOMPARE(f.cmbParam(1)->currentText(), QStringLiteral("7 DGD-Bank Baumarkt"));
-            f.cmbDatum(0)->setDateText(QString());
-            QTest::keyClick(f.cmbDatum(0), Qt::Key_Return);
-            QCOMPARE(f.Abfragewerte().value(3), QStringLiteral("7"));
-            QCOMPARE(f.Abfragewerte().value(6), QString());
-            QCOMPARE(f.ListView1()->ItemText(1), QStringLiteral("800404"));
-            f.b_LNRSuche()->click();
-            QCOMPARE(f.txtParam(4)->text(), QStringLiteral("70005"));
-            f.cmdCancel()->click();
-        }, o);
+        lookup(
+            sd, "TL.EinReHaupt", "Rechnung", p, 25,
+            [](frmLookup &f) {
+                // The date reached the query as a Tolvar date and shows as given.
+                QCOMPARE(f.Abfragewerte().value(6), QStringLiteral("1250301"));
+                QCOMPARE(f.cmbDatum(0)->DateText(), QStringLiteral("01.03.25"));
+                QCOMPARE(f.cmbDatum(1)->DateText(), QStringLiteral("  .  .")); // emptied on activation
+                QCOMPARE(f.lblRecords()->text(), QStringLiteral("1 record found"));
+                QCOMPARE(listenzeile(f.ListView1(), 1),
+                         QStringList({"800403", "03.03.2025", "70003 / Holzhandel Österreicher GmbH", "H-2025-77",
+                                      "845,20", "SFr", "02.04.2025"}));
+                QCOMPARE(f.ListView1()->ColumnHeaderAlignment(5), Qt::AlignRight);
+                // The supplier button sits on the narrowed field 4.
+                QVERIFY(!f.b_LNRSuche()->isHidden());
+                QCOMPARE(runtime::twipsGeometrie(f.txtParam(4)).Width, 2295 - 360);
+                QCOMPARE(runtime::twipsGeometrie(f.b_LNRSuche()).Left, 2520 + 2295 - 360);
+                // Choice lists and date controls give their codes and Tolvar dates.
+                f.cmbParam(1)->setCurrentIndex(5);
+                QCOMPARE(f.cmbParam(1)->currentText(), QStringLiteral("7 DGD-Bank Baumarkt"));
+                f.cmbDatum(0)->setDateText(QString());
+                QTest::keyClick(f.cmbDatum(0), Qt::Key_Return);
+                QCOMPARE(f.Abfragewerte().value(3), QStringLiteral("7"));
+                QCOMPARE(f.Abfragewerte().value(6), QString());
+                QCOMPARE(f.ListView1()->ItemText(1), QStringLiteral("800404"));
+                f.b_LNRSuche()->click();
+                QCOMPARE(f.txtParam(4)->text(), QStringLiteral("70005"));
+                f.cmdCancel()->click();
+            },
+            o);
     }
 
     // ---- voucher-link dialog -------------------------------------------
@@ -586,8 +615,8 @@ private slots:
         ScriptedDialogs sd;
         frmMatch &m = frmMatchForm();
         QCOMPARE(m.windowTitle(), QStringLiteral("Geben Sie das Verbundene Tolvardokument an."));
-        QCOMPARE(eintraege(m.cmb_Match()), QStringList({"Angebot", "Auftragsbestätigung", "Lieferschein",
-                                                        "Reklamation", "Preisanfrage"}));
+        QCOMPARE(eintraege(m.cmb_Match()),
+                 QStringList({"Angebot", "Auftragsbestätigung", "Lieferschein", "Reklamation", "Preisanfrage"}));
         QCOMPARE(m.Suchbegriff(), QString());
         QCOMPARE(m.Konto(), QStringLiteral("10001"));
         QVERIFY(!m.txt_BAU()->isHidden());
@@ -747,21 +776,25 @@ private slots:
         LookupOptionen o;
         o.FeldUmwandl1 = 3;
         o.FeldUmwandl1Type = 11;
-        lookup(sd, "TL.AuftrMaKundeBeleg", "Beleg", kAU, 100, [](frmLookup &f) {
-            while (!f.cmdMore()->isHidden())
-                f.cmdMore()->click();
-            QCOMPARE(f.lblRecords()->text(), QStringLiteral("155 Einträge gefunden")); // 150 large-set + 5 demo orders
-            QSet<QString> ids;
-            for (int r = 1; r <= f.ListView1()->ListItemsCount(); ++r) {
-                ids.insert(f.Kennung(r));
-                if (r > 1)
-                    QVERIFY(f.Kennung(r - 1).section(QStringLiteral("||"), 4, 4).toInt()
-                            >= f.Kennung(r).section(QStringLiteral("||"), 4, 4).toInt());
-            }
-            QCOMPARE(ids.size(), 155);
-            QVERIFY(f.ListView1()->SubItem(1, 2).contains(QStringLiteral(" / ")));
-            f.cmdCancel()->click();
-        }, o);
+        lookup(
+            sd, "TL.AuftrMaKundeBeleg", "Beleg", kAU, 100,
+            [](frmLookup &f) {
+                while (!f.cmdMore()->isHidden())
+                    f.cmdMore()->click();
+                QCOMPARE(f.lblRecords()->text(),
+                         QStringLiteral("155 Einträge gefunden")); // 150 large-set + 5 demo orders
+                QSet<QString> ids;
+                for (int r = 1; r <= f.ListView1()->ListItemsCount(); ++r) {
+                    ids.insert(f.Kennung(r));
+                    if (r > 1)
+                        QVERIFY(f.Kennung(r - 1).section(QStringLiteral("||"), 4, 4).toInt()
+                                >= f.Kennung(r).section(QStringLiteral("||"), 4, 4).toInt());
+                }
+                QCOMPARE(ids.size(), 155);
+                QVERIFY(f.ListView1()->SubItem(1, 2).contains(QStringLiteral(" / ")));
+                f.cmdCancel()->click();
+            },
+            o);
     }
 };
 

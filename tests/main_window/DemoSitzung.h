@@ -29,7 +29,8 @@ struct DemoSitzung : TestUmgebung {
     }
 
     // "1 0 ABC Sand2003 <db> 1972 TOLVAR"
-    QString Befehlszeile(const QString &code = QStringLiteral("ABC"), const QString &pw = QStringLiteral("Sand2003")) const
+    QString Befehlszeile(const QString &code = QStringLiteral("ABC"),
+                         const QString &pw = QStringLiteral("Sand2003")) const
     {
         return QStringLiteral("1 0 %1 %2 %3 1972 TOLVAR").arg(code, pw, datenbank);
     }
@@ -46,7 +47,8 @@ struct DemoSitzung : TestUmgebung {
                 q.prepare(QStringLiteral("DELETE FROM tl_paranwpar WHERE gruppe = 'FTL' AND schluessel = ?"));
                 q.addBindValue(schluessel);
             } else {
-                q.prepare(QStringLiteral("UPDATE tl_paranwpar SET parameter = ? WHERE gruppe = 'FTL' AND schluessel = ?"));
+                q.prepare(
+                    QStringLiteral("UPDATE tl_paranwpar SET parameter = ? WHERE gruppe = 'FTL' AND schluessel = ?"));
                 q.addBindValue(wert);
                 q.addBindValue(schluessel);
             }

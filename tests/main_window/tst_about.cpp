@@ -37,7 +37,8 @@ private slots:
         QCOMPARE(about.windowTitle(), QStringLiteral("Info zu Velmarisk"));
         QCOMPARE(about.lblTitle->text(), QStringLiteral("Velmarisk"));
         QCOMPARE(about.lblVersion->text(), QStringLiteral("0.1.0"));
-        QCOMPARE(about.lblDescription->text(), QStringLiteral("Programm zur Fax Brief Mailerstellung im Brennholm Stiel"));
+        QCOMPARE(about.lblDescription->text(),
+                 QStringLiteral("Programm zur Fax Brief Mailerstellung im Brennholm Stiel"));
         QCOMPARE(about.cmdOK->text(), QStringLiteral("OK"));
         QCOMPARE(about.cmdSysInfo->text(), QStringLiteral("&Systeminfo..."));
         QStringList texte;
@@ -58,7 +59,7 @@ private slots:
         dialoge.expectBox(
             [](const runtime::BoxRecord &b) {
                 return b.text == QStringLiteral("Systeminformationen sind momentan nicht verfügbar")
-                       && b.buttons == runtime::vbOKOnly;
+                    && b.buttons == runtime::vbOKOnly;
             },
             runtime::vbOK);
         frmAbout about;

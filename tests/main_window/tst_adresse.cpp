@@ -10,7 +10,6 @@
 #include "TestDatenbank.h"
 #include "datenbestand/Demodaten.h"
 #include "lookups/frmLookup.h"
-#include "widgets/ListView.h"
 #include "objectdb/Datenbestand.h"
 #include "runtime/Uhr.h"
 #include "session/Anmeldung.h"
@@ -21,6 +20,7 @@
 #include "textcontrol/TextControl.h"
 #include "textengine/Rtf.h"
 #include "textengine/Zwischenablage.h"
+#include "widgets/ListView.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -153,9 +153,10 @@ private slots:
         QVERIFY(fenster->SeiteGeaendert);
 
         // The head: a customer letter has no contact line.
-        QCOMPARE(Kopftext(*fenster), QStringLiteral("Firma\nBaugeschäft Müller GmbH & Co. KG\n\nHauptstraße 12\n"
-                                                    "31134  Hildesheim\tDonnerstag, 1. Mai 2003\n\t(K10001)\n\n\n"
-                                                    "Angebot\n\nNr. 4711\n\n\n\n "));
+        QCOMPARE(Kopftext(*fenster),
+                 QStringLiteral("Firma\nBaugeschäft Müller GmbH & Co. KG\n\nHauptstraße 12\n"
+                                "31134  Hildesheim\tDonnerstag, 1. Mai 2003\n\t(K10001)\n\n\n"
+                                "Angebot\n\nNr. 4711\n\n\n\n "));
         QCOMPARE(fenster->RTXT()->HeaderFooterDistance(TextControl::TeilKopf), 2835);
         QCOMPARE(fenster->RTXT()->HeaderFooterDistance(TextControl::TeilFuss), 1134);
         QCOMPARE(fenster->RTXT()->aktiverTeil(), int(TextControl::TeilText));
@@ -264,7 +265,8 @@ private slots:
         // Braces and backslashes typed into a box keep the head whole.
         fenster->txt_AdName(1)->setText(QStringLiteral("Bau {Nord} }} C:\\ 5"));
         fenster->BriefkopfEinfuegen();
-        QVERIFY2(Kopftext(*fenster).startsWith(QStringLiteral("Firma\nBau {Nord} }} C:\\ 5\n")), qPrintable(Kopftext(*fenster)));
+        QVERIFY2(Kopftext(*fenster).startsWith(QStringLiteral("Firma\nBau {Nord} }} C:\\ 5\n")),
+                 qPrintable(Kopftext(*fenster)));
         QVERIFY(Kopftext(*fenster).contains(QStringLiteral("(K10099)")));
     }
 
@@ -310,11 +312,16 @@ private slots:
         QTest::addColumn<QString>("unten");
         QTest::addColumn<int>("kopf");
         QTest::addColumn<int>("fuss");
-        QTest::newRow("defaults") << "5" << "2,2" << 2835 << 1134;
-        QTest::newRow("other") << "2,2" << "5" << 1134 << 2835;
-        QTest::newRow("abc") << "abc" << "abc" << 2835 << 1134;
-        QTest::newRow("58") << "58" << "58" << 2835 << 1134;
-        QTest::newRow("negative") << "-3" << "-1" << 2835 << 1134;
+        QTest::newRow("defaults") << "5"
+                                  << "2,2" << 2835 << 1134;
+        QTest::newRow("other") << "2,2"
+                               << "5" << 1134 << 2835;
+        QTest::newRow("abc") << "abc"
+                             << "abc" << 2835 << 1134;
+        QTest::newRow("58") << "58"
+                            << "58" << 2835 << 1134;
+        QTest::newRow("negative") << "-3"
+                                  << "-1" << 2835 << 1134;
     }
     void kopfAbstaende()
     {
@@ -349,16 +356,18 @@ private slots:
         QTest::addColumn<int>("art");
         QTest::addColumn<QString>("signatur");
         const auto &s = cacheapi::Sitzungsdaten();
-        const QString kontakt = QStringLiteral("Tel.: 05121/8830-%1  Fax.: 05121/8830-88%2 \nE-Mail: %3@uerma-baustoffe.de")
-                                    .arg(s.Durchwahl, s.FaxDurchwahl, s.EMailName);
+        const QString kontakt =
+            QStringLiteral("Tel.: 05121/8830-%1  Fax.: 05121/8830-88%2 \nE-Mail: %3@uerma-baustoffe.de")
+                .arg(s.Durchwahl, s.FaxDurchwahl, s.EMailName);
         QTest::newRow("fax") << 0
                              << QStringLiteral("\n%1 (%2)\n(Keine Unterschrift da elektronisch erstellt)")
                                     .arg(s.PersonalName, s.AbteilungBez);
         QTest::newRow("letter") << 1
                                 << QStringLiteral("\n\n\n\n%1\n(%2)\n%3 ").arg(s.PersonalName, s.AbteilungBez, kontakt);
-        QTest::newRow("mail") << 2
-                              << QStringLiteral(" \n%1 (%2) \n-- \n--- ÜRMA - Brennholm --- \n%3 Internet: www.uerma-baustoffe.de ")
-                                     .arg(s.PersonalName, s.AbteilungBez, kontakt);
+        QTest::newRow("mail")
+            << 2
+            << QStringLiteral(" \n%1 (%2) \n-- \n--- ÜRMA - Brennholm --- \n%3 Internet: www.uerma-baustoffe.de ")
+                   .arg(s.PersonalName, s.AbteilungBez, kontakt);
     }
     void anredeAmAnfangSignaturAmEnde()
     {
@@ -392,7 +401,8 @@ private slots:
         sql(QStringLiteral("INSERT INTO ftl_bausteine (id, firma, personal, art, stelle, stellebez, text) VALUES "
                            "(9001, '1', 'ABC', 'Brief', 'Schluss', 'Dank', ?), (9002, '1', 'ABC', 'Brief', 'Schluss', "
                            "'Gruss', ?)"),
-            {QStringLiteral("{\\rtf1 Vielen Dank f\\'fcr Ihre Anfrage.}"), QStringLiteral("{\\rtf1 Mit Gr\\'fc\\'dfen}")});
+            {QStringLiteral("{\\rtf1 Vielen Dank f\\'fcr Ihre Anfrage.}"),
+             QStringLiteral("{\\rtf1 Mit Gr\\'fc\\'dfen}")});
         modul->setData(9001, Qt::UserRole);
         bausteine->appendRow(modul);
         u.txtStelleBez->setModel(bausteine);
@@ -404,8 +414,9 @@ private slots:
             dialoge.expectBox(QStringLiteral("Wollen Sie an der Aktuellen Stelle einfügen (JA)"), runtime::vbYes);
             fenster->b_Einfuegen_Click(0);
             QCOMPARE(dialoge.shown().value(0).title, QStringLiteral("Einfügestelle"));
-            QCOMPARE(dialoge.shown().value(0).text, QStringLiteral("Wollen Sie an der Aktuellen Stelle einfügen (JA)\n"
-                                                                   "Oder wollen Sie am Ende einfügen (NEIN)"));
+            QCOMPARE(dialoge.shown().value(0).text,
+                     QStringLiteral("Wollen Sie an der Aktuellen Stelle einfügen (JA)\n"
+                                    "Oder wollen Sie am Ende einfügen (NEIN)"));
         }
         QCOMPARE(Haupttext(*fenster), QStringLiteral("AVielen Dank für Ihre Anfrage.B"));
 
@@ -423,7 +434,8 @@ private slots:
             dialoge.expectBox(QStringLiteral("Oder wollen Sie am Ende"), runtime::vbNo); // asked once
             fenster->b_Einfuegen_Click(1);
         }
-        QCOMPARE(Haupttext(*fenster), QStringLiteral("AVielen Dank für Ihre Anfrage.BMit GrüßenVielen Dank für Ihre Anfrage."));
+        QCOMPARE(Haupttext(*fenster),
+                 QStringLiteral("AVielen Dank für Ihre Anfrage.BMit GrüßenVielen Dank für Ihre Anfrage."));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("des Benutzers Ablage"));
 
         // A label typed that is no entry of the list: the error box.
@@ -436,7 +448,8 @@ private slots:
         // Nothing chosen: nothing happens.
         u.txtStelleBez->setEditText(QString());
         fenster->b_Einfuegen_Click(0);
-        QCOMPARE(Haupttext(*fenster), QStringLiteral("AVielen Dank für Ihre Anfrage.BMit GrüßenVielen Dank für Ihre Anfrage."));
+        QCOMPARE(Haupttext(*fenster),
+                 QStringLiteral("AVielen Dank für Ihre Anfrage.BMit GrüßenVielen Dank für Ihre Anfrage."));
     }
 };
 

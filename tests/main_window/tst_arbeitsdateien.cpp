@@ -18,8 +18,8 @@ void anlegen(const QString &pfad)
 QStringList dateien(const QString &dir)
 {
     QStringList l;
-    for (const QFileInfo &fi : QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                                                       QDir::Name)) {
+    for (const QFileInfo &fi :
+         QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
         l << fi.fileName();
     }
     return l;
@@ -50,8 +50,8 @@ private slots:
             anlegen(dok + '/' + n);
         }
         anlegen(dok + "/AB_ordner/innen.txt"); // a directory with the prefix stays, with its content
-        for (const char *n : {"dummy.bmp", "dummy", "ImageEditDocSeite0", "ImageEditDocSeite12", "Dummy.bmp",
-                              "xdummy", "ImageEditDoc"}) {
+        for (const char *n : {"dummy.bmp", "dummy", "ImageEditDocSeite0", "ImageEditDocSeite12", "Dummy.bmp", "xdummy",
+                              "ImageEditDoc"}) {
             anlegen(tmp + '/' + n);
         }
         anlegen(daneben + "/AB1.zip");
@@ -65,9 +65,9 @@ private slots:
             geloescht << QDir(fi.path()).dirName() + '/' + fi.fileName();
         }
         geloescht.sort();
-        QCOMPARE(geloescht, (QStringList{"pdf/AB", "pdf/AB20261216120000.ntf", "pdf/AB20261216120000.zip", "pdf/ABC.txt",
-                                         "tmp/ImageEditDocSeite0", "tmp/ImageEditDocSeite12", "tmp/dummy",
-                                         "tmp/dummy.bmp"}));
+        QCOMPARE(geloescht,
+                 (QStringList{"pdf/AB", "pdf/AB20261216120000.ntf", "pdf/AB20261216120000.zip", "pdf/ABC.txt",
+                              "tmp/ImageEditDocSeite0", "tmp/ImageEditDocSeite12", "tmp/dummy", "tmp/dummy.bmp"}));
         QCOMPARE(dateien(dok), (QStringList{"AB_ordner", "XY1.zip", "ab1.zip"}));
         QCOMPARE(dateien(dok + "/AB_ordner"), QStringList{"innen.txt"});
         QCOMPARE(dateien(tmp), (QStringList{"Dummy.bmp", "ImageEditDoc", "xdummy"}));

@@ -34,15 +34,23 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rtf");
-        QTest::newRow("plain") << "Hauptstraße 12" << "Hauptstra\\'dfe 12";
-        QTest::newRow("umlauts") << "Müller Öl Ärger" << "M\\'fcller \\'d6l \\'c4rger";
-        QTest::newRow("euro and quotes") << "\"Bau\" 5€" << "\"Bau\" 5\\'80";
+        QTest::newRow("plain") << "Hauptstraße 12"
+                               << "Hauptstra\\'dfe 12";
+        QTest::newRow("umlauts") << "Müller Öl Ärger"
+                                 << "M\\'fcller \\'d6l \\'c4rger";
+        QTest::newRow("euro and quotes") << "\"Bau\" 5€"
+                                         << "\"Bau\" 5\\'80";
         QTest::newRow("outside 1252") << QString::fromUtf8("Łódź") << "\\u321?\\'f3d\\u378?";
-        QTest::newRow("braces") << "Firma {Neu}" << "Firma \\{Neu\\}";
-        QTest::newRow("control words kept") << "Betreff\\par \\par Zeile" << "Betreff\\par \\par Zeile";
-        QTest::newRow("lone backslash") << "C:\\ 5\\" << "C:\\\\ 5\\\\";
-        QTest::newRow("control symbol escaped") << "a\\{b\\}" << "a\\\\\\{b\\\\\\}";
-        QTest::newRow("bin not kept") << "\\bin9 }}" << "\\\\bin9 \\}\\}";
+        QTest::newRow("braces") << "Firma {Neu}"
+                                << "Firma \\{Neu\\}";
+        QTest::newRow("control words kept") << "Betreff\\par \\par Zeile"
+                                            << "Betreff\\par \\par Zeile";
+        QTest::newRow("lone backslash") << "C:\\ 5\\"
+                                        << "C:\\\\ 5\\\\";
+        QTest::newRow("control symbol escaped") << "a\\{b\\}"
+                                                << "a\\\\\\{b\\\\\\}";
+        QTest::newRow("bin not kept") << "\\bin9 }}"
+                                      << "\\\\bin9 \\}\\}";
     }
     void rtfText()
     {
@@ -57,10 +65,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("sichtbar");
-        QTest::newRow("brace") << "Bau {GmbH" << "Bau {GmbH";
-        QTest::newRow("closing braces") << "}} Ende" << "}} Ende";
-        QTest::newRow("backslash") << "A\\ B\\" << "A\\ B\\";
-        QTest::newRow("umlauts") << "Weiß & Söhne" << "Weiß & Söhne";
+        QTest::newRow("brace") << "Bau {GmbH"
+                               << "Bau {GmbH";
+        QTest::newRow("closing braces") << "}} Ende"
+                                        << "}} Ende";
+        QTest::newRow("backslash") << "A\\ B\\"
+                                   << "A\\ B\\";
+        QTest::newRow("umlauts") << "Weiß & Söhne"
+                                 << "Weiß & Söhne";
     }
     void kopfBleibtWohlgeformt()
     {
@@ -90,16 +102,19 @@ private slots:
         k.kontoNr = QStringLiteral("70002");
         k.betreff = QStringLiteral("Ihr Angebot\\par \\par vom 30. April");
         QCOMPARE(KopfRtf(k),
-                 H + "Firma\\par Kalkwerk S\\'fcd AG\\par z.Hd.  Monika S\\'fc\\'dfmuth \\par Steinbruchweg 1\\par "
-                     "37581  Bad Gandersheim\\tqr\\tx9355\\tab Donnerstag, 1. Mai 2003\\par \\tab\\fs18 (L70002)"
-                     "\\fs24\\par\\par\\par{\\b\\fs24 Ihr Angebot\\par \\par vom 30. April\\par\\par\\par\\par} }");
+                 H
+                     + "Firma\\par Kalkwerk S\\'fcd AG\\par z.Hd.  Monika S\\'fc\\'dfmuth \\par Steinbruchweg 1\\par "
+                       "37581  Bad Gandersheim\\tqr\\tx9355\\tab Donnerstag, 1. Mai 2003\\par \\tab\\fs18 (L70002)"
+                       "\\fs24\\par\\par\\par{\\b\\fs24 Ihr Angebot\\par \\par vom 30. April\\par\\par\\par\\par} }");
         // A customer letter without contact, account or subject: the empty
         // contact line still leaves its line.
         Kopfdaten leer;
         leer.datum = QDate(2026, 3, 3);
         leer.kontoKreis = QStringLiteral("K");
-        QCOMPARE(KopfRtf(leer), H + "\\par \\par \\par \\par   \\tqr\\tx9355\\tab Dienstag, 3. M\\'e4rz 2026\\par "
-                                    "\\tab\\fs18 (K)\\fs24\\par\\par\\par{\\b\\fs24 \\par\\par\\par\\par} }");
+        QCOMPARE(KopfRtf(leer),
+                 H
+                     + "\\par \\par \\par \\par   \\tqr\\tx9355\\tab Dienstag, 3. M\\'e4rz 2026\\par "
+                       "\\tab\\fs18 (K)\\fs24\\par\\par\\par{\\b\\fs24 \\par\\par\\par\\par} }");
         QCOMPARE(Klartext(KopfRtf(k)).split(QLatin1Char('\n')).mid(0, 4),
                  QStringList({"Firma", "Kalkwerk Süd AG", "z.Hd.  Monika Süßmuth ", "Steinbruchweg 1"}));
     }
@@ -109,12 +124,24 @@ private slots:
         QTest::addColumn<QString>("kreis");
         QTest::addColumn<QString>("kontakt");
         QTest::addColumn<QString>("zeile");
-        QTest::newRow("customer") << "K" << "Herr : Hans Müller : 123456" << "";
-        QTest::newRow("supplier entry") << "L" << "a : b : c" << "z.Hd.  b ";
-        QTest::newRow("typed by hand") << "L" << "Frau Jäger" << "z.Hd. Frau Jäger";
-        QTest::newRow("empty") << "L" << "" << "";
-        QTest::newRow("two blanks") << "L" << "  " << "  ";
-        QTest::newRow("empty second piece") << "L" << "a :" << "z.Hd. a :";
+        QTest::newRow("customer") << "K"
+                                  << "Herr : Hans Müller : 123456"
+                                  << "";
+        QTest::newRow("supplier entry") << "L"
+                                        << "a : b : c"
+                                        << "z.Hd.  b ";
+        QTest::newRow("typed by hand") << "L"
+                                       << "Frau Jäger"
+                                       << "z.Hd. Frau Jäger";
+        QTest::newRow("empty") << "L"
+                               << ""
+                               << "";
+        QTest::newRow("two blanks") << "L"
+                                    << "  "
+                                    << "  ";
+        QTest::newRow("empty second piece") << "L"
+                                            << "a :"
+                                            << "z.Hd. a :";
     }
     void kontaktZeile()
     {
@@ -153,17 +180,39 @@ private slots:
         QTest::addColumn<QString>("nummer");
         QTest::addColumn<QString>("vorwahl");
         QTest::addColumn<QString>("waehlform");
-        QTest::newRow("own area code") << "012 34-5" << "12" << "345";
-        QTest::newRow("foreign") << "0043 1 23" << "12" << "0043123";
-        QTest::newRow("slash") << "05121/123456" << "5121" << "123456";
-        QTest::newRow("brackets") << "(05121) 77 88 90" << "5121" << "778890";
-        QTest::newRow("other area") << "0511 / 98 76 54" << "5121" << "0511987654";
-        QTest::newRow("extension") << "05382/70-0" << "5121" << "05382700";
-        QTest::newRow("zero") << "0" << "5121" << "FaxNummer";
-        QTest::newRow("empty") << "" << "5121" << "FaxNummer";
-        QTest::newRow("no digits") << "abc" << "5121" << "";
-        QTest::newRow("placeholder piece") << " FaxNummer" << "5121" << "";
-        QTest::newRow("empty area code strips nothing") << "0511/4711" << "" << "05114711";
+        QTest::newRow("own area code") << "012 34-5"
+                                       << "12"
+                                       << "345";
+        QTest::newRow("foreign") << "0043 1 23"
+                                 << "12"
+                                 << "0043123";
+        QTest::newRow("slash") << "05121/123456"
+                               << "5121"
+                               << "123456";
+        QTest::newRow("brackets") << "(05121) 77 88 90"
+                                  << "5121"
+                                  << "778890";
+        QTest::newRow("other area") << "0511 / 98 76 54"
+                                    << "5121"
+                                    << "0511987654";
+        QTest::newRow("extension") << "05382/70-0"
+                                   << "5121"
+                                   << "05382700";
+        QTest::newRow("zero") << "0"
+                              << "5121"
+                              << "FaxNummer";
+        QTest::newRow("empty") << ""
+                               << "5121"
+                               << "FaxNummer";
+        QTest::newRow("no digits") << "abc"
+                                   << "5121"
+                                   << "";
+        QTest::newRow("placeholder piece") << " FaxNummer"
+                                           << "5121"
+                                           << "";
+        QTest::newRow("empty area code strips nothing") << "0511/4711"
+                                                        << ""
+                                                        << "05114711";
     }
     void faxnummer()
     {
@@ -190,12 +239,16 @@ private slots:
         s.firmaName = QStringLiteral("--- ÜRMA - Brennholm ---");
         QCOMPARE(SignaturRtf(0, s),
                  H + "\\par J\\'f6rg Brandt (Verkauf)\\par(Keine Unterschrift da elektronisch erstellt)}");
-        QCOMPARE(SignaturRtf(1, s), H + "\\par\\par\\par\\par J\\'f6rg Brandt\\par(Verkauf)\\par\\fs20 Tel.: "
-                                        "05121/8830-231  Fax.: 05121/8830-88232 \\par E-Mail: "
-                                        "j.brandt@uerma-baustoffe.de }");
-        QCOMPARE(SignaturRtf(2, s), H + " \\par J\\'f6rg Brandt (Verkauf) \\par -- \\par --- \\'dcRMA - Brennholm "
-                                        "--- \\par\\fs24 Tel.: 05121/8830-231  Fax.: 05121/8830-88232 \\par E-Mail: "
-                                        "j.brandt@uerma-baustoffe.de Internet: www.uerma-baustoffe.de }");
+        QCOMPARE(SignaturRtf(1, s),
+                 H
+                     + "\\par\\par\\par\\par J\\'f6rg Brandt\\par(Verkauf)\\par\\fs20 Tel.: "
+                       "05121/8830-231  Fax.: 05121/8830-88232 \\par E-Mail: "
+                       "j.brandt@uerma-baustoffe.de }");
+        QCOMPARE(SignaturRtf(2, s),
+                 H
+                     + " \\par J\\'f6rg Brandt (Verkauf) \\par -- \\par --- \\'dcRMA - Brennholm "
+                       "--- \\par\\fs24 Tel.: 05121/8830-231  Fax.: 05121/8830-88232 \\par E-Mail: "
+                       "j.brandt@uerma-baustoffe.de Internet: www.uerma-baustoffe.de }");
         s.domain.clear();
         QVERIFY(SignaturRtf(2, s).endsWith(QLatin1String("E-Mail: j.brandt Internet: www. }")));
         QCOMPARE(SignaturRtf(3, s), QString());

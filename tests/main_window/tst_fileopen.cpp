@@ -16,7 +16,6 @@
 #include <unistd.h>
 #include <vector>
 
-
 class TstFileOpen : public QObject
 {
     Q_OBJECT
@@ -39,9 +38,9 @@ private slots:
         QTRY_COMPARE(protokollZeilen().size(), 3);
         s.disconnectFromServer();
         QTRY_COMPARE(protokollZeilen().size(), 4);
-        QCOMPARE(protokollZeilen(), (QStringList{"Form_LinkOpen|Link Open|0",
-                                        "Form_LinkExecute|Link Execute|[FileOpen(\"/tmp/a.ntf\")]",
-                                        "Form_LinkExecute|Link Execute|rm -rf /", "Form_LinkClose|Link Close|"}));
+        QCOMPARE(protokollZeilen(),
+                 (QStringList{"Form_LinkOpen|Link Open|0", "Form_LinkExecute|Link Execute|[FileOpen(\"/tmp/a.ntf\")]",
+                              "Form_LinkExecute|Link Execute|rm -rf /", "Form_LinkClose|Link Close|"}));
     }
 
     void overlongCommandIsCut()
@@ -145,7 +144,7 @@ private slots:
         QLocalSocket kunde;
         kunde.connectToServer(quelle.VollerName());
         QVERIFY(kunde.waitForConnected(2000));
-        rlimit alt {};
+        rlimit alt{};
         QCOMPARE(::getrlimit(RLIMIT_NOFILE, &alt), 0);
         std::vector<int> fueller;
         {
@@ -156,16 +155,16 @@ private slots:
                 fueller.push_back(fd);
             }
         }
-        QTRY_VERIFY(protokollZeilen().contains(QStringLiteral("Form_LinkError|Link Error|%1")
-                                                   .arg(int(QAbstractSocket::UnknownSocketError)))
+        QTRY_VERIFY(protokollZeilen().contains(
+                        QStringLiteral("Form_LinkError|Link Error|%1").arg(int(QAbstractSocket::UnknownSocketError)))
                     || protokollZeilen().filter(QStringLiteral("Form_LinkError|Link Error|")).size() == 1);
         for (int fd : fueller) {
             ::close(fd);
         }
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &alt), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(protokollZeilen().contains(QStringLiteral("Form_LinkError|Link wieder bereit|")
-                                                                + quelle.VollerName()),
-                                 5 * FileOpenQuelle::PruefIntervallMs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            protokollZeilen().contains(QStringLiteral("Form_LinkError|Link wieder bereit|") + quelle.VollerName()),
+            5 * FileOpenQuelle::PruefIntervallMs);
         // The link works again.
         QLocalSocket neu;
         neu.connectToServer(quelle.VollerName());

@@ -4,16 +4,16 @@
 #include "DemoSitzung.h"
 #include "TestMain.h"
 
+#include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
 #include "lookups/frmMatch.h"
 #include "main_window/Beendigungssignal.h"
-#include "FMStartZugriff.h"
 #include "main_window/Register.h"
+#include "main_window/TXEinstellen.h"
 #include "session/Anmeldung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session_forms/frmProgrammverlauf.h"
-#include "main_window/TXEinstellen.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/Leisten.h"
 #include "textcontrol/TextControl.h"
@@ -26,17 +26,17 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QStandardItemModel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
-#include <csignal>
 #include <QTimer>
 #include <QTreeWidget>
+#include <csignal>
 
 using runtime::TwipsRect;
 
@@ -44,10 +44,7 @@ namespace {
 
 TwipsRect geo(const QWidget *w) { return runtime::twipsGeometrie(w); }
 
-QString zeile(int i)
-{
-    return globalVelmarisk::Programmverlauf().Zeile(i).join(QLatin1Char('|'));
-}
+QString zeile(int i) { return globalVelmarisk::Programmverlauf().Zeile(i).join(QLatin1Char('|')); }
 
 } // namespace
 
@@ -85,7 +82,8 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<TwipsRect>("r");
         auto row = [](const char *name, const char *art, const char *caption, TwipsRect r) {
-            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromLatin1(art) << QString::fromUtf8(caption) << r;
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromLatin1(art) << QString::fromUtf8(caption)
+                                << r;
         };
         row("fr_Art", "QGroupBox", "", {120, 0, 3015, 615});
         row("fr_KontoKreis", "QGroupBox", " Kontokreis ", {3240, 0, 4215, 615});
@@ -174,7 +172,8 @@ private slots:
                  ui(*fenster).txt_AdFaxnummer[0], ui(*fenster).txt_AdFaxnummerFa, ui(*fenster).txt_AdFaxnummerLa,
                  ui(*fenster).txt_AdFaxnummerK, ui(*fenster).txt_AdName[1], ui(*fenster).txt_AdKurzAnrede[1],
                  ui(*fenster).txt_AdAnrede[1], ui(*fenster).cmb_AdzuHanden[1], ui(*fenster).txt_AdStrasse[1],
-                 ui(*fenster).txt_AdPLZ[1], ui(*fenster).txt_AdOrt[1], ui(*fenster).txt_AdEMail[2], ui(*fenster).txt_AdAnrede[2]}) {
+                 ui(*fenster).txt_AdPLZ[1], ui(*fenster).txt_AdOrt[1], ui(*fenster).txt_AdEMail[2],
+                 ui(*fenster).txt_AdAnrede[2]}) {
             QVERIFY(w);
         }
         QCOMPARE(ui(*fenster).txt_AdStrasse[1]->objectName(), QStringLiteral("txt_AdStraße(1)"));
@@ -229,8 +228,9 @@ private slots:
         for (QAction *a : ui(*fenster).Datei->actions()) {
             datei << (a->isSeparator() ? QStringLiteral("-") : a->text());
         }
-        QCOMPARE(datei, (QStringList{"Definition &Bausteine", "Definition &Vorlagen", "-", "&Druck ohne Archiv",
-                                     "&Druckvorschau", "&Seiteneinrichtung", "-", "&Login", "-", "&Beenden"}));
+        QCOMPARE(datei,
+                 (QStringList{"Definition &Bausteine", "Definition &Vorlagen", "-", "&Druck ohne Archiv",
+                              "&Druckvorschau", "&Seiteneinrichtung", "-", "&Login", "-", "&Beenden"}));
         QCOMPARE(ui(*fenster).mDefBausteine->shortcut(), QKeySequence(Qt::Key_F3));
         QCOMPARE(ui(*fenster).mDefVorlagen->shortcut(), QKeySequence(Qt::Key_F4));
         QCOMPARE(ui(*fenster).M_File[6]->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
@@ -238,8 +238,8 @@ private slots:
         QCOMPARE(ui(*fenster).mProgrammverlauf->shortcut(), QKeySequence(QStringLiteral("Ctrl+F1")));
 
         // Edit menu: keys, hidden, disabled and checked entries, in both menus.
-        const QList<QPair<int, const char *>> tasten{{0, "Ctrl+Z"}, {3, "Ctrl+X"}, {4, "Ctrl+C"},
-                                                     {5, "Ctrl+V"}, {7, "Ctrl+F"}, {9, "Ctrl+U"},
+        const QList<QPair<int, const char *>> tasten{{0, "Ctrl+Z"},  {3, "Ctrl+X"},  {4, "Ctrl+C"},
+                                                     {5, "Ctrl+V"},  {7, "Ctrl+F"},  {9, "Ctrl+U"},
                                                      {17, "Ctrl+E"}, {19, "Ctrl+R"}, {20, "Ctrl+K"}};
         for (const auto &[i, t] : tasten) {
             QCOMPARE(ui(*fenster).M_Edit[i]->shortcut(), QKeySequence(QString::fromLatin1(t)));
@@ -337,11 +337,21 @@ private slots:
         QTest::addColumn<QString>("fax");
         QTest::addColumn<QString>("mails");
         QTest::addColumn<QString>("maile");
-        QTest::newRow("all on") << "J" << "J" << "J";
-        QTest::newRow("fax off") << "N" << "J" << "J";
-        QTest::newRow("mail sending off") << "J" << "N" << "J";
-        QTest::newRow("mail receiving default N") << "J" << "J" << "N";
-        QTest::newRow("lower case is not J") << "j" << "j" << "j";
+        QTest::newRow("all on") << "J"
+                                << "J"
+                                << "J";
+        QTest::newRow("fax off") << "N"
+                                 << "J"
+                                 << "J";
+        QTest::newRow("mail sending off") << "J"
+                                          << "N"
+                                          << "J";
+        QTest::newRow("mail receiving default N") << "J"
+                                                  << "J"
+                                                  << "N";
+        QTest::newRow("lower case is not J") << "j"
+                                             << "j"
+                                             << "j";
     }
 
     void featureSwitches()
@@ -382,13 +392,17 @@ private slots:
         QTest::addColumn<QString>("log");
         QTest::newRow("fax") << 0 << "Fax senden"
                              << "Betrefftext ACHTUNG: Nur eine Zeile möglich! Achten Sie auf die Textlänge"
-                             << "Editor" << "Fax";
+                             << "Editor"
+                             << "Fax";
         QTest::newRow("letter") << 1 << "Brief drucken"
                                 << "Betrefftext übernehmen durch dürcken der RETURNTASTE. ACHTUNG: Zeilenschaltung "
                                    "durch Eingabe von \\par möglich (Leerzeile mit \\par\\par )"
-                                << "Editor" << "Brief";
-        QTest::newRow("mail") << 2 << "Mail senden" << "Betreff der E-Mail"
-                              << "Editor ACHTUNG: Es werden keine Formatirungen übertragen!" << "Mail";
+                                << "Editor"
+                                << "Brief";
+        QTest::newRow("mail") << 2 << "Mail senden"
+                              << "Betreff der E-Mail"
+                              << "Editor ACHTUNG: Es werden keine Formatirungen übertragen!"
+                              << "Mail";
     }
 
     void kindSwitch()
@@ -529,7 +543,8 @@ private slots:
         // Templates tab: always the user's own; modules tab: always the general ones.
         ui(*fenster).fld_Baustein->setzeTab(1);
         ui(*fenster).O_BausteinAuswahl[2]->setChecked(true);
-        qobject_cast<QStandardItemModel *>(ui(*fenster).lstBausteine->model())->appendRow(new QStandardItem(QStringLiteral("alt")));
+        qobject_cast<QStandardItemModel *>(ui(*fenster).lstBausteine->model())
+            ->appendRow(new QStandardItem(QStringLiteral("alt")));
         fenster->fld_Baustein_Click();
         QVERIFY(!ui(*fenster).fr_Bausteine[1]->isHidden());
         QVERIFY(ui(*fenster).fr_Bausteine[2]->isHidden());
@@ -677,9 +692,10 @@ private slots:
         dialoge.expectBox(
             [](const runtime::BoxRecord &b) {
                 return b.title == QLatin1String("Beenden") && b.buttons == runtime::vbYesNo
-                       && b.text == QStringLiteral("Wollen Sie das Programm verlassen?\n\n(Wenn Sie das Programm "
-                                                   "verlassen werden Sie keine Benachrichtigungen über \n neue "
-                                                   "Email und Faxe erhalten.)");
+                    && b.text
+                    == QStringLiteral("Wollen Sie das Programm verlassen?\n\n(Wenn Sie das Programm "
+                                      "verlassen werden Sie keine Benachrichtigungen über \n neue "
+                                      "Email und Faxe erhalten.)");
             },
             runtime::vbNo);
         int cancel = 0;

@@ -12,9 +12,9 @@
 #include "documents/Bildfenster.h"
 #include "imagingwidgets/Bildliste.h"
 #include "runtime/Pfade.h"
-#include "session_forms/FMPass.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
+#include "session_forms/FMPass.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/TextControl.h"
 

@@ -4,16 +4,16 @@
 #include "TestMain.h"
 
 #include "DruckTestHilfen.h"
+#include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
 #include "documents/frmPrintPreview.h"
 #include "druck/Druckerdialog.h"
-#include "FMStartZugriff.h"
 #include "session/Archiv.h"
 #include "session/ArchivAusgang.h"
-#include "session_forms/FMPass.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
 #include "session/Sitzung.h"
+#include "session_forms/FMPass.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/TextControl.h"
 

@@ -11,7 +11,7 @@ using runtime::TwipsRect;
 Q_DECLARE_METATYPE(runtime::TwipsRect)
 
 namespace QTest {
-template <>
+template<>
 char *toString(const TwipsRect &r)
 {
     return qstrdup(QStringLiteral("{%1, %2, %3, %4}").arg(r.Left).arg(r.Top).arg(r.Width).arg(r.Height).toUtf8());
@@ -100,8 +100,8 @@ private slots:
     void salutationButtonBesideTheBox()
     {
         // Letter frame at 120/600, salutation box at 1200, width 5535.
-        const auto knopf = FMStartLayout::AnredeKnopf({6960, 2520, 360, 360}, {120, 600, 7335, 2415},
-                                                      {1200, 930, 5535, 315});
+        const auto knopf =
+            FMStartLayout::AnredeKnopf({6960, 2520, 360, 360}, {120, 600, 7335, 2415}, {1200, 930, 5535, 315});
         QCOMPARE(knopf, (TwipsRect{6960, 600 + 930 - 80, 360, 360}));
     }
 

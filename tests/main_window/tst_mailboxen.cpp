@@ -3,11 +3,11 @@
 #include "TestMain.h"
 #include "TestUmgebung.h"
 
+#include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
 #include "fax_mail/MailboxDialoge.h"
 #include "fax_mail/Mailboxen.h"
 #include "forms/Fensterhilfen.h"
-#include "FMStartZugriff.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
 #include "session/Protokoll.h"

@@ -2,40 +2,39 @@
 #include "DemoSitzung.h"
 #include "TestMain.h"
 
-#include "ScriptedDialogs.h"
 #include "FMStartZugriff.h"
+#include "ScriptedDialogs.h"
 #include "main_window/Register.h"
 #include "main_window/Splash.h"
-#include "session_forms/FMPass.h"
-#include "session_forms/frmAbout.h"
-#include "session_forms/frmProgrammverlauf.h"
+#include "runtime/Pfade.h"
 #include "session/FaxSitzung.h"
 #include "session/Passwortschutz.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
-#include "runtime/Pfade.h"
+#include "session_forms/FMPass.h"
+#include "session_forms/frmAbout.h"
+#include "session_forms/frmProgrammverlauf.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/TextControl.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QListView>
-#include <QListWidget>
-#include <QAbstractItemView>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
-#include <QPointer>
-#include <QTimer>
 #include <QSqlError>
+#include <QTest>
+#include <QTimer>
 
 namespace {
-
 
 void anlegen(const QString &pfad)
 {
@@ -163,7 +162,8 @@ private slots:
         for (const QChar c : QStringLiteral("Hallo Welt")) {
             QTest::keyClick(fenster->windowHandle(), c.toLatin1());
         }
-        QVERIFY2(ui(*fenster).RTXT->Text().contains(QStringLiteral("Hallo Welt")), qPrintable(ui(*fenster).RTXT->Text()));
+        QVERIFY2(ui(*fenster).RTXT->Text().contains(QStringLiteral("Hallo Welt")),
+                 qPrintable(ui(*fenster).RTXT->Text()));
         QCOMPARE(int(globalVelmarisk::Werte().Versandart), art);
         QVERIFY(ui(*fenster).o_Art[art]->isChecked());
         QCOMPARE(settings::GetSetting("Velmarisk", "Environment", "Art"), QString::number(art));
@@ -279,7 +279,8 @@ private slots:
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("zurueck"));
         db.setDatabaseName(demo.datenbank);
         db.open();
-        QSqlQuery(db).exec(QStringLiteral("INSERT INTO tl_paranwpar VALUES ('1','FTL','MAILE_JN','N','Mailbenachrichtigung aktiv')"));
+        QSqlQuery(db).exec(
+            QStringLiteral("INSERT INTO tl_paranwpar VALUES ('1','FTL','MAILE_JN','N','Mailbenachrichtigung aktiv')"));
         db.close();
     }
 
@@ -395,8 +396,9 @@ private slots:
                 db.setDatabaseName(demo.datenbank);
                 QVERIFY(db.open());
                 QSqlQuery q(db);
-                QVERIFY2(q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(von), QLatin1String(nach))),
-                         qPrintable(q.lastError().text()));
+                QVERIFY2(
+                    q.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QLatin1String(von), QLatin1String(nach))),
+                    qPrintable(q.lastError().text()));
                 db.close();
             }
             QSqlDatabase::removeDatabase(QStringLiteral("umbenennen"));
@@ -405,7 +407,8 @@ private slots:
         ScriptedDialogs dialoge;
         dialoge.expectBox(
             [](const runtime::BoxRecord &b) {
-                return b.title == QStringLiteral("Caché Zugriffsfehler") && b.text.contains(QStringLiteral("txtArtErmitteln"));
+                return b.title == QStringLiteral("Caché Zugriffsfehler")
+                    && b.text.contains(QStringLiteral("txtArtErmitteln"));
             },
             runtime::vbOK);
         dialoge.expectBox(QStringLiteral("txtStelleErmitteln"), runtime::vbOK);
@@ -428,9 +431,10 @@ private slots:
             db.setDatabaseName(demo.datenbank);
             db.open();
             QSqlQuery q(db);
-            QVERIFY2(q.exec(QStringLiteral("INSERT INTO ftl_bausteine (id, firma, personal, art, stelle, stellebez, text) "
-                                           "VALUES (40000, '1', 'ABC', 'Angebot', 'Z', 'Gross', 'x')")),
-                     qPrintable(q.lastError().text()));
+            QVERIFY2(
+                q.exec(QStringLiteral("INSERT INTO ftl_bausteine (id, firma, personal, art, stelle, stellebez, text) "
+                                      "VALUES (40000, '1', 'ABC', 'Angebot', 'Z', 'Gross', 'x')")),
+                qPrintable(q.lastError().text()));
             QVERIFY2(q.exec(QStringLiteral("INSERT INTO ftl_vorlage_baustein (vorlage_id, pos, baustein_id) "
                                            "VALUES (3, 4, 40000)")),
                      qPrintable(q.lastError().text()));
@@ -497,7 +501,8 @@ private slots:
         qApp->removeEventFilter(&protokoll);
         QStringList folge;
         for (const QString &n : protokoll.namen) {
-            if (QStringList{"FMPass", "fmNew", "frmProgrammverlauf", "FMStart", "Splash"}.contains(n) && !folge.contains(n)) {
+            if (QStringList{"FMPass", "fmNew", "frmProgrammverlauf", "FMStart", "Splash"}.contains(n)
+                && !folge.contains(n)) {
                 folge << n;
             }
         }

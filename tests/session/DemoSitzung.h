@@ -11,10 +11,10 @@
 #include "objectdb/Datenbestand.h"
 #include "registry/Registry.h"
 #include "session/DBZugriff.h"
+#include "session/Sitzung.h"
 #include "session_forms/Anmeldeformulare.h"
 #include "session_forms/FMPass.h"
 #include "session_forms/FMServer.h"
-#include "session/Sitzung.h"
 #include "settings/Einstellungen.h"
 
 #include <QFile>

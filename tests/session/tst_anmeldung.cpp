@@ -16,11 +16,13 @@ using namespace cacheapi;
 namespace {
 QString einstellung(const char *schluessel, const QString &vorgabe = QStringLiteral("<fehlt>"))
 {
-    return settings::GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QString::fromLatin1(schluessel), vorgabe);
+    return settings::GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QString::fromLatin1(schluessel),
+                                vorgabe);
 }
 void speichere(const char *schluessel, const QString &wert)
 {
-    settings::SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QString::fromLatin1(schluessel), wert);
+    settings::SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QString::fromLatin1(schluessel),
+                          wert);
 }
 // What the user does in the log-in dialog: type, leave the user field, press "Anmelden".
 std::function<void(QDialog &)> tippen(const QString &benutzer, const QString &passwort)
@@ -36,8 +38,8 @@ std::function<void(QDialog &)> tippen(const QString &benutzer, const QString &pa
 }
 bool istAbgewiesen(const runtime::BoxRecord &b)
 {
-    return b.text == QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv.") && b.title == QStringLiteral("Anmeldung an Caché.")
-           && b.icon == runtime::vbInformation;
+    return b.text == QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv.")
+        && b.title == QStringLiteral("Anmeldung an Caché.") && b.icon == runtime::vbInformation;
 }
 } // namespace
 
@@ -80,8 +82,11 @@ private slots:
 
         FMServer &s = FMServerForm();
         QCOMPARE(s.windowTitle(), QStringLiteral("TOLVAR Server"));
-        const QList<QPair<QLineEdit *, QString>> felder{{s.BSERVERIP(), m_demo.server}, {s.BPORT(), "1973"}, {s.BFIRMA(), "1"},
-                                                        {s.BFIL(), "0"}, {s.BNAMESPACE(), "TOLVAR"}};
+        const QList<QPair<QLineEdit *, QString>> felder{{s.BSERVERIP(), m_demo.server},
+                                                        {s.BPORT(), "1973"},
+                                                        {s.BFIRMA(), "1"},
+                                                        {s.BFIL(), "0"},
+                                                        {s.BNAMESPACE(), "TOLVAR"}};
         for (const auto &[feld, text] : felder) {
             QVERIFY(!feld->isEnabled());
             QCOMPARE(feld->text(), text);
@@ -129,7 +134,8 @@ private slots:
         QVERIFY(Anmelden());
         const auto &s = Sitzungsdaten();
         QCOMPARE(s.Verbindung, Verbindungstext(m_demo.server, port));
-        QCOMPARE(s.ServerNamespace, zeile.contains(QStringLiteral("ANDERS")) ? QStringLiteral("ANDERS") : QStringLiteral("TOLVAR"));
+        QCOMPARE(s.ServerNamespace,
+                 zeile.contains(QStringLiteral("ANDERS")) ? QStringLiteral("ANDERS") : QStringLiteral("TOLVAR"));
         QCOMPARE(s.Personalcode, m_code);
         QVERIFY(!s.PersonalName.isEmpty());
         QCOMPARE(s.BenutzerKennung, m_code + QLatin1Char('|') + s.PersonalName);
@@ -138,7 +144,9 @@ private slots:
         QCOMPARE(FMPassForm().BUSER()->text(), m_code);
         QCOMPARE(FMServerForm().BPORT()->text(), port);
         QCOMPARE(einstellung("Name"), QStringLiteral("<fehlt>")); // nothing written
-        QCOMPARE(m_demo.befehle, (QStringList{QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(m_code), QStringLiteral("D ^%XTT")}));
+        QCOMPARE(
+            m_demo.befehle,
+            (QStringList{QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(m_code), QStringLiteral("D ^%XTT")}));
         QVERIFY(!FMPassForm().isVisible());
     }
 
@@ -196,7 +204,8 @@ private slots:
         QFETCH(bool, aktiv);
         const auto &b = DemoSitzung::benutzer(aktiv);
         speichere("Name", QString::fromLatin1(b.code));
-        speichere("Passwort", PasswortFuerEinstellung(aktiv ? QStringLiteral("falsch") : QString::fromLatin1(b.passwort)));
+        speichere("Passwort",
+                  PasswortFuerEinstellung(aktiv ? QStringLiteral("falsch") : QString::fromLatin1(b.passwort)));
         {
             ScriptedDialogs dialoge;
             dialoge.expectBox(istAbgewiesen, runtime::vbOK);
@@ -228,8 +237,9 @@ private slots:
             dialoge.expectBox(
                 [](const runtime::BoxRecord &b) {
                     return b.title == QStringLiteral("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
-                           && b.text.startsWith(QStringLiteral("Vorgang: Anmeldung mit nicht existierendem Personalcode.\n\nFehler: "))
-                           && b.text.endsWith(QStringLiteral("\n\n"));
+                        && b.text.startsWith(
+                            QStringLiteral("Vorgang: Anmeldung mit nicht existierendem Personalcode.\n\nFehler: "))
+                        && b.text.endsWith(QStringLiteral("\n\n"));
                 },
                 runtime::vbOK);
             QVERIFY(!Anmelden());
@@ -288,8 +298,9 @@ private slots:
         m_demo.formulare.setzeHauptfenster(&haupt);
         const QString ersterTitel = haupt.windowTitle();
         const QString ersteKennung = Sitzungsdaten().BenutzerKennung;
-        QCOMPARE(ersterTitel, QStringLiteral("TOLVAR Velmarisk              Firma: 1     Filiale: 0     Benutzer: ")
-                                  + Sitzungsdaten().PersonalName);
+        QCOMPARE(ersterTitel,
+                 QStringLiteral("TOLVAR Velmarisk              Firma: 1     Filiale: 0     Benutzer: ")
+                     + Sitzungsdaten().PersonalName);
 
         // A refused user does not take over.
         const auto &zweiter = objectdb::DemoBenutzerListe[1];
@@ -341,7 +352,10 @@ private slots:
         }
         s.BPORT()->setText(QStringLiteral("1975"));
         dialoge.expectBox(
-            [](const runtime::BoxRecord &b) { return b.text == QStringLiteral("Änderungen sichern?") && b.title == QStringLiteral("Anmeldung an Caché") && b.buttons == runtime::vbYesNo; },
+            [](const runtime::BoxRecord &b) {
+                return b.text == QStringLiteral("Änderungen sichern?")
+                    && b.title == QStringLiteral("Anmeldung an Caché") && b.buttons == runtime::vbYesNo;
+            },
             runtime::vbYes);
         s.BUEdit()->click();
         QVERIFY(!s.BUEdit()->isChecked());

@@ -45,7 +45,11 @@ class TstClsRegistry : public QObject
     QString skript(const QString &name, const QString &ausgabe)
     {
         const QString pfad = m_dir.filePath(name);
-        schreibe(pfad, QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n").arg(ausgabe).toUtf8(), ausfuehrbar);
+        schreibe(pfad,
+                 QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1.tmp\" && mv \"%1.tmp\" \"%1\"\n")
+                     .arg(ausgabe)
+                     .toUtf8(),
+                 ausfuehrbar);
         return pfad;
     }
 
@@ -61,14 +65,18 @@ private slots:
         qputenv("XDG_CONFIG_DIRS", m_dir.filePath(QStringLiteral("keine")).toLocal8Bit());
         m_ausgabe = m_dir.filePath(QStringLiteral("aufruf.txt"));
         m_oeffner = skript(QStringLiteral("mein oeffner.sh"), m_ausgabe);
-        schreibe(daten + QStringLiteral("/mime/packages/vm.xml"),
-                 "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                 "<mime-type type=\"application/x-velmarisk-fax\"><comment>Fax</comment><glob pattern=\"*.vmfax\"/></mime-type>\n"
-                 "</mime-info>\n");
-        schreibe(daten + QStringLiteral("/applications/vm-fax.desktop"),
-                 QStringLiteral("[Desktop Entry]\nType=Application\nName=Fax\nMimeType=application/x-velmarisk-fax;\nExec=\"%1\" %f\n")
-                     .arg(m_oeffner)
-                     .toUtf8());
+        schreibe(
+            daten + QStringLiteral("/mime/packages/vm.xml"),
+            "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+            "<mime-type type=\"application/x-velmarisk-fax\"><comment>Fax</comment><glob "
+            "pattern=\"*.vmfax\"/></mime-type>\n"
+            "</mime-info>\n");
+        schreibe(
+            daten + QStringLiteral("/applications/vm-fax.desktop"),
+            QStringLiteral(
+                "[Desktop Entry]\nType=Application\nName=Fax\nMimeType=application/x-velmarisk-fax;\nExec=\"%1\" %f\n")
+                .arg(m_oeffner)
+                .toUtf8());
     }
 
     void errorTable_data()
@@ -78,26 +86,49 @@ private slots:
         QTest::addColumn<int>("nummer");
         QTest::addColumn<QString>("quelle");
         QTest::addColumn<QString>("beschreibung");
-        QTest::newRow("leerer Key") << "" << "Key" << 514 << "Let Key" << "Ungültiger Schlüssel";
-        QTest::newRow("nur Trenner") << "\\" << "Key" << 514 << "Let Key" << "Ungültiger Schlüssel";
-        QTest::newRow("delKey ohne Trenner") << "HKCU" << "delKey" << 514 << "delKey" << "Ungültiger Schlüssel!";
-        QTest::newRow("delKey zwei Trenner") << "HKCU\\Software\\\\" << "delKey" << 514 << "delKey" << "Ungültiger Schlüssel!";
-        QTest::newRow("getValue ohne Trenner") << "HKCU" << "getValue" << 514 << "getValue" << "Ungültiger Schlüssel: \"HKCU\"";
-        QTest::newRow("setValue ohne Trenner") << "HKLM" << "setValue" << 514 << "setValue" << "Ungültiger Schlüssel: \"HKLM\"";
-        QTest::newRow("fremde Wurzel") << "HKEY_WHATEVER\\a\\b" << "getValue" << 515 << "getRoot"
-                                        << "Unbekannter Hauptschlüssel: \"HKEY_WHATEVER\"";
-        QTest::newRow("Schlüssel fehlt") << "HKCU\\Gibt\\Nicht\\wert" << "getValue" << 516 << "OpenKey"
-                                          << "Kann Schlüssel nicht öffnen \"Gibt\\Nicht\", Error # 2";
-        QTest::newRow("regEnum fehlt") << "hkey_current_user\\Gibt\\" << "regEnum" << 516 << "OpenKey"
-                                        << "Kann Schlüssel nicht öffnen \"Gibt\", Error # 2";
-        QTest::newRow("nicht anlegen") << "HKCU\\Neu\\wert" << "setValueOhneAnlegen" << 517 << "setValue" << "Schlüssel wird nicht angelegt";
-        QTest::newRow("KeyExists zuweisen") << "HKCU\\Software\\" << "setKeyExists" << 519 << "keyExists" << "";
-        QTest::newRow("Wert fehlt") << "HKCU\\Software\\fehlt" << "getValue" << 520 << "getValue"
-                                     << "Kann Schlüssel nicht lesen \"HKCU\\Software\\fehlt\"";
-        QTest::newRow("Byte zu groß") << "HKCU\\Software\\bin" << "setBinaer" << 524 << "setValue"
+        QTest::newRow("leerer Key") << ""
+                                    << "Key" << 514 << "Let Key"
+                                    << "Ungültiger Schlüssel";
+        QTest::newRow("nur Trenner") << "\\"
+                                     << "Key" << 514 << "Let Key"
+                                     << "Ungültiger Schlüssel";
+        QTest::newRow("delKey ohne Trenner") << "HKCU"
+                                             << "delKey" << 514 << "delKey"
+                                             << "Ungültiger Schlüssel!";
+        QTest::newRow("delKey zwei Trenner") << "HKCU\\Software\\\\"
+                                             << "delKey" << 514 << "delKey"
+                                             << "Ungültiger Schlüssel!";
+        QTest::newRow("getValue ohne Trenner") << "HKCU"
+                                               << "getValue" << 514 << "getValue"
+                                               << "Ungültiger Schlüssel: \"HKCU\"";
+        QTest::newRow("setValue ohne Trenner") << "HKLM"
+                                               << "setValue" << 514 << "setValue"
+                                               << "Ungültiger Schlüssel: \"HKLM\"";
+        QTest::newRow("fremde Wurzel") << "HKEY_WHATEVER\\a\\b"
+                                       << "getValue" << 515 << "getRoot"
+                                       << "Unbekannter Hauptschlüssel: \"HKEY_WHATEVER\"";
+        QTest::newRow("Schlüssel fehlt") << "HKCU\\Gibt\\Nicht\\wert"
+                                         << "getValue" << 516 << "OpenKey"
+                                         << "Kann Schlüssel nicht öffnen \"Gibt\\Nicht\", Error # 2";
+        QTest::newRow("regEnum fehlt") << "hkey_current_user\\Gibt\\"
+                                       << "regEnum" << 516 << "OpenKey"
+                                       << "Kann Schlüssel nicht öffnen \"Gibt\", Error # 2";
+        QTest::newRow("nicht anlegen") << "HKCU\\Neu\\wert"
+                                       << "setValueOhneAnlegen" << 517 << "setValue"
+                                       << "Schlüssel wird nicht angelegt";
+        QTest::newRow("KeyExists zuweisen") << "HKCU\\Software\\"
+                                            << "setKeyExists" << 519 << "keyExists"
+                                            << "";
+        QTest::newRow("Wert fehlt") << "HKCU\\Software\\fehlt"
+                                    << "getValue" << 520 << "getValue"
+                                    << "Kann Schlüssel nicht lesen \"HKCU\\Software\\fehlt\"";
+        QTest::newRow("Byte zu groß") << "HKCU\\Software\\bin"
+                                      << "setBinaer" << 524 << "setValue"
                                       << "Ungültige Binärzahl (größer als 255): \"1FF\"";
-        QTest::newRow("Wurzel nur lesbar") << "HKU\\S-1\\wert" << "setValue" << 527 << "setValue"
-                                            << "Fehler beim Erstellen/Zugriff auf Schlüssel \"HKU\\S-1\\wert\" Error #: 5";
+        QTest::newRow("Wurzel nur lesbar")
+            << "HKU\\S-1\\wert"
+            << "setValue" << 527 << "setValue"
+            << "Fehler beim Erstellen/Zugriff auf Schlüssel \"HKU\\S-1\\wert\" Error #: 5";
     }
     void errorTable()
     {
@@ -113,13 +144,42 @@ private slots:
         }
         const QMap<QString, std::function<void(clsRegistry &)>> aktionen{
             {QStringLiteral("Key"), [&](clsRegistry &r) { r.setKey(key); }},
-            {QStringLiteral("delKey"), [&](clsRegistry &r) { r.setKey(key); r.delKey(); }},
-            {QStringLiteral("getValue"), [&](clsRegistry &r) { r.setKey(key); r.getValue(); }},
-            {QStringLiteral("regEnum"), [&](clsRegistry &r) { r.setKey(key); r.regEnum(); }},
-            {QStringLiteral("setValue"), [&](clsRegistry &r) { r.setKey(key); r.setValue(QStringLiteral("v"), 1); }},
-            {QStringLiteral("setValueOhneAnlegen"), [&](clsRegistry &r) { r.setAutoCreate(false); r.setKey(key); r.setValue(QStringLiteral("v"), 1); }},
-            {QStringLiteral("setKeyExists"), [&](clsRegistry &r) { r.setKey(key); r.setKeyExists(true); }},
-            {QStringLiteral("setBinaer"), [&](clsRegistry &r) { r.setKey(key); r.setValue(QStringLiteral(" 00 10 1FF "), 3); }},
+            {QStringLiteral("delKey"),
+             [&](clsRegistry &r) {
+                 r.setKey(key);
+                 r.delKey();
+             }},
+            {QStringLiteral("getValue"),
+             [&](clsRegistry &r) {
+                 r.setKey(key);
+                 r.getValue();
+             }},
+            {QStringLiteral("regEnum"),
+             [&](clsRegistry &r) {
+                 r.setKey(key);
+                 r.regEnum();
+             }},
+            {QStringLiteral("setValue"),
+             [&](clsRegistry &r) {
+                 r.setKey(key);
+                 r.setValue(QStringLiteral("v"), 1);
+             }},
+            {QStringLiteral("setValueOhneAnlegen"),
+             [&](clsRegistry &r) {
+                 r.setAutoCreate(false);
+                 r.setKey(key);
+                 r.setValue(QStringLiteral("v"), 1);
+             }},
+            {QStringLiteral("setKeyExists"),
+             [&](clsRegistry &r) {
+                 r.setKey(key);
+                 r.setKeyExists(true);
+             }},
+            {QStringLiteral("setBinaer"),
+             [&](clsRegistry &r) {
+                 r.setKey(key);
+                 r.setValue(QStringLiteral(" 00 10 1FF "), 3);
+             }},
         };
         clsRegistry reg;
         QVERIFY(reg.autoCreate());
@@ -181,11 +241,16 @@ private slots:
     {
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<QString>("teil");
-        QTest::newRow("gequotet") << "\"C:\\Prog\\x.exe\" \"%1\"" << "\"C:\\Prog\\x.exe\"";
-        QTest::newRow("ungequotet Prozent") << "C:\\Prog\\x.exe %1" << "C:\\Prog\\x.exe ";
-        QTest::newRow("ungequotet Quote") << "x.exe /p \"%1\"" << "x.exe /p ";
-        QTest::newRow("nur Datei") << "\"%1\"" << "\"";
-        QTest::newRow("ohne Platzhalter") << "notepad.exe" << "notepad.exe";
+        QTest::newRow("gequotet") << "\"C:\\Prog\\x.exe\" \"%1\""
+                                  << "\"C:\\Prog\\x.exe\"";
+        QTest::newRow("ungequotet Prozent") << "C:\\Prog\\x.exe %1"
+                                            << "C:\\Prog\\x.exe ";
+        QTest::newRow("ungequotet Quote") << "x.exe /p \"%1\""
+                                          << "x.exe /p ";
+        QTest::newRow("nur Datei") << "\"%1\""
+                                   << "\"";
+        QTest::newRow("ohne Platzhalter") << "notepad.exe"
+                                          << "notepad.exe";
     }
     void programPart()
     {
@@ -260,7 +325,8 @@ private slots:
         QVERIFY(settings::IstGeschuetzt(neu));
         QCOMPARE(cacheapi::PasswortAusEinstellung(neu), QStringLiteral("Geheim1"));
         // Older settings hold the scrambled form.
-        QCOMPARE(cacheapi::PasswortAusEinstellung(cacheapi::PasswortCodieren(QStringLiteral("Alt99"))), QStringLiteral("Alt99"));
+        QCOMPARE(cacheapi::PasswortAusEinstellung(cacheapi::PasswortCodieren(QStringLiteral("Alt99"))),
+                 QStringLiteral("Alt99"));
         QCOMPARE(cacheapi::PasswortAusEinstellung(neu.left(neu.size() - 2)), QString());
         QCOMPARE(cacheapi::PasswortAusEinstellung(QString()), QString());
     }

@@ -36,13 +36,14 @@ class TstDBZugriff : public QObject
     // A server that is down: nothing listens on port 1, or the file's folder is missing.
     QString nichtErreichbar() const
     {
-        return m_demo.postgres() ? Verbindungstext(QStringLiteral("127.0.0.1"), QStringLiteral("1"))
-                                 : Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
+        return m_demo.postgres()
+            ? Verbindungstext(QStringLiteral("127.0.0.1"), QStringLiteral("1"))
+            : Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
     }
     static bool fehlerBox(const runtime::BoxRecord &b, const QString &vorgang)
     {
         return b.title == QStringLiteral("Caché Zugriffsfehler") && b.icon == runtime::vbExclamation
-               && b.text.startsWith(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\n\nFehler: "));
+            && b.text.startsWith(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\n\nFehler: "));
     }
 
 private slots:
@@ -86,7 +87,8 @@ private slots:
         QVERIFY(!Leerlauf()->isActive());
         QVERIFY(m_demo.befehle.isEmpty());
         // The next access connects again and sends both commands again.
-        const QString wert = LeseParameter(QStringLiteral("FTL"), QStringLiteral("MailSPort"), false, QStringLiteral("25")).toString();
+        const QString wert =
+            LeseParameter(QStringLiteral("FTL"), QStringLiteral("MailSPort"), false, QStringLiteral("25")).toString();
         QVERIFY(!wert.isEmpty());
         QCOMPARE(m_demo.befehle, sitzungsBefehle());
         QVERIFY(Sitzungsdaten().CacheFactory->IsConnected());
@@ -106,18 +108,20 @@ private slots:
         const auto countdown = [](int n) {
             return [n](const runtime::BoxRecord &b) {
                 return b.title == QStringLiteral("Anmeldung an Caché") && b.icon == 0 && b.buttons == runtime::vbOKOnly
-                       && b.text == QStringLiteral("Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\n"
-                                                   "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\n"
-                                                   "Noch %1 Verbindungsversuche bis zum Abbruch.")
-                                        .arg(n);
+                    && b.text
+                    == QStringLiteral(
+                           "Server nicht erreicht! Bitte überprüfen Sie die Verbindungseinstellungen\n"
+                           "Wenn die Verbindungseinstellung korrekt ist sind wahrscheinlich keine Lizenzen frei.\n"
+                           "Noch %1 Verbindungsversuche bis zum Abbruch.")
+                           .arg(n);
             };
         };
         dialoge.expectBox(countdown(2), runtime::vbOK);
         dialoge.expectBox(countdown(1), runtime::vbOK);
         dialoge.expectBox(
             [](const runtime::BoxRecord &b) {
-                return b.text == QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\nAbbruch") && b.icon == runtime::vbExclamation
-                       && b.title == QStringLiteral("Anmeldung an Caché");
+                return b.text == QStringLiteral("Server nach 3 Versuchen nicht erreichbar!\nAbbruch")
+                    && b.icon == runtime::vbExclamation && b.title == QStringLiteral("Anmeldung an Caché");
             },
             runtime::vbOK);
         bool danach = false;
@@ -161,13 +165,19 @@ private slots:
         ScriptedDialogs dialoge;
         QCOMPARE(LeseParameter(QStringLiteral("FTL"), QStringLiteral("Page_H")).toString(), QStringLiteral("29,7"));
         QVERIFY(!LeseParameter(QStringLiteral("FTL"), QStringLiteral("Page_H"), true).toString().isEmpty());
-        QVERIFY(!LeseParameter(QStringLiteral("FTL"), QStringLiteral("DirPdfFile"), false, QVariant(), true).toString().isEmpty());
+        QVERIFY(!LeseParameter(QStringLiteral("FTL"), QStringLiteral("DirPdfFile"), false, QVariant(), true)
+                     .toString()
+                     .isEmpty());
         QCOMPARE(dialoge.shown().size(), 0);
 
         // A missing record: the box, then the caller's default (or none).
-        dialoge.expectBox([](const runtime::BoxRecord &b) { return fehlerBox(b, QStringLiteral("Lese Parameter Gruppe FTL Objekt GibtEsNicht")); },
-                          runtime::vbOK);
-        QCOMPARE(LeseParameter(QStringLiteral("FTL"), QStringLiteral("GibtEsNicht"), false, QStringLiteral("25")), QVariant(QStringLiteral("25")));
+        dialoge.expectBox(
+            [](const runtime::BoxRecord &b) {
+                return fehlerBox(b, QStringLiteral("Lese Parameter Gruppe FTL Objekt GibtEsNicht"));
+            },
+            runtime::vbOK);
+        QCOMPARE(LeseParameter(QStringLiteral("FTL"), QStringLiteral("GibtEsNicht"), false, QStringLiteral("25")),
+                 QVariant(QStringLiteral("25")));
         dialoge.expectBox(QStringLiteral("Objekt Nix"), runtime::vbOK);
         QVERIFY(!LeseParameter(QStringLiteral("TAPI"), QStringLiteral("Nix")).isValid());
         QVERIFY(Leerlauf()->isActive()); // the bracket was closed
@@ -184,7 +194,10 @@ private slots:
         const QString kaputt = QStringLiteral("K ^ALLES");
         dialoge.expectBox(
             [&](const runtime::BoxRecord &b) {
-                return fehlerBox(b, QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\n\nDBCall Aufruf von TL.Windwos Xecute ") + kaputt);
+                return fehlerBox(
+                    b,
+                    QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\n\nDBCall Aufruf von TL.Windwos Xecute ")
+                        + kaputt);
             },
             runtime::vbOK);
         QCOMPARE(DBCall(kaputt, &fehler), QString());
@@ -213,7 +226,8 @@ private slots:
         QTest::newRow("Trenner am Ende") << "a`b`" << 2 << QStringList{"", "a", "b"} << 11;
         QTest::newRow("leer") << "" << 0 << QStringList{} << 0;
         QTest::newRow("nur Trenner") << "`" << 1 << QStringList{"", ""} << 11;
-        QTest::newRow("elf Stücke") << "1`2`3`4`5`6`7`8`9`10`11" << 11 << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"} << 21;
+        QTest::newRow("elf Stücke") << "1`2`3`4`5`6`7`8`9`10`11" << 11
+                                    << QStringList{"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"} << 21;
     }
     void splitting()
     {
@@ -231,8 +245,11 @@ private slots:
     {
         anmelden();
         ScriptedDialogs dialoge;
-        dialoge.expectBox([](const runtime::BoxRecord &b) { return b.text == QStringLiteral("Vorgang: Test.\n\nFehler: -5\nkaputt\n\n"); },
-                          runtime::vbOK);
+        dialoge.expectBox(
+            [](const runtime::BoxRecord &b) {
+                return b.text == QStringLiteral("Vorgang: Test.\n\nFehler: -5\nkaputt\n\n");
+            },
+            runtime::vbOK);
         DBBeginn(true);
         CacheFehler(-5, QStringLiteral("kaputt"), QStringLiteral("Test"));
         QVERIFY(!QApplication::overrideCursor());
@@ -244,7 +261,8 @@ private slots:
         anmelden();
         ScriptedDialogs dialoge;
         DBBeginn(false);
-        auto objekt = Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("TL.ParAnwPar"), QStringLiteral("1||FTL||Page_H"));
+        auto objekt =
+            Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("TL.ParAnwPar"), QStringLiteral("1||FTL||Page_H"));
         auto zweite = objekt;
         ObjektSchliessen(objekt);
         QVERIFY(!objekt);

@@ -1,5 +1,5 @@
-#include "ScriptedDialogs.h"
 #include "FaxServerSimulator.h"
+#include "ScriptedDialogs.h"
 #include "TestMain.h"
 
 #include "session/FaxAnmeldung.h"
@@ -71,8 +71,9 @@ private slots:
         qputenv("VELMARISK_USERNAME", "schulz");
         ScriptedDialogs dialoge;
         AnmeldenAmFaxserver();
-        QCOMPARE(protokoll(), (QList<QStringList>{zeile("Faxuser", "schulz"), zeile("Faxuserungültig ->", "Vermittlung"),
-                                                  zeile("Erfolgreich", "0 ")}));
+        QCOMPARE(protokoll(),
+                 (QList<QStringList>{zeile("Faxuser", "schulz"), zeile("Faxuserungültig ->", "Vermittlung"),
+                                     zeile("Erfolgreich", "0 ")}));
         QVERIFY(FaxSitzung);
         QCOMPARE(FaxSitzung->RootFolder().Name(), QStringLiteral("vermittlung"));
         QVERIFY(FaxAlsVermittlung);
@@ -87,16 +88,18 @@ private slots:
     void unreachableServerShowsTheBoxAndLeavesNoSession()
     {
         ParFaxServer = QStringLiteral("GIBTESNICHT");
-        const QString beschreibung = QStringLiteral("Der Faxserver \u201EGIBTESNICHT\u201C ist nicht erreichbar (Spool-Verzeichnis ")
-                                     + m_wurzel.path() + QStringLiteral("/GIBTESNICHT fehlt oder ist nicht lesbar).");
+        const QString beschreibung =
+            QStringLiteral("Der Faxserver \u201EGIBTESNICHT\u201C ist nicht erreichbar (Spool-Verzeichnis ")
+            + m_wurzel.path() + QStringLiteral("/GIBTESNICHT fehlt oder ist nicht lesbar).");
         ScriptedDialogs dialoge;
         dialoge.expectBox(QStringLiteral("FaxAnmeldeFehler #-2147217151 Beschreibung: ") + beschreibung);
         AnmeldenAmFaxserver();
         QCOMPARE(dialoge.pending(), 0);
         QCOMPARE(dialoge.shown().first().title, QStringLiteral("FaxAnmeldung!"));
         QCOMPARE(dialoge.shown().first().icon, int(runtime::vbCritical));
-        QCOMPARE(protokoll(), (QList<QStringList>{zeile("Faxuser", "mueller"), zeile("FaxAnmeldefehler", beschreibung),
-                                                  zeile("Erfolgreich", QStringLiteral("-2147217151 ") + beschreibung)}));
+        QCOMPARE(protokoll(),
+                 (QList<QStringList>{zeile("Faxuser", "mueller"), zeile("FaxAnmeldefehler", beschreibung),
+                                     zeile("Erfolgreich", QStringLiteral("-2147217151 ") + beschreibung)}));
         QVERIFY(!FaxSitzung);
         QVERIFY(!FaxAlsVermittlung);
         QVERIFY(FaxPruefungOffen);

@@ -21,17 +21,39 @@ private slots:
         QTest::addColumn<int>("nummer");
         QTest::addColumn<QString>("vorgabe");
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("code") << "10|Baustoffe" << "|" << 1 << "" << "10";
-        QTest::newRow("name") << "10|Baustoffe" << "|" << 2 << "" << "Baustoffe";
-        QTest::newRow("dahinter leer") << "10|Baustoffe" << "|" << 3 << "" << "";
-        QTest::newRow("dahinter vorgabe") << "10|Baustoffe" << "|" << 3 << "x" << "x";
-        QTest::newRow("leeres stueck") << "a..c" << "." << 2 << "leer" << "leer";
-        QTest::newRow("nach leerem") << "a..c" << "." << 3 << "" << "c";
-        QTest::newRow("kommandozeile") << "1 2 MUE geheim srv 1972 TOLVAR" << " " << 4 << "" << "geheim";
-        QTest::newRow("trenner zu lang") << "a||b" << "||" << 1 << "" << "a||b";
-        QTest::newRow("nummer 0") << "a|b" << "|" << 0 << "v" << "v";
-        QTest::newRow("weit hinten") << "a|b" << "|" << 100000 << "" << "";
-        QTest::newRow("gravis") << "20030415`17" << "`" << 2 << "" << "17";
+        QTest::newRow("code") << "10|Baustoffe"
+                              << "|" << 1 << ""
+                              << "10";
+        QTest::newRow("name") << "10|Baustoffe"
+                              << "|" << 2 << ""
+                              << "Baustoffe";
+        QTest::newRow("dahinter leer") << "10|Baustoffe"
+                                       << "|" << 3 << ""
+                                       << "";
+        QTest::newRow("dahinter vorgabe") << "10|Baustoffe"
+                                          << "|" << 3 << "x"
+                                          << "x";
+        QTest::newRow("leeres stueck") << "a..c"
+                                       << "." << 2 << "leer"
+                                       << "leer";
+        QTest::newRow("nach leerem") << "a..c"
+                                     << "." << 3 << ""
+                                     << "c";
+        QTest::newRow("kommandozeile") << "1 2 MUE geheim srv 1972 TOLVAR"
+                                       << " " << 4 << ""
+                                       << "geheim";
+        QTest::newRow("trenner zu lang") << "a||b"
+                                         << "||" << 1 << ""
+                                         << "a||b";
+        QTest::newRow("nummer 0") << "a|b"
+                                  << "|" << 0 << "v"
+                                  << "v";
+        QTest::newRow("weit hinten") << "a|b"
+                                     << "|" << 100000 << ""
+                                     << "";
+        QTest::newRow("gravis") << "20030415`17"
+                                << "`" << 2 << ""
+                                << "17";
     }
     void piece()
     {
@@ -50,13 +72,27 @@ private slots:
         QTest::addColumn<QString>("ersatz");
         QTest::addColumn<bool>("ganz");
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("zwei @") << "fax@srv@01" << "@" << "_" << false << "fax_srv_01";
-        QTest::newRow("nur erstes zeichen") << "abcabc" << "abc" << "xyz" << false << "xbcxbc";
-        QTest::newRow("ganze texte") << "abcabc" << "abc" << "xyz" << true << "xyzxyz";
-        QTest::newRow("ersatz leer") << "a-b" << "-" << "" << false << "ab";
-        QTest::newRow("ganz verlaengernd") << "aaa" << "a" << "aa" << true << "aaaaaa";
-        QTest::newRow("suche leer") << "abc" << "" << "x" << false << "abc";
-        QTest::newRow("ueberlappend") << "aaa" << "aa" << "b" << true << "ba";
+        QTest::newRow("zwei @") << "fax@srv@01"
+                                << "@"
+                                << "_" << false << "fax_srv_01";
+        QTest::newRow("nur erstes zeichen") << "abcabc"
+                                            << "abc"
+                                            << "xyz" << false << "xbcxbc";
+        QTest::newRow("ganze texte") << "abcabc"
+                                     << "abc"
+                                     << "xyz" << true << "xyzxyz";
+        QTest::newRow("ersatz leer") << "a-b"
+                                     << "-"
+                                     << "" << false << "ab";
+        QTest::newRow("ganz verlaengernd") << "aaa"
+                                           << "a"
+                                           << "aa" << true << "aaaaaa";
+        QTest::newRow("suche leer") << "abc"
+                                    << ""
+                                    << "x" << false << "abc";
+        QTest::newRow("ueberlappend") << "aaa"
+                                      << "aa"
+                                      << "b" << true << "ba";
     }
     void ersetzen()
     {
@@ -74,15 +110,24 @@ private slots:
         QTest::addColumn<QString>("modus");
         QTest::addColumn<bool>("gross");
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("tolvar anzeige") << "M}ller Bauma~ GmbH" << "TOLVAR" << false << "Müller Baumaß GmbH";
-        QTest::newRow("tolvar alle") << "[\\]{|}~õ" << "TOLVAR" << false << "ÄÖÜäöüß§";
-        QTest::newRow("suche") << "Gärtner straße" << "TOLVARSUCHE" << true << "GAERTNER STRASSE";
-        QTest::newRow("suche ohne gross") << "Öl" << "TOLVARSUCHE" << false << "OEl";
-        QTest::newRow("guitolvar") << "Müller § 3" << "GUITOLVAR" << false << "M}ller õ 3";
-        QTest::newRow("rtf") << "äöüßÄÖÜ" << "RTF" << false << "\\'e4\\'f6\\'fc\\'df\\'C4\\'d6\\'dc";
-        QTest::newRow("rtf gross") << "ä" << "RTF" << true << "\\'C4";
-        QTest::newRow("unbekannt") << "abc" << "XYZ" << true << "ABC";
-        QTest::newRow("ss bleibt") << "ß" << "" << true << "ß";
+        QTest::newRow("tolvar anzeige") << "M}ller Bauma~ GmbH"
+                                        << "TOLVAR" << false << "Müller Baumaß GmbH";
+        QTest::newRow("tolvar alle") << "[\\]{|}~õ"
+                                     << "TOLVAR" << false << "ÄÖÜäöüß§";
+        QTest::newRow("suche") << "Gärtner straße"
+                               << "TOLVARSUCHE" << true << "GAERTNER STRASSE";
+        QTest::newRow("suche ohne gross") << "Öl"
+                                          << "TOLVARSUCHE" << false << "OEl";
+        QTest::newRow("guitolvar") << "Müller § 3"
+                                   << "GUITOLVAR" << false << "M}ller õ 3";
+        QTest::newRow("rtf") << "äöüßÄÖÜ"
+                             << "RTF" << false << "\\'e4\\'f6\\'fc\\'df\\'C4\\'d6\\'dc";
+        QTest::newRow("rtf gross") << "ä"
+                                   << "RTF" << true << "\\'C4";
+        QTest::newRow("unbekannt") << "abc"
+                                   << "XYZ" << true << "ABC";
+        QTest::newRow("ss bleibt") << "ß"
+                                   << "" << true << "ß";
     }
     void umwandeln()
     {
@@ -118,7 +163,8 @@ private slots:
 
     void passwortCodieren()
     {
-        const QStringList texte{QStringLiteral("geheim"), QStringLiteral("Päßwört€1!"), QString(), QString(300, QLatin1Char('x'))};
+        const QStringList texte{QStringLiteral("geheim"), QStringLiteral("Päßwört€1!"), QString(),
+                                QString(300, QLatin1Char('x'))};
         for (const QString &t : texte) {
             const QString c = PasswortCodieren(t);
             QCOMPARE(c.size(), t.size());
@@ -168,7 +214,8 @@ private slots:
         QCOMPARE(PasswortCodieren(verwuerfelt), seite);
 
         // Characters the code page lacks survive as well.
-        for (const QString &t : {QStringLiteral("Łódź Ω ć"), QStringLiteral("a\u0080b\u009Fc\u0096"), QString::fromUtf8("Zeichen \xF0\x9F\x94\x91 1")}) {
+        for (const QString &t : {QStringLiteral("Łódź Ω ć"), QStringLiteral("a\u0080b\u009Fc\u0096"),
+                                 QString::fromUtf8("Zeichen \xF0\x9F\x94\x91 1")}) {
             QCOMPARE(PasswortCodieren(PasswortCodieren(t)), t);
         }
     }
@@ -187,13 +234,20 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("faxnummer") << "+49 (0711) 123/45-67" << "4907111234567";
-        QTest::newRow("betrag") << "-12,3,4%" << "-12,34%";
-        QTest::newRow("leer") << "" << "0";
-        QTest::newRow("nichts behalten") << "abc" << "";
-        QTest::newRow("minus innen") << "1-2" << "12";
-        QTest::newRow("prozent innen") << "1%2" << "12";
-        QTest::newRow("datum") << "15.04.2003" << "15042003";
+        QTest::newRow("faxnummer") << "+49 (0711) 123/45-67"
+                                   << "4907111234567";
+        QTest::newRow("betrag") << "-12,3,4%"
+                                << "-12,34%";
+        QTest::newRow("leer") << ""
+                              << "0";
+        QTest::newRow("nichts behalten") << "abc"
+                                         << "";
+        QTest::newRow("minus innen") << "1-2"
+                                     << "12";
+        QTest::newRow("prozent innen") << "1%2"
+                                       << "12";
+        QTest::newRow("datum") << "15.04.2003"
+                               << "15042003";
     }
     void zahlBereinigen()
     {
@@ -205,10 +259,12 @@ private slots:
     void letzterTeil()
     {
         using KTWStandard::LetzterTeil;
-        QCOMPARE(LetzterTeil(QStringLiteral("Posteingang - Thunderbird - Mail"), QStringLiteral("-")), QStringLiteral(" Mail"));
+        QCOMPARE(LetzterTeil(QStringLiteral("Posteingang - Thunderbird - Mail"), QStringLiteral("-")),
+                 QStringLiteral(" Mail"));
         QCOMPARE(LetzterTeil(QStringLiteral("ohne"), QStringLiteral("-")), QString());
         QCOMPARE(LetzterTeil(QStringLiteral("am ende-"), QStringLiteral("-")), QString());
-        QCOMPARE(LetzterTeil(QString(40000, QLatin1Char('a')) + QStringLiteral("-z"), QStringLiteral("-")), QStringLiteral("z"));
+        QCOMPARE(LetzterTeil(QString(40000, QLatin1Char('a')) + QStringLiteral("-z"), QStringLiteral("-")),
+                 QStringLiteral("z"));
     }
 };
 

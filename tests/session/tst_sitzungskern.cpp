@@ -30,7 +30,10 @@ struct Nutzer : Rueckfrage {
     int markiert = 0;
     std::function<bool(Nutzer &)> antwort = [](Nutzer &) { return false; };
 
-    void Melden(const QString &text, Symbol, const QString &titel) override { meldungen << titel + QLatin1Char('|') + text; }
+    void Melden(const QString &text, Symbol, const QString &titel) override
+    {
+        meldungen << titel + QLatin1Char('|') + text;
+    }
     bool AnmeldungErfragen() override
     {
         ++anmeldungen;
@@ -52,7 +55,8 @@ struct Nutzer : Rueckfrage {
 
 QString einstellung(const char *schluessel)
 {
-    return settings::GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QString::fromLatin1(schluessel));
+    return settings::GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"),
+                                QString::fromLatin1(schluessel));
 }
 
 } // namespace
@@ -132,7 +136,8 @@ private slots:
             return true;
         };
         QVERIFY(!Anmelden());
-        QCOMPARE(m_nutzer->meldungen, QStringList{QStringLiteral("Anmeldung an Caché.|Passwort Falsch oder Benutzer nicht Aktiv.")});
+        QCOMPARE(m_nutzer->meldungen,
+                 QStringList{QStringLiteral("Anmeldung an Caché.|Passwort Falsch oder Benutzer nicht Aktiv.")});
         QCOMPARE(m_nutzer->markiert, 1);
         QVERIFY(Sitzungsdaten().PasswortFalsch);
         QVERIFY(Sitzungsdaten().Passwort.isEmpty());
@@ -153,15 +158,17 @@ private slots:
 
     void serverDownEndsTheProgramAfterThreeAttempts()
     {
-        Sitzungsdaten().Verbindung = Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
+        Sitzungsdaten().Verbindung =
+            Verbindungstext(QStringLiteral("/gibt/es/nicht/tolvar.sqlite"), QStringLiteral("1972"));
         QVERIFY_THROWS_EXCEPTION(ProgrammEnde, DBBeginn(false));
         const QString anfang = QStringLiteral("Anmeldung an Caché|Server nicht erreicht! Bitte überprüfen Sie die "
                                               "Verbindungseinstellungen\r\nWenn die Verbindungseinstellung korrekt ist "
                                               "sind wahrscheinlich keine Lizenzen frei.\r\n");
-        QCOMPARE(m_nutzer->meldungen,
-                 (QStringList{anfang + QStringLiteral("Noch 2 Verbindungsversuche bis zum Abbruch."),
-                              anfang + QStringLiteral("Noch 1 Verbindungsversuche bis zum Abbruch."),
-                              QStringLiteral("Anmeldung an Caché|Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch")}));
+        QCOMPARE(
+            m_nutzer->meldungen,
+            (QStringList{anfang + QStringLiteral("Noch 2 Verbindungsversuche bis zum Abbruch."),
+                         anfang + QStringLiteral("Noch 1 Verbindungsversuche bis zum Abbruch."),
+                         QStringLiteral("Anmeldung an Caché|Server nach 3 Versuchen nicht erreichbar!\r\nAbbruch")}));
         QCOMPARE(m_nutzer->serverdialoge, 2);
         QVERIFY(ProgrammEndet());
         QCOMPARE(m_enden, 1);

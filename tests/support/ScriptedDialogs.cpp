@@ -21,14 +21,17 @@ ScriptedDialogs::~ScriptedDialogs()
 ScriptedDialogs &ScriptedDialogs::expectBox(const QString &textTeil, int antwort)
 {
     m_erwartet.append({runtime::BoxRecord::MessageBox,
-                       [textTeil](const runtime::BoxRecord &b) { return b.text.contains(textTeil); }, antwort, {},
+                       [textTeil](const runtime::BoxRecord &b) { return b.text.contains(textTeil); },
+                       antwort,
+                       {},
                        QStringLiteral("Meldung mit \"%1\"").arg(textTeil)});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectBox(Pruefung pruefung, int antwort)
 {
-    m_erwartet.append({runtime::BoxRecord::MessageBox, std::move(pruefung), antwort, {}, QStringLiteral("Meldung (Prädikat)")});
+    m_erwartet.append(
+        {runtime::BoxRecord::MessageBox, std::move(pruefung), antwort, {}, QStringLiteral("Meldung (Prädikat)")});
     return *this;
 }
 
@@ -79,10 +82,14 @@ int ScriptedDialogs::messageBox(const runtime::BoxRecord &box)
     if (!naechste(box, e)) {
         // The safest answer a box has: cancel where there is one, else no.
         switch (box.buttons) {
-        case runtime::vbOKOnly: return runtime::vbOK;
-        case runtime::vbYesNo: return runtime::vbNo;
-        case runtime::vbAbortRetryIgnore: return runtime::vbAbort;
-        default: return runtime::vbCancel;
+        case runtime::vbOKOnly:
+            return runtime::vbOK;
+        case runtime::vbYesNo:
+            return runtime::vbNo;
+        case runtime::vbAbortRetryIgnore:
+            return runtime::vbAbort;
+        default:
+            return runtime::vbCancel;
         }
     }
     return e.antwort;

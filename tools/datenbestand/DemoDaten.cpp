@@ -55,17 +55,36 @@ void einfuegen(Verbindung &v, const char *tabelle, const QStringList &spalten, c
 }
 
 const char *const kTabellen[] = {
-    "tl_parpersedv",     "tl_parpersabt",  "tl_persbasis",        "tl_paranwpar",  "tl_kontostamm",
-    "tl_lieflager",      "tl_kontokontakte", "tl_kontosammelkontokreis", "tl_parkundengruppen", "tl_parabtnr",
-    "tl_wc",             "tl_kundbau",     "tl_arthgrp",          "tl_artugrp",    "tl_artikel",
-    "tl_auftrmakundebeleg", "tl_besthaupt", "tl_einrehaupt",      "tl_offerthaupt", "ftl_vorlage_baustein",
-    "ftl_bausteine",     "ftl_vorlage",    "ftl_faxe",            "ftl_rtfdrucken", "ar_dokumente",
+    "tl_parpersedv",
+    "tl_parpersabt",
+    "tl_persbasis",
+    "tl_paranwpar",
+    "tl_kontostamm",
+    "tl_lieflager",
+    "tl_kontokontakte",
+    "tl_kontosammelkontokreis",
+    "tl_parkundengruppen",
+    "tl_parabtnr",
+    "tl_wc",
+    "tl_kundbau",
+    "tl_arthgrp",
+    "tl_artugrp",
+    "tl_artikel",
+    "tl_auftrmakundebeleg",
+    "tl_besthaupt",
+    "tl_einrehaupt",
+    "tl_offerthaupt",
+    "ftl_vorlage_baustein",
+    "ftl_bausteine",
+    "ftl_vorlage",
+    "ftl_faxe",
+    "ftl_rtfdrucken",
+    "ar_dokumente",
 };
 
 void personal(Verbindung &v)
 {
-    struct P
-    {
+    struct P {
         const char *pname, *abtnr, *dw, *pnr;
     };
     const P p[] = {{"Anna Becker", "10", "21", "1001"},
@@ -75,8 +94,14 @@ void personal(Verbindung &v)
     Zeilen z;
     for (int i = 0; i < DemoBenutzerAnzahl; ++i) {
         const auto &b = DemoBenutzerListe[i];
-        z << QVariantList{U("1"), U(b.code), PasswortHash(QString::fromUtf8(b.passwort)), b.aktiv ? U("J") : U("N"),
-                          T(p[i].pname), U(p[i].abtnr), U(p[i].dw), U(p[i].pnr)};
+        z << QVariantList{U("1"),
+                          U(b.code),
+                          PasswortHash(QString::fromUtf8(b.passwort)),
+                          b.aktiv ? U("J") : U("N"),
+                          T(p[i].pname),
+                          U(p[i].abtnr),
+                          U(p[i].dw),
+                          U(p[i].pnr)};
     }
     einfuegen(v, "tl_parpersedv", {"firma", "pcode", "passwort", "aktiv", "pname", "abtnr", "dw", "pnr"}, z);
     einfuegen(v, "tl_parpersabt", {"firma", "abtnr", "abtbez"},
@@ -92,8 +117,7 @@ void personal(Verbindung &v)
 
 void parameter(Verbindung &v)
 {
-    struct P
-    {
+    struct P {
         const char *gruppe, *schluessel, *wert, *beschreibung;
     };
     const P p[] = {
@@ -143,27 +167,23 @@ void parameter(Verbindung &v)
 
 void konten(Verbindung &v)
 {
-    struct K
-    {
+    struct K {
         const char *kkr, *nr, *kbez, *name, *titel, *strasse, *plz, *ort, *email, *fax;
         int sammel;
         const char *gruppe, *anredeKurz, *anredeName, *anrede;
     };
     const K k[] = {
         {"K", "10001", "Müller Bau", "Baugeschäft Müller GmbH & Co. KG", "Firma", "Hauptstraße 12", "31134",
-         "Hildesheim", "info@mueller-bau.de", "05121/123456", 0, "01", "Herr", "Müller",
-         "Sehr geehrter Herr Müller,"},
+         "Hildesheim", "info@mueller-bau.de", "05121/123456", 0, "01", "Herr", "Müller", "Sehr geehrter Herr Müller,"},
         {"K", "10002", "Schröder Dach", "Dachdeckerei Schröder", "Firma", "Kirchweg 3", "30159", "Hannover",
-         "schroeder@dach-schroeder.de", "0511 / 98 76 54", 0, "02", "Herr", "Schröder",
-         "Sehr geehrter Herr Schröder,"},
-        {"K", "10003", "Weiß Hochbau", "Weiß & Söhne Hochbau GmbH", "Firma", "Am Güterbahnhof 7", "31137",
-         "Hildesheim", "buero@weiss-soehne.de", "(05121) 77 88 90", 0, "01", "Damen und Herren", "Weiß & Söhne",
+         "schroeder@dach-schroeder.de", "0511 / 98 76 54", 0, "02", "Herr", "Schröder", "Sehr geehrter Herr Schröder,"},
+        {"K", "10003", "Weiß Hochbau", "Weiß & Söhne Hochbau GmbH", "Firma", "Am Güterbahnhof 7", "31137", "Hildesheim",
+         "buero@weiss-soehne.de", "(05121) 77 88 90", 0, "01", "Damen und Herren", "Weiß & Söhne",
          "Sehr geehrte Damen und Herren,"},
         {"K", "10004", "Krämer Garten", "Garten- und Landschaftsbau Krämer", "Firma", "Lindenallee 45", "31139",
-         "Hildesheim", "kraemer@galabau-kraemer.de", "445566", 0, "02", "Frau", "Krämer",
-         "Sehr geehrte Frau Krämer,"},
-        {"K", "10005", "Ölschläger", "Dr. Ute Ölschläger", "Frau Dr.", "Rosenstraße 9", "31141", "Hildesheim",
-         "", "", 0, "03", "Frau Dr.", "Ölschläger", "Sehr geehrte Frau Dr. Ölschläger,"},
+         "Hildesheim", "kraemer@galabau-kraemer.de", "445566", 0, "02", "Frau", "Krämer", "Sehr geehrte Frau Krämer,"},
+        {"K", "10005", "Ölschläger", "Dr. Ute Ölschläger", "Frau Dr.", "Rosenstraße 9", "31141", "Hildesheim", "", "",
+         0, "03", "Frau Dr.", "Ölschläger", "Sehr geehrte Frau Dr. Ölschläger,"},
         {"K", "10006", "Stadt Brennholm", "Stadtverwaltung Brennholm - Bauamt", "An die", "Marktplatz 1", "31162",
          "Brennholm", "bauamt@brennholm.de", "05063/9120", 0, "5", "Damen und Herren", "Bauamt",
          "Sehr geehrte Damen und Herren,"},
@@ -176,29 +196,26 @@ void konten(Verbindung &v)
         {"L", "70002", "Kalkwerk Süd", "Kalkwerk Süd AG", "Firma", "Steinbruchweg 1", "37581", "Bad Gandersheim",
          "auftrag@kalkwerk-sued.de", "05382/70-0", 1, "", "Damen und Herren", "Kalkwerk Süd",
          "Sehr geehrte Damen und Herren,"},
-        {"L", "70003", "Holz Österreich", "Holzhandel Österreicher GmbH", "Firma", "Sägewerkstraße 8", "31008",
-         "Elze", "info@holz-oesterreicher.de", "05068/3311", 2, "", "Herr", "Österreicher",
-         "Sehr geehrter Herr Österreicher,"},
-        {"L", "70004", "Großmann Eisen", "Eisenwaren Großmann KG", "Firma", "Industriestraße 30", "31137",
-         "Hildesheim", "bestellung@grossmann-eisen.de", "05121/208080", 1, "", "Damen und Herren",
-         "Eisenwaren Großmann", "Sehr geehrte Damen und Herren,"},
-        {"L", "70005", "Jäger Fliesen", "Fliesengroßhandel Jäger", "Firma", "Keramikweg 2", "34346",
-         "Hann. Münden", "jaeger@fliesen-jaeger.de", "05541/90210", 2, "", "Frau", "Jäger",
-         "Sehr geehrte Frau Jäger,"},
+        {"L", "70003", "Holz Österreich", "Holzhandel Österreicher GmbH", "Firma", "Sägewerkstraße 8", "31008", "Elze",
+         "info@holz-oesterreicher.de", "05068/3311", 2, "", "Herr", "Österreicher", "Sehr geehrter Herr Österreicher,"},
+        {"L", "70004", "Großmann Eisen", "Eisenwaren Großmann KG", "Firma", "Industriestraße 30", "31137", "Hildesheim",
+         "bestellung@grossmann-eisen.de", "05121/208080", 1, "", "Damen und Herren", "Eisenwaren Großmann",
+         "Sehr geehrte Damen und Herren,"},
+        {"L", "70005", "Jäger Fliesen", "Fliesengroßhandel Jäger", "Firma", "Keramikweg 2", "34346", "Hann. Münden",
+         "jaeger@fliesen-jaeger.de", "05541/90210", 2, "", "Frau", "Jäger", "Sehr geehrte Frau Jäger,"},
     };
     Zeilen z;
     for (const auto &e : k)
-        z << QVariantList{U("1"),     U(e.kkr),       U(e.nr),          U(e.kbez),  tolvar::Suchform(U(e.kbez)),
-                          T(e.name),  T(e.titel),     T(e.strasse),     U(e.plz),   T(e.ort),
-                          U(e.email), U(e.fax),       e.sammel,         U(e.gruppe), T(e.anredeKurz),
+        z << QVariantList{U("1"),          U(e.kkr),   U(e.nr),      U(e.kbez),   tolvar::Suchform(U(e.kbez)),
+                          T(e.name),       T(e.titel), T(e.strasse), U(e.plz),    T(e.ort),
+                          U(e.email),      U(e.fax),   e.sammel,     U(e.gruppe), T(e.anredeKurz),
                           T(e.anredeName), T(e.anrede)};
     einfuegen(v, "tl_kontostamm",
               {"firma", "kkr", "nr", "kbez", "suchkey", "name", "titel", "strasse", "plz", "ort", "email", "fax",
                "sammelkonto", "gruppe", "anrede_kurz", "anrede_name", "anrede"},
               z);
 
-    struct C
-    {
+    struct C {
         const char *kkr, *nr;
         int lfd;
         const char *funktion, *name, *telefon, *email, *fax;
@@ -221,8 +238,8 @@ void konten(Verbindung &v)
     };
     z.clear();
     for (const auto &e : c)
-        z << QVariantList{U("1"), U(e.kkr), U(e.nr), e.lfd, T(e.funktion), T(e.name), U(e.telefon), U(e.email),
-                          U(e.fax)};
+        z << QVariantList{U("1"),    U(e.kkr),     U(e.nr),    e.lfd,   T(e.funktion),
+                          T(e.name), U(e.telefon), U(e.email), U(e.fax)};
     einfuegen(v, "tl_kontokontakte", {"firma", "kkr", "nr", "lfd", "funktion", "name", "telefon", "email", "fax"}, z);
 
     einfuegen(v, "tl_lieflager",
@@ -234,8 +251,7 @@ void konten(Verbindung &v)
                {U("1"), U("L"), U("70002"), U("2"), T("Kalkwerk Süd - Lager Hildesheim"), T("Firma"),
                 T("Hafenstraße 14"), U("31137"), T("Hildesheim"), U("lager-hi@kalkwerk-sued.de"), U("05121/600710")},
                {U("1"), U("L"), U("70002"), U("3"), T("Kalkwerk Süd - Lager Göttingen"), T("Firma"),
-                T("Otto-Hahn-Straße 3"), U("37077"), T("Göttingen"), U("lager-goe@kalkwerk-sued.de"),
-                U("0551/3070")}});
+                T("Otto-Hahn-Straße 3"), U("37077"), T("Göttingen"), U("lager-goe@kalkwerk-sued.de"), U("0551/3070")}});
 
     einfuegen(v, "tl_kontosammelkontokreis", {"firma", "kkr", "code", "text"},
               {{U("1"), U("L"), 1, T("Lieferanten Baustoffe Inland")},
@@ -283,8 +299,7 @@ void codesUndArtikel(Verbindung &v)
                {U("1"), U("FL"), U("BO"), U("Bodenfliesen")},
                {U("1"), U("WZ"), U("HW"), U("Handwerkzeug")},
                {U("1"), U("WZ"), U("EL"), U("Elektrowerkzeug")}});
-    struct A
-    {
+    struct A {
         const char *nr, *bez, *hgrp, *ugrp, *lief, *abt, *aktiv, *gelistet;
     };
     const A a[] = {
@@ -318,8 +333,9 @@ void codesUndArtikel(Verbindung &v)
     };
     Zeilen z;
     for (const auto &e : a)
-        z << QVariantList{U("1"),    U(e.nr),   U(e.bez),   tolvar::Suchform(U(e.bez)), U(e.hgrp),
-                          U(e.ugrp), U(e.lief), U(e.abt),   U(e.aktiv),                 U(e.gelistet)};
+        z << QVariantList{U("1"),     U(e.nr),      U(e.bez),  tolvar::Suchform(U(e.bez)),
+                          U(e.hgrp),  U(e.ugrp),    U(e.lief), U(e.abt),
+                          U(e.aktiv), U(e.gelistet)};
     einfuegen(v, "tl_artikel",
               {"firma", "artnr", "bezeichnung", "suchkey", "hgrp", "ugrp", "lief", "abtnr", "aktiv", "gelistet"}, z);
 }
@@ -362,8 +378,7 @@ void belege(Verbindung &v)
 
 void korrespondenz(Verbindung &v)
 {
-    struct B
-    {
+    struct B {
         int id;
         const char *personal, *art, *stelle, *stellebez, *text;
     };
@@ -407,10 +422,20 @@ void korrespondenz(Verbindung &v)
                {4, U("1"), U("KMU"), U("Bestellung beim Lieferanten")}});
     // Positions with gaps, as the template editor leaves them.
     einfuegen(v, "ftl_vorlage_baustein", {"vorlage_id", "pos", "baustein_id"},
-              {{1, 0, 1}, {1, 1, 2}, {1, 3, 3}, {1, 4, 8},
-               {2, 0, 4}, {2, 1, 5}, {2, 2, 8},
-               {3, 0, 1}, {3, 2, 9}, {3, 5, 3}, {3, 6, 8},
-               {4, 0, 11}, {4, 1, 12}, {4, 2, 8}});
+              {{1, 0, 1},
+               {1, 1, 2},
+               {1, 3, 3},
+               {1, 4, 8},
+               {2, 0, 4},
+               {2, 1, 5},
+               {2, 2, 8},
+               {3, 0, 1},
+               {3, 2, 9},
+               {3, 5, 3},
+               {3, 6, 8},
+               {4, 0, 11},
+               {4, 1, 12},
+               {4, 2, 8}});
 }
 
 } // namespace

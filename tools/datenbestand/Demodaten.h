@@ -16,8 +16,7 @@ void DemoDatenLaden(const QString &connectString);
 // Adds the large benchmark data set on top of the demo data: accounts,
 // articles and text modules in the given numbers. fortschritt (may be empty)
 // is told the rows written so far.
-struct Grossdaten
-{
+struct Grossdaten {
     int konten = 1000000;
     int artikel = 100000;
     int bausteine = 10000;
@@ -27,8 +26,7 @@ void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
                         const std::function<void(const QString &schritt, qint64 zeilen)> &fortschritt = {});
 
 // The demo users: code, clear password, active mark (for tests and docs).
-struct DemoBenutzer
-{
+struct DemoBenutzer {
     const char *code;
     const char *passwort;
     bool aktiv;

@@ -17,22 +17,22 @@ namespace {
 
 constexpr int kStapel = 100;
 
-const char *const kNamen[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker",
-                              "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf",
-                              "Schröder", "Neumann", "Schwarz", "Zimmermann", "Braun", "Krüger", "Hofmann",
-                              "Hartmann", "Lange", "Schmitt", "Werner", "Schmitz", "Krause", "Meier", "Lehmann",
-                              "Schmid", "Schulze", "Maier", "Köhler", "Herrmann", "König", "Walter", "Mayer",
-                              "Huber"};
-const char *const kGewerke[] = {"Bau", "Dach", "Holzbau", "Fliesen", "Garten", "Hochbau", "Tiefbau", "Maler",
-                                "Sanitär", "Elektro", "Zimmerei", "Ausbau", "Trockenbau", "Pflaster", "Fassaden",
-                                "Innenausbau", "Estrich", "Putz", "Gerüstbau", "Abbruch"};
-const char *const kOrte[] = {"Hildesheim", "Hannover", "Göttingen", "Braunschweig", "Salzgitter", "Peine",
-                             "Sarstedt", "Alfeld", "Elze", "Bad Salzdetfurth", "Holle", "Söhlde", "Nordstemmen",
-                             "Gronau", "Lamspringe", "Bockenem", "Algermissen", "Harsum", "Giesen", "Diekholzen"};
+const char *const kNamen[] = {
+    "Müller",  "Schmidt", "Schneider", "Fischer",  "Weber",  "Meyer",    "Wagner",   "Becker",  "Schulz",  "Hoffmann",
+    "Schäfer", "Koch",    "Bauer",     "Richter",  "Klein",  "Wolf",     "Schröder", "Neumann", "Schwarz", "Zimmermann",
+    "Braun",   "Krüger",  "Hofmann",   "Hartmann", "Lange",  "Schmitt",  "Werner",   "Schmitz", "Krause",  "Meier",
+    "Lehmann", "Schmid",  "Schulze",   "Maier",    "Köhler", "Herrmann", "König",    "Walter",  "Mayer",   "Huber"};
+const char *const kGewerke[] = {"Bau",      "Dach",        "Holzbau", "Fliesen",  "Garten",    "Hochbau",    "Tiefbau",
+                                "Maler",    "Sanitär",     "Elektro", "Zimmerei", "Ausbau",    "Trockenbau", "Pflaster",
+                                "Fassaden", "Innenausbau", "Estrich", "Putz",     "Gerüstbau", "Abbruch"};
+const char *const kOrte[] = {"Hildesheim", "Hannover",    "Göttingen",   "Braunschweig", "Salzgitter",
+                             "Peine",      "Sarstedt",    "Alfeld",      "Elze",         "Bad Salzdetfurth",
+                             "Holle",      "Söhlde",      "Nordstemmen", "Gronau",       "Lamspringe",
+                             "Bockenem",   "Algermissen", "Harsum",      "Giesen",       "Diekholzen"};
 const char *const kGruppen[] = {"01", "02", "03", "5"};
-const char *const kWaren[] = {"Zement", "Mörtel", "Ziegel", "Kalksandstein", "Porenbeton", "Estrich", "Putz",
-                              "Dämmplatte", "Gipskarton", "Fliese", "Kleber", "Fugenmörtel", "Schraube", "Dübel",
-                              "Kelle", "Latte", "Balken", "Platte", "Rohr", "Folie"};
+const char *const kWaren[] = {"Zement",     "Mörtel",     "Ziegel", "Kalksandstein", "Porenbeton",  "Estrich",  "Putz",
+                              "Dämmplatte", "Gipskarton", "Fliese", "Kleber",        "Fugenmörtel", "Schraube", "Dübel",
+                              "Kelle",      "Latte",      "Balken", "Platte",        "Rohr",        "Folie"};
 
 QString U(const char *t) { return QString::fromUtf8(t); }
 
@@ -42,10 +42,11 @@ class StapelSchreiber
 public:
     StapelSchreiber(Verbindung &v, const char *tabelle, const QStringList &spalten)
         : m_v(v)
-        , m_kopf(QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(QLatin1String(tabelle), spalten.join(QLatin1String(", "))))
-        , m_zeile(QLatin1Char('(') + QStringList(spalten.size(), QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')'))
-    {
-    }
+        , m_kopf(QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                     .arg(QLatin1String(tabelle), spalten.join(QLatin1String(", "))))
+        , m_zeile(QLatin1Char('(') + QStringList(spalten.size(), QStringLiteral("?")).join(QLatin1String(", "))
+                  + QLatin1Char(')'))
+    {}
     void zeile(const QVariantList &werte)
     {
         m_werte << werte;
@@ -109,7 +110,8 @@ void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
     // Vouchers for the look-up list: orders and invoices of the first 10,000
     // large-set customers over ten years, newest numbers last.
     inTransaktionen(*v, umfang.belege, QStringLiteral("Belege"), fortschritt, [&](qint64 von, qint64 bis) {
-        StapelSchreiber s(*v, "tl_auftrmakundebeleg", {"firma", "fil", "konto", "datum", "typ", "nr", "status", "text"});
+        StapelSchreiber s(*v, "tl_auftrmakundebeleg",
+                          {"firma", "fil", "konto", "datum", "typ", "nr", "status", "text"});
         for (qint64 i = von; i < bis; ++i) {
             const int tag = int(i % 3650);
             const QDate d = QDate(2015, 1, 1).addDays(tag);
@@ -121,9 +123,9 @@ void GrossdatenErzeugen(const QString &connectString, const Grossdaten &umfang,
         s.schreiben();
     });
     inTransaktionen(*v, umfang.artikel, QStringLiteral("Artikel"), fortschritt, [&](qint64 von, qint64 bis) {
-        StapelSchreiber s(*v, "tl_artikel",
-                          {"firma", "artnr", "bezeichnung", "suchkey", "hgrp", "ugrp", "lief", "abtnr", "aktiv",
-                           "gelistet"});
+        StapelSchreiber s(
+            *v, "tl_artikel",
+            {"firma", "artnr", "bezeichnung", "suchkey", "hgrp", "ugrp", "lief", "abtnr", "aktiv", "gelistet"});
         for (qint64 i = von; i < bis; ++i) {
             const QString bez = QStringLiteral("%1 Typ %2").arg(U(kWaren[i % 20])).arg(i);
             s.zeile({U("1"), QString::number(9000000 + i), bez, tolvar::Suchform(bez), U("BS"), U("ZE"), U("70002"),

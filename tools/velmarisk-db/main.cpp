@@ -70,7 +70,8 @@ int main(int argc, char **argv)
     const QCommandLineOption artikel(QStringLiteral("artikel"), QString(), QStringLiteral("N"));
     const QCommandLineOption bausteine(QStringLiteral("bausteine"), QString(), QStringLiteral("N"));
     const QCommandLineOption belege(QStringLiteral("belege"), QString(), QStringLiteral("N"));
-    const QCommandLineOption hilfeOption(QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("hilfe")});
+    const QCommandLineOption hilfeOption(
+        QStringList{QStringLiteral("h"), QStringLiteral("help"), QStringLiteral("hilfe")});
     parser.addOptions({konten, artikel, bausteine, belege, hilfeOption});
     if (!parser.parse(app.arguments()) || parser.isSet(hilfeOption)) {
         if (!parser.errorText().isEmpty())

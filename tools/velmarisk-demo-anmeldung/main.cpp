@@ -15,11 +15,12 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmarisk-demo-anmeldung"));
     QCommandLineParser p;
-    p.setApplicationDescription(QStringLiteral("Speichert die Anmeldung eines Demobenutzers in den Benutzereinstellungen."));
+    p.setApplicationDescription(
+        QStringLiteral("Speichert die Anmeldung eines Demobenutzers in den Benutzereinstellungen."));
     p.addHelpOption();
     p.addPositionalArgument(QStringLiteral("code"), QStringLiteral("Personalcode des Demobenutzers (ABC, KMU, JOE)"));
-    p.addOption({QStringLiteral("server"), QStringLiteral("Datenbankserver oder SQLite-Datei"), QStringLiteral("server"),
-                 objectdb::StandardDatenbank()});
+    p.addOption({QStringLiteral("server"), QStringLiteral("Datenbankserver oder SQLite-Datei"),
+                 QStringLiteral("server"), objectdb::StandardDatenbank()});
     p.addOption({QStringLiteral("port"), QStringLiteral("Port des Datenbankservers"), QStringLiteral("port"),
                  QStringLiteral("1972")});
     p.addOption({QStringLiteral("ersetzen"), QStringLiteral("Eine gespeicherte Anmeldung überschreiben.")});
@@ -47,7 +48,7 @@ int main(int argc, char *argv[])
     const QString app_ = QStringLiteral("Cache Login");
     const QString abschnitt = QStringLiteral("Login");
     const bool vorhanden = !settings::GetSetting(app_, abschnitt, QStringLiteral("Name")).isEmpty()
-                           && !settings::GetSetting(app_, abschnitt, QStringLiteral("Passwort")).isEmpty();
+        && !settings::GetSetting(app_, abschnitt, QStringLiteral("Passwort")).isEmpty();
     if (vorhanden && !p.isSet(QStringLiteral("ersetzen"))) {
         aus << "Anmeldung bereits gespeichert; unverändert.\n";
         return 0;

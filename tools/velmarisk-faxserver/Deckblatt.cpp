@@ -1,7 +1,7 @@
 #include "Deckblatt.h"
 
-#include "textengine/Rtf.h"
 #include "FaxTiff.h"
+#include "textengine/Rtf.h"
 
 #include "runtime/Deutsch.h"
 

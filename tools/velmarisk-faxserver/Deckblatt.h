@@ -12,13 +12,13 @@ class QTextCursor;
 namespace faxserver {
 
 struct DeckblattInhalt {
-    QString an;        // recipient's first name line
-    QString an2;       // second name line (company)
+    QString an;  // recipient's first name line
+    QString an2; // second name line (company)
     QString faxNummer;
-    QString von;       // sender (user of the server)
+    QString von; // sender (user of the server)
     QString betreff;
     QDateTime zeit;
-    QString rtf;       // the message body
+    QString rtf; // the message body
 };
 
 // The cover page of one recipient, as many fax pages as its text needs.

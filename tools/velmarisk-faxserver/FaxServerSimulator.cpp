@@ -102,7 +102,8 @@ void BenutzerHinzufuegen(const QString &server, const QStringList &benutzer)
 QList<qint32> Uebertragen(const QString &server, const Uebertragung &u)
 {
     if (u.ergebnis < 1 || u.ergebnis > 53) {
-        throw std::invalid_argument(QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 1 bis 53).").arg(u.ergebnis).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 1 bis 53).").arg(u.ergebnis).toStdString());
     }
     Spool spool = geoeffnet(server);
     const QDateTime jetzt = runtime::Jetzt();
@@ -112,7 +113,8 @@ QList<qint32> Uebertragen(const QString &server, const Uebertragung &u)
             if ((u.id && n.id != *u.id) || n.status != 0) {
                 continue;
             }
-            if (u.mindestAlterSekunden > 0 && n.submitted.isValid() && n.submitted.secsTo(jetzt) < u.mindestAlterSekunden) {
+            if (u.mindestAlterSekunden > 0 && n.submitted.isValid()
+                && n.submitted.secsTo(jetzt) < u.mindestAlterSekunden) {
                 continue;
             }
             if (uebertragen(spool, n, u.ergebnis)) {
@@ -121,7 +123,8 @@ QList<qint32> Uebertragen(const QString &server, const Uebertragung &u)
         }
     }
     if (u.id && erledigt.isEmpty()) {
-        throw FaxError(Fehler::NachrichtUnbekannt, QStringLiteral("Die Nachricht Nr. %1 wartet nicht auf das Senden.").arg(*u.id));
+        throw FaxError(Fehler::NachrichtUnbekannt,
+                       QStringLiteral("Die Nachricht Nr. %1 wartet nicht auf das Senden.").arg(*u.id));
     }
     return erledigt;
 }
@@ -132,10 +135,12 @@ qint32 Empfangen(const QString &server, const Empfang &e)
     const QString benutzer = spool.benutzerFinden(e.benutzer);
     if (benutzer.isEmpty()) {
         throw FaxError(Fehler::UnbekannterBenutzer,
-                       QStringLiteral("Der Benutzer \u201E%1\u201C ist am Faxserver \u201E%2\u201C nicht bekannt.").arg(e.benutzer, server));
+                       QStringLiteral("Der Benutzer \u201E%1\u201C ist am Faxserver \u201E%2\u201C nicht bekannt.")
+                           .arg(e.benutzer, server));
     }
     if (e.ergebnis < 0 || e.ergebnis > 53) {
-        throw std::invalid_argument(QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 0 bis 53).").arg(e.ergebnis).toStdString());
+        throw std::invalid_argument(
+            QStringLiteral("Ungültiges Ergebnis %1 (erlaubt sind 0 bis 53).").arg(e.ergebnis).toStdString());
     }
     QList<QImage> seiten;
     if (!e.datei.isEmpty()) {

@@ -21,8 +21,8 @@ QString ServerAnlegen(const QString &server, const QStringList &benutzer);
 void BenutzerHinzufuegen(const QString &server, const QStringList &benutzer);
 
 struct Uebertragung {
-    std::optional<qint32> id;  // one message, or every queued one
-    int ergebnis = 1;          // recipient result 1..53 (1 = done)
+    std::optional<qint32> id;     // one message, or every queued one
+    int ergebnis = 1;             // recipient result 1..53 (1 = done)
     int mindestAlterSekunden = 0; // only messages queued at least this long ago
 };
 
@@ -35,9 +35,9 @@ QList<qint32> Uebertragen(const QString &server, const Uebertragung &u);
 struct Empfang {
     QString benutzer;
     QString absender;
-    QString datei;       // picture or TIFF; "" makes a test fax from text
-    QString text;        // text of a test fax
-    int seiten = 1;      // pages of a test fax
+    QString datei;  // picture or TIFF; "" makes a test fax from text
+    QString text;   // text of a test fax
+    int seiten = 1; // pages of a test fax
     int ergebnis = 1;
 };
 
@@ -45,7 +45,6 @@ struct Empfang {
 qint32 Empfangen(const QString &server, const Empfang &e);
 
 // Every message of the server (or of one user), and the damaged ones.
-QList<faxclient::NachrichtDaten> Auflisten(const QString &server, const QString &benutzer,
-                                           QStringList *beschaedigt);
+QList<faxclient::NachrichtDaten> Auflisten(const QString &server, const QString &benutzer, QStringList *beschaedigt);
 
 } // namespace faxserver

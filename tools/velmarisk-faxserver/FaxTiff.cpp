@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <tiffio.h>
+#include <vector>
 
 namespace faxserver {
 

@@ -9,8 +9,8 @@
 
 namespace faxserver {
 
-inline constexpr int FaxBreite = 1728;   // dots per line (A4)
-inline constexpr int FaxHoehe = 2292;    // lines of an A4 page at 196 lpi
+inline constexpr int FaxBreite = 1728; // dots per line (A4)
+inline constexpr int FaxHoehe = 2292;  // lines of an A4 page at 196 lpi
 inline constexpr int FaxDpiX = 204;
 inline constexpr int FaxDpiY = 196;
 

@@ -35,17 +35,16 @@ QTextStream &fehler()
     return s;
 }
 
-const char *Hilfe =
-    "Befehle:\n"
-    "  create SERVER [BENUTZER...]    Spool anlegen (mit \"vermittlung\"), Benutzer eintragen\n"
-    "  adduser SERVER BENUTZER...     Benutzer eintragen\n"
-    "  list SERVER [--user U]         Nachrichten auflisten\n"
-    "  transmit SERVER --all|--id N [--result R] [--delay S]\n"
-    "                                 wartende Nachrichten senden (Ergebnis 1 = erledigt)\n"
-    "  daemon SERVER [--result R] [--interval S] [--delay S]\n"
-    "                                 laufend senden, bis SIGINT/SIGTERM\n"
-    "  receive SERVER --user U --sender S [--file F | --text T --pages N] [--result R]\n"
-    "                                 Fax in den Posteingang von U legen\n";
+const char *Hilfe = "Befehle:\n"
+                    "  create SERVER [BENUTZER...]    Spool anlegen (mit \"vermittlung\"), Benutzer eintragen\n"
+                    "  adduser SERVER BENUTZER...     Benutzer eintragen\n"
+                    "  list SERVER [--user U]         Nachrichten auflisten\n"
+                    "  transmit SERVER --all|--id N [--result R] [--delay S]\n"
+                    "                                 wartende Nachrichten senden (Ergebnis 1 = erledigt)\n"
+                    "  daemon SERVER [--result R] [--interval S] [--delay S]\n"
+                    "                                 laufend senden, bis SIGINT/SIGTERM\n"
+                    "  receive SERVER --user U --sender S [--file F | --text T --pages N] [--result R]\n"
+                    "                                 Fax in den Posteingang von U legen\n";
 
 int zahl(const QCommandLineParser &p, const QString &option, int vorgabe)
 {
@@ -64,14 +63,16 @@ void auflisten(const QString &server, const QString &benutzer)
 {
     QStringList beschaedigt;
     const auto liste = Auflisten(server, benutzer, &beschaedigt);
-    aus() << "Nr\tBenutzer\tOrdner\tStatus\tGelesen\tSeiten\tAbsender\tBetreff\tEmpfänger (Name, Fax, Ergebnis, Zeit)\n";
+    aus()
+        << "Nr\tBenutzer\tOrdner\tStatus\tGelesen\tSeiten\tAbsender\tBetreff\tEmpfänger (Name, Fax, Ergebnis, Zeit)\n";
     for (const auto &n : liste) {
         QStringList empfaenger;
         for (const auto &e : n.recipients) {
             empfaenger << QStringLiteral("%1, %2, %3, %4")
                               .arg(e.name, e.faxNumber)
                               .arg(e.transmissionStatus)
-                              .arg(e.transmissionTime.isValid() ? runtime::DatumZeitText(e.transmissionTime) : QStringLiteral("-"));
+                              .arg(e.transmissionTime.isValid() ? runtime::DatumZeitText(e.transmissionTime)
+                                                                : QStringLiteral("-"));
         }
         aus() << n.id << '\t' << n.owner << '\t' << faxclient::OrdnerName(n.ordner) << '\t' << n.status << '\t'
               << (n.unread ? "ungelesen" : "gelesen") << '\t' << n.pageCount << '\t' << n.sender << '\t' << n.subject
@@ -180,19 +181,24 @@ int main(int argc, char **argv)
     p.setApplicationDescription(QStringLiteral("Fax-Server-Simulator für Velmarisk\n\n") + QString::fromUtf8(Hilfe));
     p.addHelpOption();
     p.addOptions({
-        {QStringLiteral("root"), QStringLiteral("Spool-Wurzel (sonst $VELMARISK_FAXSPOOL)."), QStringLiteral("verzeichnis")},
+        {QStringLiteral("root"), QStringLiteral("Spool-Wurzel (sonst $VELMARISK_FAXSPOOL)."),
+         QStringLiteral("verzeichnis")},
         {QStringLiteral("user"), QStringLiteral("Benutzer."), QStringLiteral("name")},
         {QStringLiteral("sender"), QStringLiteral("Absender eines empfangenen Faxes."), QStringLiteral("text")},
-        {QStringLiteral("file"), QStringLiteral("Bild- oder TIFF-Datei des empfangenen Faxes."), QStringLiteral("pfad")},
+        {QStringLiteral("file"), QStringLiteral("Bild- oder TIFF-Datei des empfangenen Faxes."),
+         QStringLiteral("pfad")},
         {QStringLiteral("text"), QStringLiteral("Text eines Testfaxes."), QStringLiteral("text")},
         {QStringLiteral("pages"), QStringLiteral("Seiten eines Testfaxes."), QStringLiteral("n")},
         {QStringLiteral("id"), QStringLiteral("Nachrichtennummer."), QStringLiteral("n")},
         {QStringLiteral("all"), QStringLiteral("Alle wartenden Nachrichten.")},
         {QStringLiteral("result"), QStringLiteral("Ergebnis 1 bis 53 (1 = erledigt)."), QStringLiteral("n")},
-        {QStringLiteral("delay"), QStringLiteral("Sekunden warten (daemon: Mindestalter einer Nachricht)."), QStringLiteral("s")},
-        {QStringLiteral("interval"), QStringLiteral("Sekunden zwischen zwei Durchläufen des Daemons."), QStringLiteral("s")},
+        {QStringLiteral("delay"), QStringLiteral("Sekunden warten (daemon: Mindestalter einer Nachricht)."),
+         QStringLiteral("s")},
+        {QStringLiteral("interval"), QStringLiteral("Sekunden zwischen zwei Durchläufen des Daemons."),
+         QStringLiteral("s")},
     });
-    p.addPositionalArgument(QStringLiteral("befehl"), QStringLiteral("create, adduser, list, transmit, daemon, receive"));
+    p.addPositionalArgument(QStringLiteral("befehl"),
+                            QStringLiteral("create, adduser, list, transmit, daemon, receive"));
     p.process(app);
     if (p.isSet(QStringLiteral("root"))) {
         qputenv("VELMARISK_FAXSPOOL", QFile::encodeName(p.value(QStringLiteral("root"))));

@@ -4,7 +4,6 @@ namespace faxclient {
 
 FaxError::FaxError(int nummer, QString beschreibung)
     : Laufzeitfehler(nummer, std::move(beschreibung), QStringLiteral("Faxserver"))
-{
-}
+{}
 
 } // namespace faxclient

@@ -6,8 +6,7 @@ namespace faxclient {
 FaxFolder::FaxFolder(std::shared_ptr<detail::Verbindung> verbindung, std::optional<Ordner> ordner)
     : v(std::move(verbindung))
     , m_ordner(ordner)
-{
-}
+{}
 
 QString FaxFolder::Name() const { return m_ordner ? OrdnerName(*m_ordner) : v->benutzer; }
 

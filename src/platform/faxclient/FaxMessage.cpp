@@ -1,6 +1,6 @@
 #include "faxclient/FaxMessage.h"
-#include "faxclient/FaxError.h"
 #include "Zustand.h"
+#include "faxclient/FaxError.h"
 
 #include "runtime/Pfade.h"
 #include "runtime/Uhr.h"
@@ -34,17 +34,14 @@ QString anhangName(int k, const QString &typ)
 FaxProfile::FaxProfile(QString name, bool isDefault)
     : m_name(std::move(name))
     , m_default(isDefault)
-{
-}
-
+{}
 
 // --- recipients ------------------------------------------------------------
 
 FaxRecipient::FaxRecipient(std::shared_ptr<NachrichtZustand> z, int index)
     : d(std::move(z))
     , m_index(index)
-{
-}
+{}
 
 QString FaxRecipient::Name() const { return d->daten.recipients.at(m_index).name; }
 QString FaxRecipient::Name2() const { return d->daten.recipients.at(m_index).name2; }
@@ -83,8 +80,7 @@ void FaxRecipient::SaveCoverPage(const QString &pfad) const
 
 FaxRecipients::FaxRecipients(std::shared_ptr<NachrichtZustand> z)
     : d(std::move(z))
-{
-}
+{}
 
 FaxRecipient FaxRecipients::Item(int index) const
 {
@@ -104,8 +100,7 @@ FaxRecipient FaxRecipients::Add()
 FaxAttachment::FaxAttachment(std::shared_ptr<NachrichtZustand> z, int index)
     : d(std::move(z))
     , m_index(index)
-{
-}
+{}
 
 QString FaxAttachment::FileType() const { return d->daten.attachments.at(m_index).fileType; }
 
@@ -121,8 +116,7 @@ void FaxAttachment::SaveToFile(const QString &pfad) const
 
 FaxAttachments::FaxAttachments(std::shared_ptr<NachrichtZustand> z)
     : d(std::move(z))
-{
-}
+{}
 
 int FaxAttachments::Count() const { return int(d->daten.attachments.size()); }
 
@@ -150,8 +144,7 @@ FaxAttachment FaxAttachments::Add(const QString &pfad, int, int)
 
 FaxMessage::FaxMessage(std::shared_ptr<NachrichtZustand> z)
     : d(std::move(z))
-{
-}
+{}
 
 qint32 FaxMessage::Id() const { return d->daten.id; }
 
@@ -241,10 +234,6 @@ int FaxMessage::RecipientCount() const { return int(d->daten.recipients.size());
 FaxRecipients FaxMessage::Recipients() const { return FaxRecipients(d); }
 FaxAttachments FaxMessage::Attachments() const { return FaxAttachments(d); }
 
-int FaxMessage::DocumentCount() const
-{
-    return int(d->daten.attachments.size()) + (d->daten.coverPage ? 1 : 0);
-}
-
+int FaxMessage::DocumentCount() const { return int(d->daten.attachments.size()) + (d->daten.coverPage ? 1 : 0); }
 
 } // namespace faxclient

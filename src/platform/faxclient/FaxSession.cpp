@@ -15,7 +15,8 @@ void FaxSession::Logon(const QString &server, const QString &user, const QString
     const QString benutzer = spool.benutzerFinden(user);
     if (benutzer.isEmpty()) {
         throw FaxError(Fehler::UnbekannterBenutzer,
-                       QStringLiteral("Der Benutzer \u201E%1\u201C ist am Faxserver \u201E%2\u201C nicht bekannt.").arg(user, server));
+                       QStringLiteral("Der Benutzer \u201E%1\u201C ist am Faxserver \u201E%2\u201C nicht bekannt.")
+                           .arg(user, server));
     }
     m_verbindung = std::make_shared<detail::Verbindung>(detail::Verbindung{spool, server, benutzer, true});
 }
@@ -60,7 +61,8 @@ FaxMessage FaxSession::MessageById(qint32 id) const
     const auto &v = verbindung();
     auto n = v->spool.nachricht(v->benutzer, id);
     if (!n) {
-        throw FaxError(Fehler::NachrichtUnbekannt, QStringLiteral("Die Nachricht Nr. %1 gibt es am Faxserver nicht.").arg(id));
+        throw FaxError(Fehler::NachrichtUnbekannt,
+                       QStringLiteral("Die Nachricht Nr. %1 gibt es am Faxserver nicht.").arg(id));
     }
     auto z = std::make_shared<detail::NachrichtZustand>();
     z->verbindung = v;
@@ -72,7 +74,8 @@ FaxMessage FaxSession::MessageById(qint32 id) const
 std::shared_ptr<FaxSession> CreateObject(const QString &progId)
 {
     if (progId.compare(QLatin1String("facsys.faxsession"), Qt::CaseInsensitive) != 0) {
-        throw FaxError(Fehler::ObjektErstellung, QStringLiteral("Objekterstellung durch ActiveX-Komponente nicht möglich"));
+        throw FaxError(Fehler::ObjektErstellung,
+                       QStringLiteral("Objekterstellung durch ActiveX-Komponente nicht möglich"));
     }
     return std::make_shared<FaxSession>();
 }

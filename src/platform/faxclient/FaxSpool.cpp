@@ -1,6 +1,6 @@
 #include "faxclient/FaxSpool.h"
-#include "faxclient/FaxError.h"
 #include "NachrichtJson.h"
+#include "faxclient/FaxError.h"
 
 #include "runtime/Pfade.h"
 
@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <limits>
-#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcFaxSpool, "velmarisk.faxclient")
 
@@ -58,7 +58,8 @@ void schreibeJson(const QString &pfad, const QJsonObject &o)
 
 [[noreturn]] void schreibfehler(const QString &was)
 {
-    throw FaxError(Fehler::SpoolSchreibfehler, QStringLiteral("Der Faxserver kann die Daten nicht speichern: %1").arg(was));
+    throw FaxError(Fehler::SpoolSchreibfehler,
+                   QStringLiteral("Der Faxserver kann die Daten nicht speichern: %1").arg(was));
 }
 
 void pfadAnlegen(const QString &pfad)
@@ -136,8 +137,9 @@ QString SpoolVerzeichnis(const QString &server)
     }
     static const QRegularExpression einfach(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
     if (!einfach.match(server).hasMatch()) {
-        throw FaxError(Fehler::ServerNichtErreichbar,
-                       QStringLiteral("Der Faxserver \u201E%1\u201C ist nicht erreichbar: ungültiger Servername.").arg(server));
+        throw FaxError(
+            Fehler::ServerNichtErreichbar,
+            QStringLiteral("Der Faxserver \u201E%1\u201C ist nicht erreichbar: ungültiger Servername.").arg(server));
     }
     return PfadVerbinden(SpoolWurzel(), server);
 }
@@ -152,7 +154,8 @@ SpoolSperre::SpoolSperre(const QString &spool, int wartezeitMs)
     }
     switch (m_sperre.error()) {
     case QLockFile::LockFailedError:
-        schreibfehler(QStringLiteral("Der Spool ist seit %1 s von einem anderen Programm gesperrt.").arg(wartezeitMs / 1000.0));
+        schreibfehler(
+            QStringLiteral("Der Spool ist seit %1 s von einem anderen Programm gesperrt.").arg(wartezeitMs / 1000.0));
     case QLockFile::PermissionError:
         schreibfehler(QStringLiteral("Sperrdatei in %1 kann nicht angelegt werden.").arg(spool));
     default:
@@ -164,8 +167,7 @@ SpoolSperre::SpoolSperre(const QString &spool, int wartezeitMs)
 
 Spool::Spool(QString verzeichnis)
     : m_dir(std::move(verzeichnis))
-{
-}
+{}
 
 Spool Spool::anlegen(const QString &verzeichnis)
 {
@@ -195,9 +197,11 @@ void Spool::pruefeLesbar(const QString &server) const
     QString fehler;
     const auto o = leseJson(PfadVerbinden(m_dir, ServerDatei), fehler);
     if (!o || o->value("format").toInt() != 1) {
-        throw FaxError(Fehler::ServerNichtErreichbar,
-                       QStringLiteral("Der Faxserver \u201E%1\u201C ist nicht erreichbar (Spool-Verzeichnis %2 fehlt oder ist nicht lesbar).")
-                           .arg(server, m_dir));
+        throw FaxError(
+            Fehler::ServerNichtErreichbar,
+            QStringLiteral(
+                "Der Faxserver \u201E%1\u201C ist nicht erreichbar (Spool-Verzeichnis %2 fehlt oder ist nicht lesbar).")
+                .arg(server, m_dir));
     }
 }
 
@@ -205,7 +209,8 @@ QString Spool::benutzerDatei() const { return PfadVerbinden(m_dir, QStringLitera
 
 QString Spool::ordnerVerzeichnis(const QString &benutzer, Ordner ordner) const
 {
-    return PfadVerbinden(PfadVerbinden(PfadVerbinden(m_dir, QStringLiteral("mailboxes")), benutzer), ordnerKurz(ordner));
+    return PfadVerbinden(PfadVerbinden(PfadVerbinden(m_dir, QStringLiteral("mailboxes")), benutzer),
+                         ordnerKurz(ordner));
 }
 
 QString Spool::nachrichtVerzeichnis(const QString &benutzer, Ordner ordner, qint32 id) const
@@ -398,8 +403,9 @@ void Spool::aendern(const QString &benutzer, Ordner ordner, qint32 id,
     QString fehler;
     auto n = leseNachricht(dir, benutzer, ordner, id, fehler);
     if (!n) {
-        throw FaxError(Fehler::NachrichtUnbekannt,
-                       QStringLiteral("Die Nachricht Nr. %1 ist am Faxserver nicht (mehr) lesbar: %2").arg(id).arg(fehler));
+        throw FaxError(
+            Fehler::NachrichtUnbekannt,
+            QStringLiteral("Die Nachricht Nr. %1 ist am Faxserver nicht (mehr) lesbar: %2").arg(id).arg(fehler));
     }
     aenderung(*n, dir);
     schreibeJson(PfadVerbinden(dir, NachrichtDatei), json::ausNachricht(*n));

@@ -40,12 +40,12 @@ struct EmpfaengerDaten {
     QString faxNumber;
     QDateTime transmissionTime; // invalid until transmitted
     int transmissionStatus = 0;
-    QString coverFile;          // file in the message directory, "" until rendered
+    QString coverFile; // file in the message directory, "" until rendered
 };
 
 struct AnhangDaten {
-    QString file;      // file in the message directory
-    QString fileType;  // extension without the point, may be ""
+    QString file;     // file in the message directory
+    QString fileType; // extension without the point, may be ""
 };
 
 struct ProfilDaten {
@@ -65,14 +65,14 @@ struct NachrichtDaten {
     bool unread = false;
     int pageCount = 0;
     QDateTime submitted;
-    bool coverPage = false;   // the message has (or will get) a cover page
+    bool coverPage = false; // the message has (or will get) a cover page
     QList<EmpfaengerDaten> recipients;
     QList<AnhangDaten> attachments;
 };
 
 // A new file of a message being queued.
 struct NeueDatei {
-    QString name;      // plain file name inside the message directory
+    QString name; // plain file name inside the message directory
     QByteArray inhalt;
 };
 
@@ -115,8 +115,7 @@ public:
 
     // The readable messages of a folder in number order; a damaged message
     // directory is reported (warning, and in beschaedigt) and skipped.
-    QList<NachrichtDaten> nachrichten(const QString &benutzer, Ordner ordner,
-                                      QStringList *beschaedigt = nullptr) const;
+    QList<NachrichtDaten> nachrichten(const QString &benutzer, Ordner ordner, QStringList *beschaedigt = nullptr) const;
     std::optional<NachrichtDaten> nachricht(const QString &benutzer, qint32 id) const;
     QString nachrichtVerzeichnis(const QString &benutzer, Ordner ordner, qint32 id) const;
 

@@ -12,7 +12,8 @@ QString ordnerSchluessel(Ordner o) { return o == Ordner::Eingang ? QStringLitera
 // Only plain names: a record must not point outside its directory.
 bool dateinameOk(const QString &n)
 {
-    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\')) && !n.startsWith(QLatin1Char('.'));
+    return !n.isEmpty() && !n.contains(QLatin1Char('/')) && !n.contains(QLatin1Char('\\'))
+        && !n.startsWith(QLatin1Char('.'));
 }
 } // namespace
 

@@ -19,8 +19,7 @@ public:
     Sammlung() = default;
     explicit Sammlung(QList<T> eintraege)
         : m_eintraege(std::move(eintraege))
-    {
-    }
+    {}
 
     int Count() const { return int(m_eintraege.size()); }
     T Item(int index) const

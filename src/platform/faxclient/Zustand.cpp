@@ -22,8 +22,9 @@ void Verbindung::pruefe() const
 void NachrichtZustand::pruefeAenderbar() const
 {
     if (gesendet) {
-        throw FaxError(Fehler::BereitsGesendet,
-                       QStringLiteral("Die Nachricht Nr. %1 ist bereits gesendet und kann nicht geändert werden.").arg(daten.id));
+        throw FaxError(
+            Fehler::BereitsGesendet,
+            QStringLiteral("Die Nachricht Nr. %1 ist bereits gesendet und kann nicht geändert werden.").arg(daten.id));
     }
 }
 

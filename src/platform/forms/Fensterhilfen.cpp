@@ -7,10 +7,10 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTranslator>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSpacerItem>
+#include <QTranslator>
 
 namespace runtime {
 

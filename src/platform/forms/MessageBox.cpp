@@ -94,11 +94,21 @@ std::unique_ptr<QMessageBox> MeldungsFenster(const BoxRecord &box)
     mb->setWindowTitle(box.title);
     mb->setText(box.text);
     switch (box.icon) {
-    case vbCritical: mb->setIcon(QMessageBox::Critical); break;
-    case vbQuestion: mb->setIcon(QMessageBox::Question); break;
-    case vbExclamation: mb->setIcon(QMessageBox::Warning); break;
-    case vbInformation: mb->setIcon(QMessageBox::Information); break;
-    default: mb->setIcon(QMessageBox::NoIcon); break;
+    case vbCritical:
+        mb->setIcon(QMessageBox::Critical);
+        break;
+    case vbQuestion:
+        mb->setIcon(QMessageBox::Question);
+        break;
+    case vbExclamation:
+        mb->setIcon(QMessageBox::Warning);
+        break;
+    case vbInformation:
+        mb->setIcon(QMessageBox::Information);
+        break;
+    default:
+        mb->setIcon(QMessageBox::NoIcon);
+        break;
     }
     const int abbruch = abbruchErgebnis(box.buttons);
     const auto liste = knoepfe(box.buttons);

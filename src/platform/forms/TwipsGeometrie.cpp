@@ -28,8 +28,8 @@ void setzeTwipsGeometrie(QWidget *widget, const TwipsRect &r)
     }
     const double dpi = dpiVon(widget);
     widget->setProperty(kEigenschaft, QVariantList{r.Left, r.Top, r.Width, r.Height});
-    widget->setGeometry(twipsZuPixel(r.Left, dpi), twipsZuPixel(r.Top, dpi),
-                        std::max(0, twipsZuPixel(r.Width, dpi)), std::max(0, twipsZuPixel(r.Height, dpi)));
+    widget->setGeometry(twipsZuPixel(r.Left, dpi), twipsZuPixel(r.Top, dpi), std::max(0, twipsZuPixel(r.Width, dpi)),
+                        std::max(0, twipsZuPixel(r.Height, dpi)));
 }
 
 TwipsRect twipsGeometrie(const QWidget *widget)
@@ -44,8 +44,8 @@ TwipsRect twipsGeometrie(const QWidget *widget)
         TwipsRect r{v[0].toInt(), v[1].toInt(), v[2].toInt(), v[3].toInt()};
         // Moved or resized by someone else (the user, a layout): pixels win.
         const bool gleich = twipsZuPixel(r.Left, dpi) == g.x() && twipsZuPixel(r.Top, dpi) == g.y()
-                            && std::max(0, twipsZuPixel(r.Width, dpi)) == g.width()
-                            && std::max(0, twipsZuPixel(r.Height, dpi)) == g.height();
+            && std::max(0, twipsZuPixel(r.Width, dpi)) == g.width()
+            && std::max(0, twipsZuPixel(r.Height, dpi)) == g.height();
         if (gleich) {
             return r;
         }

@@ -74,10 +74,7 @@ QString praefixMuster(const QString &t)
     return r + QLatin1Char('%');
 }
 
-QString ohneFuehrendeNullen(const QString &t)
-{
-    return nurZiffern(t) ? QString::number(t.toLongLong()) : t;
-}
+QString ohneFuehrendeNullen(const QString &t) { return nurZiffern(t) ? QString::number(t.toLongLong()) : t; }
 
 QList<AbfrageDef> alleAbfragen()
 {
@@ -99,15 +96,23 @@ QList<AbfrageDef> alleAbfragen()
             b.und(QStringLiteral("personal = ?"), {personal});
     };
 
-    a.append({QStringLiteral("FTL.Bausteine"), QStringLiteral("Arten"), L({"Firma", "Personal"}), L({"Art"}), 0,
+    a.append({QStringLiteral("FTL.Bausteine"),
+              QStringLiteral("Arten"),
+              L({"Firma", "Personal"}),
+              L({"Art"}),
+              0,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]}).wenn(p[1], QStringLiteral("personal = ?"));
-                  return b.text(QStringLiteral("SELECT DISTINCT art FROM ftl_bausteine"), QStringLiteral("ORDER BY art"));
+                  return b.text(QStringLiteral("SELECT DISTINCT art FROM ftl_bausteine"),
+                                QStringLiteral("ORDER BY art"));
               },
               {}});
-    a.append({QStringLiteral("FTL.Bausteine"), QStringLiteral("Stellen"), L({"Firma", "Personal", "Art"}),
-              L({"Stelle"}), 0,
+    a.append({QStringLiteral("FTL.Bausteine"),
+              QStringLiteral("Stellen"),
+              L({"Firma", "Personal", "Art"}),
+              L({"Stelle"}),
+              0,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})
@@ -117,9 +122,11 @@ QList<AbfrageDef> alleAbfragen()
                                 QStringLiteral("ORDER BY stelle"));
               },
               {}});
-    a.append({QStringLiteral("FTL.Bausteine"), QStringLiteral("Baustein"),
+    a.append({QStringLiteral("FTL.Bausteine"),
+              QStringLiteral("Baustein"),
               L({"Firma", "Personal", "Allgemeine", "Art", "Stelle von", "Stelle bis"}),
-              L({"ID", "Art", "Stelle", "Bezeichnung", "Personal"}), 1,
+              L({"ID", "Art", "Stelle", "Bezeichnung", "Personal"}),
+              1,
               [eigentuemer](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]});
@@ -132,8 +139,11 @@ QList<AbfrageDef> alleAbfragen()
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("FTL.Vorlage"), QStringLiteral("Vorlagen"), L({"Firma", "Personal", "Allgemeine"}),
-              L({"ID", "Vorlage", "Personal"}), 1,
+    a.append({QStringLiteral("FTL.Vorlage"),
+              QStringLiteral("Vorlagen"),
+              L({"Firma", "Personal", "Allgemeine"}),
+              L({"ID", "Vorlage", "Personal"}),
+              1,
               [eigentuemer](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]});
@@ -154,8 +164,11 @@ QList<AbfrageDef> alleAbfragen()
                                 QString());
               },
               [](QStringList &z) { z[1] = z[1].section(QLatin1Char('.'), 0, 0); }});
-    a.append({QStringLiteral("TL.KontoKontakte"), QStringLiteral("Kontakte"), L({"Firma", "Kontokreis", "Konto"}),
-              L({"Lfd", "Konto", "Funktion", "Name", "Telefon", "E-Mail", "Fax"}), 0,
+    a.append({QStringLiteral("TL.KontoKontakte"),
+              QStringLiteral("Kontakte"),
+              L({"Firma", "Kontokreis", "Konto"}),
+              L({"Lfd", "Konto", "Funktion", "Name", "Telefon", "E-Mail", "Fax"}),
+              0,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})
@@ -166,19 +179,29 @@ QList<AbfrageDef> alleAbfragen()
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("TL.LiefLager1"), QStringLiteral("LagerAdresse"), L({"Firma", "Lieferant"}),
-              L({"ID", "Lager", "Name", "Stra\xc3\x9f" "e", "PLZ", "Ort", "Fax"}), 1,
+    a.append({QStringLiteral("TL.LiefLager1"),
+              QStringLiteral("LagerAdresse"),
+              L({"Firma", "Lieferant"}),
+              L({"ID", "Lager", "Name",
+                 "Stra\xc3\x9f"
+                 "e",
+                 "PLZ", "Ort", "Fax"}),
+              1,
               [](const QStringList &p) {
                   Bedingungen b;
-                  b.und(QStringLiteral("firma = ?"), {p[0]}).und(QStringLiteral("kkr = 'L'"))
+                  b.und(QStringLiteral("firma = ?"), {p[0]})
+                      .und(QStringLiteral("kkr = 'L'"))
                       .wenn(konto(p[1]), QStringLiteral("lief = ?"));
                   return b.text(QStringLiteral("SELECT ") + id({"firma", "kkr", "lief", "lager"})
                                     + QStringLiteral(", lager, name, strasse, plz, ort, fax FROM tl_lieflager"),
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("TL.KontoSammelKontoKreis"), QStringLiteral("SaKontoBez"),
-              L({"Firma", "Kontokreis", "Auswahl", "Zusatz"}), L({"Code", "Bezeichnung"}), 0,
+    a.append({QStringLiteral("TL.KontoSammelKontoKreis"),
+              QStringLiteral("SaKontoBez"),
+              L({"Firma", "Kontokreis", "Auswahl", "Zusatz"}),
+              L({"Code", "Bezeichnung"}),
+              0,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]}).und(QStringLiteral("kkr = ?"), {p[1]});
@@ -186,8 +209,11 @@ QList<AbfrageDef> alleAbfragen()
                                 QStringLiteral("ORDER BY code"));
               },
               {}});
-    a.append({QStringLiteral("TL.ParKundenGruppen"), QStringLiteral("Gruppen"), L({"Firma", "Gruppe", "Aktiv"}),
-              L({"Code", "Bezeichnung"}), 0,
+    a.append({QStringLiteral("TL.ParKundenGruppen"),
+              QStringLiteral("Gruppen"),
+              L({"Firma", "Gruppe", "Aktiv"}),
+              L({"Code", "Bezeichnung"}),
+              0,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})
@@ -197,8 +223,12 @@ QList<AbfrageDef> alleAbfragen()
                                 QStringLiteral("ORDER BY code"));
               },
               {}});
-    a.append({QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche"),
-              L({"Firma", "Kontokreis", "Suchbegriff", "Filter"}), L({"Nr", "KBez", "Name", "PLZ", "Stra\xc3\x9f" "e"}),
+    a.append({QStringLiteral("TL.Windows"),
+              QStringLiteral("KkrSuche"),
+              L({"Firma", "Kontokreis", "Suchbegriff", "Filter"}),
+              L({"Nr", "KBez", "Name", "PLZ",
+                 "Stra\xc3\x9f"
+                 "e"}),
               0,
               [](const QStringList &p) {
                   Bedingungen b;
@@ -221,25 +251,38 @@ QList<AbfrageDef> alleAbfragen()
                                 QStringLiteral("ORDER BY suchkey, nr LIMIT 500"));
               },
               {}});
-    a.append({QStringLiteral("TL.ParABTNR"), QStringLiteral("ABTNR"), L({"Firma", "Abteilung"}),
-              L({"Abteilung", "Bezeichnung"}), 0,
+    a.append({QStringLiteral("TL.ParABTNR"),
+              QStringLiteral("ABTNR"),
+              L({"Firma", "Abteilung"}),
+              L({"Abteilung", "Bezeichnung"}),
+              0,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]}).wenn(p[1].trimmed(), QStringLiteral("abtnr = ?"));
                   return b.text(QStringLiteral("SELECT abtnr, bez FROM tl_parabtnr"), QStringLiteral("ORDER BY abtnr"));
               },
               {}});
-    a.append({QStringLiteral("TL.WC"), QStringLiteral("WC"), L({"Firma", "W\xc3\xa4hrung"}),
-              L({"ID", "W\xc3\xa4hrung", "Bezeichnung"}), 1,
+    a.append({QStringLiteral("TL.WC"),
+              QStringLiteral("WC"),
+              L({"Firma", "W\xc3\xa4hrung"}),
+              L({"ID", "W\xc3\xa4hrung", "Bezeichnung"}),
+              1,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]}).wenn(p[1].trimmed(), QStringLiteral("wc = ?"));
-                  return b.text(QStringLiteral("SELECT ") + id({"firma", "wc"}) + QStringLiteral(", wc, text FROM tl_wc"),
+                  return b.text(QStringLiteral("SELECT ") + id({"firma", "wc"})
+                                    + QStringLiteral(", wc, text FROM tl_wc"),
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("TL.KundBau"), QStringLiteral("BaustellenAuswahl"), L({"Firma", "Kunde"}),
-              L({"ID", "Baustelle", "Bezeichnung", "Stra\xc3\x9f" "e", "Ort"}), 1,
+    a.append({QStringLiteral("TL.KundBau"),
+              QStringLiteral("BaustellenAuswahl"),
+              L({"Firma", "Kunde"}),
+              L({"ID", "Baustelle", "Bezeichnung",
+                 "Stra\xc3\x9f"
+                 "e",
+                 "Ort"}),
+              1,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})
@@ -249,9 +292,11 @@ QList<AbfrageDef> alleAbfragen()
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("TL.AuftrMaKundeBeleg"), QStringLiteral("Beleg"),
+    a.append({QStringLiteral("TL.AuftrMaKundeBeleg"),
+              QStringLiteral("Beleg"),
               L({"Firma", "Filiale", "Kunde", "Status", "Datum ab", "Belegart"}),
-              L({"ID", "Belegart", "Nummer", "Kunde", "Datum", "Status", "Text"}), 1,
+              L({"ID", "Belegart", "Nummer", "Kunde", "Datum", "Status", "Text"}),
+              1,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})
@@ -261,15 +306,18 @@ QList<AbfrageDef> alleAbfragen()
                   if (const QVariant d = datum(p[4]); d.isValid())
                       b.und(QStringLiteral("datum >= ?"), {d});
                   b.wenn(p[5].trimmed(), QStringLiteral("typ = ?"));
-                  return b.text(QStringLiteral("SELECT ") + id({"firma", "fil", "'K'", "konto", "CAST(datum AS TEXT)", "typ", "nr"})
+                  return b.text(QStringLiteral("SELECT ")
+                                    + id({"firma", "fil", "'K'", "konto", "CAST(datum AS TEXT)", "typ", "nr"})
                                     + QStringLiteral(", typ, nr, konto, CAST(datum AS TEXT), status, text "
                                                      "FROM tl_auftrmakundebeleg"),
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("TL.BestHaupt"), QStringLiteral("Bestellung"),
+    a.append({QStringLiteral("TL.BestHaupt"),
+              QStringLiteral("Bestellung"),
               L({"Firma", "Filiale", "Lieferant", "Abteilung", "Status"}),
-              L({"ID", "Nummer", "Lieferant", "Abteilung", "Datum", "Referenz", "Termin"}), 1,
+              L({"ID", "Nummer", "Lieferant", "Abteilung", "Datum", "Referenz", "Termin"}),
+              1,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})
@@ -277,16 +325,19 @@ QList<AbfrageDef> alleAbfragen()
                       .wenn(konto(p[2]), QStringLiteral("lief = ?"))
                       .wenn(p[3].trimmed(), QStringLiteral("abtnr = ?"))
                       .wenn(p[4].trimmed(), QStringLiteral("status = ?"));
-                  return b.text(QStringLiteral("SELECT ") + id({"firma", "fil", "'L'", "lief", "CAST(datum AS TEXT)", "nr"})
+                  return b.text(QStringLiteral("SELECT ")
+                                    + id({"firma", "fil", "'L'", "lief", "CAST(datum AS TEXT)", "nr"})
                                     + QStringLiteral(", nr, lief, abtnr, CAST(datum AS TEXT), referenz, "
                                                      "CAST(termin AS TEXT) FROM tl_besthaupt"),
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("TL.EinReHaupt"), QStringLiteral("Rechnung"),
+    a.append({QStringLiteral("TL.EinReHaupt"),
+              QStringLiteral("Rechnung"),
               L({"Firma", "Filiale", "Status", "Zahlungsart", "Lieferant", "Rechnungsnr.", "Datum ab", "Datum bis",
                  "F\xc3\xa4llig bis"}),
-              L({"ID", "Nummer", "Datum", "Lieferant", "Rechnungsnr.", "Betrag", "W\xc3\xa4hrung", "F\xc3\xa4llig"}), 1,
+              L({"ID", "Nummer", "Datum", "Lieferant", "Rechnungsnr.", "Betrag", "W\xc3\xa4hrung", "F\xc3\xa4llig"}),
+              1,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})
@@ -308,9 +359,11 @@ QList<AbfrageDef> alleAbfragen()
                                 QString());
               },
               {}});
-    a.append({QStringLiteral("TL.OffertHaupt"), QStringLiteral("Angebote"),
+    a.append({QStringLiteral("TL.OffertHaupt"),
+              QStringLiteral("Angebote"),
               L({"Firma", "Filiale", "Kunde", "Text", "Status"}),
-              L({"ID", "Nummer", "Datum", "Kunde", "Baustelle", "Status", "Text"}), 1,
+              L({"ID", "Nummer", "Datum", "Kunde", "Baustelle", "Status", "Text"}),
+              1,
               [](const QStringList &p) {
                   Bedingungen b;
                   b.und(QStringLiteral("firma = ?"), {p[0]})

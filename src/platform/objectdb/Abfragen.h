@@ -11,20 +11,18 @@
 
 namespace objectdb {
 
-struct SqlText
-{
+struct SqlText {
     QString sql;
     QVariantList werte;
 };
 
-struct AbfrageDef
-{
+struct AbfrageDef {
     QString klasse;
     QString name;
-    QStringList parameter; // labels; GetParamCount = size
-    QStringList spalten;   // headers; GetColumnCount = size
-    int idSpalte = 0;      // ContainsID
-    std::function<SqlText(const QStringList &p)> bauen; // p has nine entries
+    QStringList parameter;                                  // labels; GetParamCount = size
+    QStringList spalten;                                    // headers; GetColumnCount = size
+    int idSpalte = 0;                                       // ContainsID
+    std::function<SqlText(const QStringList &p)> bauen;     // p has nine entries
     std::function<void(QStringList &zeile)> nachbearbeiten; // optional
 };
 
@@ -33,8 +31,7 @@ struct AbfrageDef
 // it in chunks, each one continuing after the last key it read, so that a
 // page deep in the result costs what the first one costs and no statement
 // stays open between two calls.
-struct Seitenschluessel
-{
+struct Seitenschluessel {
     QStringList spalten;
     bool absteigend = false;
 };

@@ -36,7 +36,6 @@ bool PasswortPasst(const QString &hash, const QString &eingabe);
 
 // Stores a new password (as its hash) for user firma||code; NichtGefunden
 // when there is no such user.
-void PasswortSetzen(const QString &connectString, const QString &firma, const QString &code,
-                    const QString &passwort);
+void PasswortSetzen(const QString &connectString, const QString &firma, const QString &code, const QString &passwort);
 
 } // namespace objectdb

@@ -23,9 +23,8 @@ public:
     // GUI.db: the server expression $$ANF^WIQKURZA("K",4711).
     virtual QString dbGet(const QString &ausdruck) = 0;
     // AR.Dokumente: stores the eight texts with the time of the call.
-    virtual void SetDokument(const QString &p1, const QString &p2, const QString &p3,
-                             const QString &p4, const QString &p5, const QString &p6,
-                             const QString &p7, const QString &p8) = 0;
+    virtual void SetDokument(const QString &p1, const QString &p2, const QString &p3, const QString &p4,
+                             const QString &p5, const QString &p6, const QString &p7, const QString &p8) = 0;
 
     virtual void SYS_Close() = 0;
 

@@ -4,7 +4,6 @@ namespace objectdb {
 
 DbError::DbError(int nummer, const QString &beschreibung)
     : Laufzeitfehler(nummer, beschreibung, QStringLiteral("Datenbank"))
-{
-}
+{}
 
 } // namespace objectdb

@@ -30,7 +30,7 @@ public:
     virtual int GetColumnCount() const = 0;
     virtual QString GetColumnName(int n) const = 0; // from 1
     virtual int GetParamCount() const = 0;
-    virtual QString GetParamName(int n) const = 0;  // from 1
+    virtual QString GetParamName(int n) const = 0; // from 1
     // Column holding the object identifier, 0 when none.
     virtual int ContainsID() const = 0;
 

@@ -21,13 +21,16 @@ constexpr int kParameter = 9;
 // look-ahead row come with the first chunk.
 constexpr int kAbschnitt = 128;
 
-class ErgebnisMenge : public DbResultSet, public OffenerStrom
+class ErgebnisMenge
+    : public DbResultSet
+    , public OffenerStrom
 {
 public:
     ErgebnisMenge(std::shared_ptr<Verbindung> v, const AbfrageDef &a)
-        : m_v(std::move(v)), m_a(a), m_schluessel(SchluesselVon(a))
-    {
-    }
+        : m_v(std::move(v))
+        , m_a(a)
+        , m_schluessel(SchluesselVon(a))
+    {}
     ~ErgebnisMenge() override { m_v->stromAbmelden(this); }
 
     void puffern() override
@@ -210,8 +213,8 @@ private:
     QStringList m_zeile;
     QList<QStringList> m_puffer;
     QString m_pufferFehler;
-    SqlText m_basis;          // keyset paging: the query without order and limit
-    QVariantList m_nach;      // the key of the last row read
+    SqlText m_basis;     // keyset paging: the query without order and limit
+    QVariantList m_nach; // the key of the last row read
     bool m_letzterAbschnitt = false;
 };
 

@@ -17,20 +17,18 @@ enum class Art {
     Passwort, // argon2id hash; never the clear text
 };
 
-struct Eigenschaft
-{
+struct Eigenschaft {
     QString name;
     QString spalte; // "" for a list property
     Art art;
 };
 
-struct Klasse
-{
+struct Klasse {
     QString name;
-    QString tabelle;             // "" for query-only and gateway classes
-    QStringList schluessel;      // key columns in identifier order; FTL: {"id"}
-    bool korrespondenz = false;  // FTL.*: identifiers assigned here, New/Save/Delete allowed
-    qint64 idGrenze = 0;         // highest identifier (0: none)
+    QString tabelle;            // "" for query-only and gateway classes
+    QStringList schluessel;     // key columns in identifier order; FTL: {"id"}
+    bool korrespondenz = false; // FTL.*: identifiers assigned here, New/Save/Delete allowed
+    qint64 idGrenze = 0;        // highest identifier (0: none)
     QList<Eigenschaft> eigenschaften;
 
     const Eigenschaft *eigenschaft(const QString &name) const;

@@ -16,7 +16,10 @@ namespace {
 class KlassenObjekt : public DbClassObject
 {
 public:
-    KlassenObjekt(std::shared_ptr<Verbindung> v, QString klasse) : m_v(std::move(v)), m_klasse(std::move(klasse)) {}
+    KlassenObjekt(std::shared_ptr<Verbindung> v, QString klasse)
+        : m_v(std::move(v))
+        , m_klasse(std::move(klasse))
+    {}
 
     QString Xecute(const QString &befehl) override
     {

@@ -20,8 +20,7 @@ QString ArgText(const QVariantList &argumente, int n)
 
 void UnbekanntesMitgliedWerfen(const QString &mitglied, const QString &was)
 {
-    throw DbError(Fehlernummer::UnbekanntesMitglied,
-                  QStringLiteral("%1 hat kein Mitglied \"%2\".").arg(was, mitglied));
+    throw DbError(Fehlernummer::UnbekanntesMitglied, QStringLiteral("%1 hat kein Mitglied \"%2\".").arg(was, mitglied));
 }
 
 namespace {
@@ -77,7 +76,9 @@ class ObjektImpl;
 class ListeImpl : public DbList
 {
 public:
-    ListeImpl(ObjektImpl &o) : m_o(o) {}
+    ListeImpl(ObjektImpl &o)
+        : m_o(o)
+    {}
     void Clear() override;
     void SetAt(const DbObjectPtr &obj, int pos) override;
     DbObjectPtr GetNext(QString &key) override;
@@ -96,7 +97,10 @@ private:
 class StreamImpl : public DbStream
 {
 public:
-    StreamImpl(ObjektImpl &o, int index) : m_o(o), m_index(index) {}
+    StreamImpl(ObjektImpl &o, int index)
+        : m_o(o)
+        , m_index(index)
+    {}
     void FileRead(const QString &pfad) override;
     QByteArray Inhalt() const override;
 
@@ -116,7 +120,9 @@ public:
     {
         for (int i = 0; i < k.eigenschaften.size(); ++i) {
             const Art a = k.eigenschaften.at(i).art;
-            m_werte[i] = a == Art::Zahl ? QVariant(0) : a == Art::Stream ? QVariant(QByteArray()) : QVariant(QStringLiteral(""));
+            m_werte[i] = a == Art::Zahl ? QVariant(0)
+                : a == Art::Stream      ? QVariant(QByteArray())
+                                        : QVariant(QStringLiteral(""));
             if (a == Art::Stream)
                 m_stream = std::make_unique<StreamImpl>(*this, i);
         }
@@ -128,8 +134,8 @@ public:
         if (!schluesselWerte(m_k, id, schluessel))
             nichtGefunden(id);
         // Fixed table and column names from the class list; values bound.
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                                .arg(spaltenListe(m_k), m_k.tabelle, schluesselBedingung(m_k));
+        const QString sql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(spaltenListe(m_k), m_k.tabelle, schluesselBedingung(m_k));
         QSqlQuery &q = m_v->ausfuehren(sql, schluessel);
         if (!q.next()) {
             q.finish();
@@ -164,8 +170,7 @@ public:
     {
         const int i = indexOder(name);
         if (!m_k.korrespondenz)
-            throw DbError(Fehlernummer::NurLesen,
-                          QStringLiteral("%1 kann nur gelesen werden.").arg(m_k.name));
+            throw DbError(Fehlernummer::NurLesen, QStringLiteral("%1 kann nur gelesen werden.").arg(m_k.name));
         const Eigenschaft &e = m_k.eigenschaften.at(i);
         switch (e.art) {
         case Art::Zahl: {
@@ -177,11 +182,14 @@ public:
             m_werte[i] = n;
             break;
         }
-        case Art::Stream: m_werte[i] = wert.toByteArray(); break;
+        case Art::Stream:
+            m_werte[i] = wert.toByteArray();
+            break;
         case Art::Liste:
             throw DbError(Fehlernummer::FalscheArgumente,
                           QStringLiteral("\"%1\" ist eine Listeneigenschaft.").arg(e.name));
-        default: m_werte[i] = wert.isNull() ? QStringLiteral("") : wert.toString();
+        default:
+            m_werte[i] = wert.isNull() ? QStringLiteral("") : wert.toString();
         }
     }
 
@@ -205,7 +213,7 @@ public:
                 continue;
             spalten << e.spalte;
             werte << (e.art == Art::Stream && m_werte.at(i).toByteArray().isNull() ? QVariant(QByteArray(""))
-                                                                                 : m_werte.at(i));
+                                                                                   : m_werte.at(i));
         }
         if (!m_id.isEmpty())
             aktualisieren(spalten, werte);
@@ -327,7 +335,8 @@ private:
         werte << m_id.toLongLong();
         Transaktion t(*m_v);
         QSqlQuery &q = m_v->ausfuehren(
-            QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(m_k.tabelle, zuweisung.join(QLatin1String(", "))), werte);
+            QStringLiteral("UPDATE %1 SET %2 WHERE id = ?").arg(m_k.tabelle, zuweisung.join(QLatin1String(", "))),
+            werte);
         // Saving after the record was deleted must not bring it back silently.
         if (q.numRowsAffected() < 1)
             throw DbError(Fehlernummer::NichtGefunden,
@@ -424,7 +433,8 @@ DbObjectPtr ListeImpl::GetNext(QString &key)
         bool ok = false;
         ab = key.toInt(&ok); // key = position + 1
         if (!ok || ab < 1)
-            throw DbError(Fehlernummer::FalscheArgumente, QStringLiteral("Ungültiger Listenschlüssel \"%1\".").arg(key));
+            throw DbError(Fehlernummer::FalscheArgumente,
+                          QStringLiteral("Ungültiger Listenschlüssel \"%1\".").arg(key));
     }
     const Klasse *bs = KlasseFinden(QStringLiteral("FTL.Bausteine"));
     for (auto it = eintraege.lowerBound(ab); it != eintraege.cend(); ++it) {

@@ -13,8 +13,7 @@ namespace objectdb {
 
 namespace {
 // One file per version, applied in order.
-const char *const kSchemaDateien[] = {":/objectdb/schema/001_grundschema.sql",
-                                      ":/objectdb/schema/002_suchindizes.sql"};
+const char *const kSchemaDateien[] = {":/objectdb/schema/001_grundschema.sql", ":/objectdb/schema/002_suchindizes.sql"};
 
 QStringList anweisungen(const QString &datei)
 {
@@ -72,7 +71,7 @@ std::shared_ptr<Verbindung> WerkzeugVerbinden(const QString &connectString, bool
     fehler = v->oeffnen(anlegen);
     if (!fehler.isEmpty())
         throw DbError(fehler.contains(QLatin1String("Schemaversion")) ? Fehlernummer::SchemaFehler
-                                                                       : Fehlernummer::KeineVerbindung,
+                                                                      : Fehlernummer::KeineVerbindung,
                       fehler);
     return v;
 }

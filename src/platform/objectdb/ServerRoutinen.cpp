@@ -38,8 +38,7 @@ QString entquoten(const QString &w)
 
 // The article search position, kept per database and user so that it
 // survives the idle disconnect (the next command comes on a new connection).
-struct ArtikelCursor
-{
+struct ArtikelCursor {
     QString firma;
     QStringList kriterien; // term, main group, sub-group, supplier, department, active, listed
     QString letzterSuchkey;
@@ -103,10 +102,10 @@ QString artikelStapel(Verbindung &v, ArtikelCursor &c)
             werte << c.kriterien.at(i);
         }
     }
-    QSqlQuery &q = v.ausfuehren(QStringLiteral("SELECT artnr, bezeichnung, abtnr, suchkey FROM tl_artikel WHERE ")
-                                    + teile.join(QLatin1String(" AND "))
-                                    + QStringLiteral(" ORDER BY suchkey, artnr LIMIT 4"),
-                                werte);
+    QSqlQuery &q =
+        v.ausfuehren(QStringLiteral("SELECT artnr, bezeichnung, abtnr, suchkey FROM tl_artikel WHERE ")
+                         + teile.join(QLatin1String(" AND ")) + QStringLiteral(" ORDER BY suchkey, artnr LIMIT 4"),
+                     werte);
     QStringList s;
     while (q.next()) {
         s << q.value(0).toString() + kFeldTrenner + q.value(1).toString() + kFeldTrenner + q.value(2).toString();
@@ -125,7 +124,8 @@ QString ServerBefehl(Verbindung &v, const QString &befehl)
 {
     v.pruefeOffen();
     const QString b = befehl.trimmed();
-    static const QRegularExpression sitzung = muster(QStringLiteral("S(?:ET)?\\s+FIRMA=%1\\s*,\\s*FIL=%1\\s*,\\s*PERSONAL=%1").arg(kWert));
+    static const QRegularExpression sitzung =
+        muster(QStringLiteral("S(?:ET)?\\s+FIRMA=%1\\s*,\\s*FIL=%1\\s*,\\s*PERSONAL=%1").arg(kWert));
     static const QRegularExpression xtt = muster(QStringLiteral("D(?:O)?\\s+\\^%XTT"));
     static const QRegularExpression hgrp = muster(QStringLiteral("D(?:O)?\\s+HGRP\\^TLCLSU"));
     static const QRegularExpression abtnr = muster(QStringLiteral("D(?:O)?\\s+ABTNR\\^TLCLSU"));
@@ -133,9 +133,10 @@ QString ServerBefehl(Verbindung &v, const QString &befehl)
     static const QRegularExpression getarf =
         muster(QStringLiteral("D(?:O)?\\s+GETARF\\^TLCLSU\\(%1,%1,%1,%1,%1,%1,%1\\)").arg(kText));
     static const QRegularExpression getarn = muster(QStringLiteral("D(?:O)?\\s+GETARN\\^TLCLSU"));
-    static const QRegularExpression lieferant = muster(QStringLiteral(
-        "S(?:ET)?\\s+P0=\\$\\$ASCIANSI\\^%UML\\(\\$P(?:IECE)?\\(\\^%?[A-Za-z][A-Za-z0-9]*\\(FIRMA,\"L\",(\\d+),1\\),%,2\\)\\)"
-        "\\s+W(?:RITE)?:\\$ZV(?:ERSION)?\\[\"MSM\"\\s+P0"));
+    static const QRegularExpression lieferant =
+        muster(QStringLiteral("S(?:ET)?\\s+P0=\\$\\$ASCIANSI\\^%UML\\(\\$P(?:IECE)?\\(\\^%?[A-Za-z][A-Za-z0-9]*\\("
+                              "FIRMA,\"L\",(\\d+),1\\),%,2\\)\\)"
+                              "\\s+W(?:RITE)?:\\$ZV(?:ERSION)?\\[\"MSM\"\\s+P0"));
 
     QRegularExpressionMatch m;
     if ((m = sitzung.match(b)).hasMatch()) {
@@ -184,20 +185,22 @@ QString ServerBefehl(Verbindung &v, const QString &befehl)
         return antwort;
     }
     if ((m = lieferant.match(b)).hasMatch()) {
-        QSqlQuery &q = v.ausfuehren(
-            QStringLiteral("SELECT name FROM tl_kontostamm WHERE firma = ? AND kkr = 'L' AND nr = ?"),
-            {sitzungsFirma(v), m.captured(1)});
+        QSqlQuery &q =
+            v.ausfuehren(QStringLiteral("SELECT name FROM tl_kontostamm WHERE firma = ? AND kkr = 'L' AND nr = ?"),
+                         {sitzungsFirma(v), m.captured(1)});
         const QString name = q.next() ? tolvar::Anzeigeform(q.value(0).toString()) : QString();
         q.finish();
         return name;
     }
-    throw DbError(Fehlernummer::UnbekannterBefehl, QStringLiteral("Unbekannter Serverbefehl: %1").arg(befehl.left(200)));
+    throw DbError(Fehlernummer::UnbekannterBefehl,
+                  QStringLiteral("Unbekannter Serverbefehl: %1").arg(befehl.left(200)));
 }
 
 QString ServerAusdruck(Verbindung &v, const QString &ausdruck)
 {
     v.pruefeOffen();
-    static const QRegularExpression anf = muster(QStringLiteral("\\$\\$ANF\\^WIQKURZA\\(\\s*%1\\s*,\\s*(\\d+)\\s*\\)").arg(kText));
+    static const QRegularExpression anf =
+        muster(QStringLiteral("\\$\\$ANF\\^WIQKURZA\\(\\s*%1\\s*,\\s*(\\d+)\\s*\\)").arg(kText));
     const auto m = anf.match(ausdruck.trimmed());
     if (!m.hasMatch())
         throw DbError(Fehlernummer::UnbekannterBefehl,

@@ -27,11 +27,23 @@ QString Suchform(const QString &text)
     QString r;
     for (const QChar c : Anzeigeform(text)) {
         switch (c.unicode()) {
-        case 0x00df: r += QStringLiteral("SS"); break;
-        case 0x00e4: case 0x00c4: r += QStringLiteral("AE"); break;
-        case 0x00f6: case 0x00d6: r += QStringLiteral("OE"); break;
-        case 0x00fc: case 0x00dc: r += QStringLiteral("UE"); break;
-        default: r += c.toUpper();
+        case 0x00df:
+            r += QStringLiteral("SS");
+            break;
+        case 0x00e4:
+        case 0x00c4:
+            r += QStringLiteral("AE");
+            break;
+        case 0x00f6:
+        case 0x00d6:
+            r += QStringLiteral("OE");
+            break;
+        case 0x00fc:
+        case 0x00dc:
+            r += QStringLiteral("UE");
+            break;
+        default:
+            r += c.toUpper();
         }
     }
     return r.left(18);

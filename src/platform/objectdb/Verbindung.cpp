@@ -75,8 +75,8 @@ bool pgSocketLebt(PGconn *c)
 
 QString Ziel::schluessel() const
 {
-    return (backend == Backend::SQLite ? QStringLiteral("sqlite:") : QStringLiteral("pg:")) + server
-        + QLatin1Char(':') + QString::number(port);
+    return (backend == Backend::SQLite ? QStringLiteral("sqlite:") : QStringLiteral("pg:")) + server + QLatin1Char(':')
+        + QString::number(port);
 }
 
 bool ZielLesen(const QString &connectString, Ziel &ziel, QString &fehler)
@@ -103,8 +103,7 @@ bool ZielLesen(const QString &connectString, Ziel &ziel, QString &fehler)
 Verbindung::Verbindung(const Ziel &ziel)
     : m_ziel(ziel)
     , m_name(QStringLiteral("velmarisk_objectdb_%1").arg(s_zaehler.fetchAndAddRelaxed(1)))
-{
-}
+{}
 
 Verbindung::~Verbindung()
 {

@@ -16,8 +16,7 @@ namespace objectdb {
 enum class Backend { SQLite, PostgreSQL };
 
 // What a connect string names.
-struct Ziel
-{
+struct Ziel {
     Backend backend = Backend::SQLite;
     QString server; // file path or host
     int port = 0;
@@ -108,7 +107,11 @@ private:
 class Transaktion
 {
 public:
-    explicit Transaktion(Verbindung &v) : m_v(v) { m_v.beginnen(); }
+    explicit Transaktion(Verbindung &v)
+        : m_v(v)
+    {
+        m_v.beginnen();
+    }
     ~Transaktion();
     void bestaetigen();
     Transaktion(const Transaktion &) = delete;

@@ -144,15 +144,21 @@ QByteArray Baum::speichern() const
             QByteArray daten;
             switch (b.wert.typ) {
             case Typ::Text:
-            case Typ::ErweiterbarerText: daten = feld(b.wert.text); break;
-            case Typ::Binaer: daten = b.wert.binaer.toHex(); break;
-            case Typ::DoppelWort: daten = QByteArray::number(b.wert.dword); break;
+            case Typ::ErweiterbarerText:
+                daten = feld(b.wert.text);
+                break;
+            case Typ::Binaer:
+                daten = b.wert.binaer.toHex();
+                break;
+            case Typ::DoppelWort:
+                daten = QByteArray::number(b.wert.dword);
+                break;
             }
             // An empty field is written as "-" so the record keeps five fields.
             const QByteArray name = b.name.isEmpty() ? QByteArray("-") : "=" + feld(b.name);
             out += "W " + (e.pfad.isEmpty() ? QByteArray("-") : "=" + feld(e.pfad)) + ' ' + name + ' '
-                   + QByteArray::number(static_cast<int>(b.wert.typ)) + ' ' + (daten.isEmpty() ? QByteArray("-") : "=" + daten)
-                   + '\n';
+                + QByteArray::number(static_cast<int>(b.wert.typ)) + ' '
+                + (daten.isEmpty() ? QByteArray("-") : "=" + daten) + '\n';
         }
     }
     out += kEnde + '\n';
@@ -229,10 +235,18 @@ Baum Baum::laden(const QByteArray &daten, QString *bericht)
                 Wert w;
                 switch (typ) {
                 case 1:
-                case 2: w = Wert{static_cast<Typ>(typ), textAus(datenRoh), {}, 0}; break;
-                case 3: w = Wert::alsBinaer(QByteArray::fromHex(datenRoh)); ok = datenRoh.size() % 2 == 0; break;
-                case 4: w = Wert::alsDoppelWort(datenRoh.toUInt(&ok)); break;
-                default: ok = false;
+                case 2:
+                    w = Wert{static_cast<Typ>(typ), textAus(datenRoh), {}, 0};
+                    break;
+                case 3:
+                    w = Wert::alsBinaer(QByteArray::fromHex(datenRoh));
+                    ok = datenRoh.size() % 2 == 0;
+                    break;
+                case 4:
+                    w = Wert::alsDoppelWort(datenRoh.toUInt(&ok));
+                    break;
+                default:
+                    ok = false;
                 }
                 if (ok) {
                     baum.schluesselAnlegen(pfad);

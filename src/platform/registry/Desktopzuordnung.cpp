@@ -95,12 +95,25 @@ QString wertEntschluesseln(const QString &roh)
         if (c == QLatin1Char('\\') && i + 1 < roh.size()) {
             const QChar n = roh.at(++i);
             switch (n.unicode()) {
-            case 's': out += QLatin1Char(' '); break;
-            case 'n': out += QLatin1Char('\n'); break;
-            case 't': out += QLatin1Char('\t'); break;
-            case 'r': out += QLatin1Char('\r'); break;
-            case '\\': out += QLatin1Char('\\'); break;
-            default: out += QLatin1Char('\\'); out += n; break;
+            case 's':
+                out += QLatin1Char(' ');
+                break;
+            case 'n':
+                out += QLatin1Char('\n');
+                break;
+            case 't':
+                out += QLatin1Char('\t');
+                break;
+            case 'r':
+                out += QLatin1Char('\r');
+                break;
+            case '\\':
+                out += QLatin1Char('\\');
+                break;
+            default:
+                out += QLatin1Char('\\');
+                out += n;
+                break;
             }
         } else {
             out += c;
@@ -130,7 +143,8 @@ QString befehlAusExec(const QString &exec)
     QStringList teile;
     bool dateiGesetzt = false;
     for (const QString &a : args) {
-        if (a == QLatin1String("%f") || a == QLatin1String("%F") || a == QLatin1String("%u") || a == QLatin1String("%U")) {
+        if (a == QLatin1String("%f") || a == QLatin1String("%F") || a == QLatin1String("%u")
+            || a == QLatin1String("%U")) {
             if (!dateiGesetzt) {
                 teile << QStringLiteral("\"%1\"");
                 dateiGesetzt = true;
@@ -220,7 +234,10 @@ QString mimeTypFuerEndung(const QString &endung)
     return typen.isEmpty() ? QString() : typen.first().name();
 }
 
-bool mimeTypBekannt(const QString &mimeTyp) { return !mimeTyp.isEmpty() && QMimeDatabase().mimeTypeForName(mimeTyp).isValid(); }
+bool mimeTypBekannt(const QString &mimeTyp)
+{
+    return !mimeTyp.isEmpty() && QMimeDatabase().mimeTypeForName(mimeTyp).isValid();
+}
 
 QString oeffnenBefehlFuerMimeTyp(const QString &mimeTyp)
 {

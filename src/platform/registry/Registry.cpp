@@ -10,7 +10,10 @@ namespace registry {
 namespace {
 const QString kKlassen = QStringLiteral("Software\\Classes");
 
-QString unter(const QString &basis, const QString &pfad) { return pfad.isEmpty() ? basis : basis + QLatin1Char('\\') + pfad; }
+QString unter(const QString &basis, const QString &pfad)
+{
+    return pfad.isEmpty() ? basis : basis + QLatin1Char('\\') + pfad;
+}
 
 // The desktop's part of the classes root: ".ext" keys with the MIME type as
 // default value, and "<type>\Shell\Open\command" with the open command.
@@ -97,16 +100,17 @@ void vereinigen(QStringList &ziel, const QStringList &neu)
 
 Registry::Registry()
     : Registry(standardBenutzerDatei(), standardMaschinenDatei())
-{
-}
+{}
 
 Registry::Registry(QString benutzerDatei, QString maschinenDatei)
     : m_benutzer(std::move(benutzerDatei))
     , m_maschine(std::move(maschinenDatei))
-{
-}
+{}
 
-QString Registry::standardBenutzerDatei() { return runtime::PfadVerbinden(runtime::KonfigVerzeichnis(), QStringLiteral("registry")); }
+QString Registry::standardBenutzerDatei()
+{
+    return runtime::PfadVerbinden(runtime::KonfigVerzeichnis(), QStringLiteral("registry"));
+}
 
 QString Registry::standardMaschinenDatei()
 {
@@ -122,10 +126,15 @@ Speicher *Registry::speicherVon(Wurzel w, QString &pfad)
 const Speicher *Registry::speicherVon(Wurzel w, QString &pfad) const
 {
     switch (w) {
-    case Wurzel::AktuellerBenutzer: return &m_benutzer;
-    case Wurzel::LokaleMaschine: return &m_maschine;
-    case Wurzel::Klassen: pfad = unter(kKlassen, pfad); return &m_benutzer; // where writes go
-    default: return nullptr;
+    case Wurzel::AktuellerBenutzer:
+        return &m_benutzer;
+    case Wurzel::LokaleMaschine:
+        return &m_maschine;
+    case Wurzel::Klassen:
+        pfad = unter(kKlassen, pfad);
+        return &m_benutzer; // where writes go
+    default:
+        return nullptr;
     }
 }
 

@@ -29,7 +29,7 @@ struct Zwischenstand {
     bool gleicheDatei(const struct stat &st) const
     {
         return dev == st.st_dev && ino == st.st_ino && groesse == st.st_size && sekunden == st.st_mtim.tv_sec
-               && nanosekunden == st.st_mtim.tv_nsec;
+            && nanosekunden == st.st_mtim.tv_nsec;
     }
 };
 
@@ -60,8 +60,7 @@ QByteArray dateiInhalt(const QString &datei, bool *gelesen)
 Speicher::Speicher(QString datei, bool nurLesen)
     : m_datei(std::move(datei))
     , m_nurLesen(nurLesen)
-{
-}
+{}
 
 bool Speicher::beschreibbar() const
 {
@@ -104,8 +103,9 @@ Baum Speicher::lesen(QString *bericht) const
             problem = QStringLiteral("Datei nicht lesbar");
         } else if (vorhanden && daten.size() == st.st_size) {
             const QMutexLocker sperre(&zwischenspeicherSperre());
-            zwischenspeicher().insert(m_datei, Zwischenstand{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec,
-                                                             st.st_mtim.tv_nsec, baum, problem});
+            zwischenspeicher().insert(
+                m_datei,
+                Zwischenstand{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, baum, problem});
         }
     }
     if (!problem.isEmpty()) {
@@ -160,7 +160,8 @@ long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
     struct stat st {};
     if (::stat(QFile::encodeName(m_datei).constData(), &st) == 0 && st.st_size == inhalt.size()) {
         const QMutexLocker sperre(&zwischenspeicherSperre());
-        zwischenspeicher().insert(m_datei, Zwischenstand{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, baum, {}});
+        zwischenspeicher().insert(
+            m_datei, Zwischenstand{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, baum, {}});
     }
     return Code::Erfolg;
 }

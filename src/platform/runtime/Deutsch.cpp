@@ -29,15 +29,9 @@ QString DatumZeitText(const QDateTime &dt)
     return KurzesDatum(dt.date()) + QLatin1Char(' ') + Uhrzeit(dt.time());
 }
 
-QString Zahl(double wert)
-{
-    return deutsch().toString(wert, 'g', 15);
-}
+QString Zahl(double wert) { return deutsch().toString(wert, 'g', 15); }
 
-QString Zahl(double wert, int nachkommastellen)
-{
-    return deutsch().toString(wert, 'f', nachkommastellen);
-}
+QString Zahl(double wert, int nachkommastellen) { return deutsch().toString(wert, 'f', nachkommastellen); }
 
 double ZahlAusText(const QString &text, bool *ok)
 {

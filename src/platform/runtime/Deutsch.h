@@ -12,12 +12,12 @@ namespace runtime {
 
 QLocale deutsch();
 
-QString KurzesDatum(const QDate &d);          // "15.04.2003"
-QString Uhrzeit(const QTime &t);              // "14:05:09"
-QString LangesDatum(const QDate &d);          // "Dienstag, 15. April 2003"
+QString KurzesDatum(const QDate &d); // "15.04.2003"
+QString Uhrzeit(const QTime &t);     // "14:05:09"
+QString LangesDatum(const QDate &d); // "Dienstag, 15. April 2003"
 // Date and time as the toolkit turned a date value into text: the time is
 // left out at exactly midnight.
-QString DatumZeitText(const QDateTime &dt);   // "15.04.2003 14:05:09"
+QString DatumZeitText(const QDateTime &dt); // "15.04.2003 14:05:09"
 
 // Decimal comma, no grouping, as many decimals as needed ("2,5", "-3", "0,125").
 QString Zahl(double wert);

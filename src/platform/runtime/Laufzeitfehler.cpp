@@ -7,7 +7,6 @@ Laufzeitfehler::Laufzeitfehler(qint32 nummer, QString beschreibung, QString quel
     , m_beschreibung(std::move(beschreibung))
     , m_quelle(std::move(quelle))
     , m_text(m_beschreibung.toUtf8())
-{
-}
+{}
 
 } // namespace runtime

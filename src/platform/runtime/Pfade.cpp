@@ -1,8 +1,8 @@
 #include "runtime/Pfade.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <pwd.h>
@@ -88,7 +88,8 @@ QString WindowsPfadAbbilden(const QString &pfad)
     QString ergebnis;
     if (pfad.size() >= 2 && pfad.at(1) == QLatin1Char(':') && pfad.at(0).isLetter()) {
         const QString rest = saubereStuecke(pfad.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]"))));
-        ergebnis = PfadVerbinden(PfadVerbinden(DatenVerzeichnis(), QStringLiteral("laufwerk-") + pfad.at(0).toLower()), rest);
+        ergebnis =
+            PfadVerbinden(PfadVerbinden(DatenVerzeichnis(), QStringLiteral("laufwerk-") + pfad.at(0).toLower()), rest);
     } else if (pfad.startsWith(QLatin1String("\\\\"))) {
         const QString rest = saubereStuecke(pfad.mid(2).split(QRegularExpression(QStringLiteral("[\\\\/]"))));
         ergebnis = PfadVerbinden(PfadVerbinden(DatenVerzeichnis(), QStringLiteral("unc")), rest);

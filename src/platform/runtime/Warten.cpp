@@ -6,10 +6,7 @@
 
 namespace runtime {
 
-void DoEvents()
-{
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void Warten(int millisekunden)
 {

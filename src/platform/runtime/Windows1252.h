@@ -10,10 +10,7 @@
 namespace runtime {
 
 char16_t ausWindows1252Hoch(unsigned char b);
-inline char16_t ausWindows1252(unsigned char b)
-{
-    return b < 0x80 ? b : ausWindows1252Hoch(b);
-}
+inline char16_t ausWindows1252(unsigned char b) { return b < 0x80 ? b : ausWindows1252Hoch(b); }
 // The byte for the character, or -1 when Windows-1252 has none.
 int nachWindows1252(char16_t c);
 

@@ -85,7 +85,8 @@ std::optional<Schluessel> schluessel(bool anlegen)
         ::fchmod(f.fd, 0600);
         Schluessel neu{};
         crypto_secretbox_keygen(neu.data());
-        const bool geschrieben = ::write(f.fd, neu.data(), neu.size()) == static_cast<ssize_t>(neu.size()) && ::fsync(f.fd) == 0;
+        const bool geschrieben =
+            ::write(f.fd, neu.data(), neu.size()) == static_cast<ssize_t>(neu.size()) && ::fsync(f.fd) == 0;
         sodium_memzero(neu.data(), neu.size());
         if (!geschrieben) {
             ::unlink(tmp.constData());
@@ -105,7 +106,10 @@ void setze(bool *ok, bool wert)
 }
 } // namespace
 
-QString SchluesselDatei() { return runtime::PfadVerbinden(runtime::KonfigVerzeichnis(), QStringLiteral("datenschutz.schluessel")); }
+QString SchluesselDatei()
+{
+    return runtime::PfadVerbinden(runtime::KonfigVerzeichnis(), QStringLiteral("datenschutz.schluessel"));
+}
 
 bool IstGeschuetzt(const QString &wert) { return wert.startsWith(QLatin1String(SchutzPraefix)); }
 
@@ -124,7 +128,8 @@ QString Schuetzen(const QString &klartext, bool *ok)
     QByteArray paket(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + klar.size(), '\0');
     auto *nonce = reinterpret_cast<unsigned char *>(paket.data());
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES, reinterpret_cast<const unsigned char *>(klar.constData()),
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(klar.constData()),
                           static_cast<unsigned long long>(klar.size()), nonce, k->data());
     sodium_memzero(k->data(), k->size());
     setze(ok, true);
@@ -137,8 +142,9 @@ QString Entschuetzen(const QString &geschuetzt, bool *ok)
     if (!IstGeschuetzt(geschuetzt)) {
         return {};
     }
-    const auto dekodiert = QByteArray::fromBase64Encoding(geschuetzt.mid(static_cast<qsizetype>(sizeof(SchutzPraefix) - 1)).toLatin1(),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
+    const auto dekodiert =
+        QByteArray::fromBase64Encoding(geschuetzt.mid(static_cast<qsizetype>(sizeof(SchutzPraefix) - 1)).toLatin1(),
+                                       QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray &paket = dekodiert.decoded;
     if (!dekodiert || paket.size() < static_cast<qsizetype>(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) {
         return {};
@@ -150,8 +156,9 @@ QString Entschuetzen(const QString &geschuetzt, bool *ok)
     const auto *nonce = reinterpret_cast<const unsigned char *>(paket.constData());
     const qsizetype laenge = paket.size() - crypto_secretbox_NONCEBYTES;
     QByteArray klar(laenge - crypto_secretbox_MACBYTES, '\0');
-    const int r = crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(klar.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                             static_cast<unsigned long long>(laenge), nonce, k->data());
+    const int r =
+        crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(klar.data()), nonce + crypto_secretbox_NONCEBYTES,
+                                   static_cast<unsigned long long>(laenge), nonce, k->data());
     sodium_memzero(k->data(), k->size());
     if (r != 0) {
         return {};

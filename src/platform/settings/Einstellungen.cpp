@@ -28,7 +28,8 @@ registry::Registry registryVon(const QString &datei) { return registry::Registry
 
 QString RegistryPfad(const QString &anwendung, const QString &abschnitt)
 {
-    QString pfad = QStringLiteral("HKCU\\") + QString::fromLatin1(WurzelSchluessel) + QLatin1Char('\\') + anwendung + QLatin1Char('\\');
+    QString pfad = QStringLiteral("HKCU\\") + QString::fromLatin1(WurzelSchluessel) + QLatin1Char('\\') + anwendung
+        + QLatin1Char('\\');
     if (!abschnitt.isEmpty()) {
         pfad += abschnitt + QLatin1Char('\\');
     }
@@ -37,13 +38,11 @@ QString RegistryPfad(const QString &anwendung, const QString &abschnitt)
 
 Einstellungen::Einstellungen()
     : m_datei(registry::Registry::standardBenutzerDatei())
-{
-}
+{}
 
 Einstellungen::Einstellungen(QString registryDatei)
     : m_datei(std::move(registryDatei))
-{
-}
+{}
 
 QString Einstellungen::GetSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel,
                                   const QString &vorgabe) const
@@ -58,9 +57,12 @@ QString Einstellungen::GetSetting(const QString &anwendung, const QString &absch
     }
     switch (wert.typ) {
     case registry::Typ::Text:
-    case registry::Typ::ErweiterbarerText: return wert.text;
-    case registry::Typ::DoppelWort: return QString::number(wert.dword);
-    case registry::Typ::Binaer: return vorgabe;
+    case registry::Typ::ErweiterbarerText:
+        return wert.text;
+    case registry::Typ::DoppelWort:
+        return QString::number(wert.dword);
+    case registry::Typ::Binaer:
+        return vorgabe;
     }
     return vorgabe;
 }
@@ -90,8 +92,8 @@ bool Einstellungen::DeleteSetting(const QString &anwendung, const QString &absch
     }
     registry::Registry reg = registryVon(m_datei);
     const long code = (schluessel.isEmpty() || abschnitt.isEmpty())
-                          ? reg.baumLoeschen(registry::Wurzel::AktuellerBenutzer, pfad)
-                          : reg.wertLoeschen(registry::Wurzel::AktuellerBenutzer, pfad, schluessel);
+        ? reg.baumLoeschen(registry::Wurzel::AktuellerBenutzer, pfad)
+        : reg.wertLoeschen(registry::Wurzel::AktuellerBenutzer, pfad, schluessel);
     return code == Erfolg || code == registry::Code::NichtGefunden;
 }
 
@@ -113,7 +115,8 @@ QList<QPair<QString, QString>> Einstellungen::GetAllSettings(const QString &anwe
     return alle;
 }
 
-QString GetSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel, const QString &vorgabe)
+QString GetSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel,
+                   const QString &vorgabe)
 {
     return Einstellungen().GetSetting(anwendung, abschnitt, schluessel, vorgabe);
 }

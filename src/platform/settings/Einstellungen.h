@@ -30,10 +30,12 @@ public:
     QString GetSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel,
                        const QString &vorgabe = QString()) const;
     // False (and a warning) when the store cannot be written.
-    bool SaveSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel, const QString &wert);
+    bool SaveSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel,
+                     const QString &wert);
     // With an empty key the whole section goes, with an empty section the
     // whole application. Deleting what is not there is no error.
-    bool DeleteSetting(const QString &anwendung, const QString &abschnitt = QString(), const QString &schluessel = QString());
+    bool DeleteSetting(const QString &anwendung, const QString &abschnitt = QString(),
+                       const QString &schluessel = QString());
     // Key and value of every text of the section, in the store's order.
     QList<QPair<QString, QString>> GetAllSettings(const QString &anwendung, const QString &abschnitt) const;
 
@@ -45,7 +47,8 @@ private:
 QString GetSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel,
                    const QString &vorgabe = QString());
 bool SaveSetting(const QString &anwendung, const QString &abschnitt, const QString &schluessel, const QString &wert);
-bool DeleteSetting(const QString &anwendung, const QString &abschnitt = QString(), const QString &schluessel = QString());
+bool DeleteSetting(const QString &anwendung, const QString &abschnitt = QString(),
+                   const QString &schluessel = QString());
 QList<QPair<QString, QString>> GetAllSettings(const QString &anwendung, const QString &abschnitt);
 
 } // namespace settings

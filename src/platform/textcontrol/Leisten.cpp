@@ -1,7 +1,7 @@
 #include "textcontrol/Leisten.h"
 
-#include "textengine/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
+#include "textengine/Seitenlayout.h"
 #include "textengine/TextInhalt.h"
 
 #include <QComboBox>
@@ -21,7 +21,9 @@ namespace textcontrol {
 
 // ---- binding ---------------------------------------------------------------------------
 
-Leiste::Leiste(QWidget *parent) : QWidget(parent) {}
+Leiste::Leiste(QWidget *parent)
+    : QWidget(parent)
+{}
 
 void Leiste::binde(TextControl *editor)
 {
@@ -74,7 +76,8 @@ QToolButton *knopf(const QString &text, const QString &tipp, QWidget *parent)
 }
 } // namespace
 
-ButtonBar::ButtonBar(QWidget *parent) : Leiste(parent)
+ButtonBar::ButtonBar(QWidget *parent)
+    : Leiste(parent)
 {
     schriftart = new QFontComboBox(this);
     schriftart->setToolTip(QStringLiteral("Schriftart"));
@@ -186,9 +189,9 @@ namespace {
 constexpr double kGriffPixel = 5;
 
 struct Lineallage {
-    double links = 0;      // ruler x of the text's left edge
-    double s = 0;          // pixels per twip
-    double breite = 0;     // text width, twips
+    double links = 0;  // ruler x of the text's left edge
+    double s = 0;      // pixels per twip
+    double breite = 0; // text width, twips
     double randL = 0;
     double randR = 0;
 };
@@ -211,7 +214,8 @@ Lineallage lageVon(const QWidget *lineal, const TextControl *tc)
 }
 } // namespace
 
-Ruler::Ruler(QWidget *parent) : Leiste(parent)
+Ruler::Ruler(QWidget *parent)
+    : Leiste(parent)
 {
     setFixedHeight(sizeHint().height());
     setMouseTracking(false);
@@ -242,7 +246,8 @@ void Ruler::paintEvent(QPaintEvent *)
     }
     const Lineallage l = lageVon(this, tc);
     const int h = height();
-    p.fillRect(QRectF(l.links - l.randL * l.s, 3, (l.randL + l.breite + l.randR) * l.s, h - 6), QColor(0xc8, 0xc8, 0xc8));
+    p.fillRect(QRectF(l.links - l.randL * l.s, 3, (l.randL + l.breite + l.randR) * l.s, h - 6),
+               QColor(0xc8, 0xc8, 0xc8));
     p.fillRect(QRectF(l.links, 3, l.breite * l.s, h - 6), Qt::white);
     p.setPen(Qt::black);
     QFont f = font();
@@ -300,7 +305,8 @@ void Ruler::mousePressEvent(QMouseEvent *e)
     const QList<QTextOption::Tab> tabs = bf.tabPositions();
     m_griff = Griff::Keiner;
     m_tabIndex = -1;
-    if (e->position().y() < height() / 2.0 && std::abs(x - pixelVon((bf.leftMargin() + bf.textIndent()) * ein)) <= kGriffPixel) {
+    if (e->position().y() < height() / 2.0
+        && std::abs(x - pixelVon((bf.leftMargin() + bf.textIndent()) * ein)) <= kGriffPixel) {
         m_griff = Griff::ErsteZeile;
     } else if (std::abs(x - pixelVon(bf.leftMargin() * ein)) <= kGriffPixel) {
         m_griff = Griff::Links;
@@ -383,7 +389,8 @@ void Ruler::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- status bar -----------------------------------------------------------------------
 
-StatusBar::StatusBar(QWidget *parent) : Leiste(parent)
+StatusBar::StatusBar(QWidget *parent)
+    : Leiste(parent)
 {
     m_seite = new QLabel(this);
     m_zeile = new QLabel(this);

@@ -39,18 +39,13 @@ Seitenmasse masseVon(const Seite &s)
 }
 } // namespace
 
-QColor farbeAusWert(int wert)
-{
-    return QColor(wert & 0xff, (wert >> 8) & 0xff, (wert >> 16) & 0xff);
-}
+QColor farbeAusWert(int wert) { return QColor(wert & 0xff, (wert >> 8) & 0xff, (wert >> 16) & 0xff); }
 
-int wertAusFarbe(const QColor &c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
+int wertAusFarbe(const QColor &c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 TextControl::TextControl(QWidget *parent)
-    : QAbstractScrollArea(parent), d(std::make_unique<Daten>())
+    : QAbstractScrollArea(parent)
+    , d(std::make_unique<Daten>())
 {
     schriftenEinrichten();
     d->satz = std::make_unique<Seitensatz>(d->text(), d->doc(TeilKopf), d->doc(TeilFuss));
@@ -238,23 +233,26 @@ void TextControl::setTextCursor(const QTextCursor &c)
     cursorBewegt();
 }
 
-
 void TextControl::satzAktualisieren()
 {
     if (d->laedt) {
         return;
     }
-    d->satz->setze(masseVon(d->inhalt.seite()), d->kopfAn(), d->fussAn(), d->hintergrund ? std::max(1, d->boxRechteck.Width) : 0);
+    d->satz->setze(masseVon(d->inhalt.seite()), d->kopfAn(), d->fussAn(),
+                   d->hintergrund ? std::max(1, d->boxRechteck.Width) : 0);
     // A row of settings (the editor set-up) costs one layout, after it.
     if (!isVisible()) {
         d->bereichOffen = true;
     } else if (!d->bereichGeplant) {
         d->bereichGeplant = true;
-        QMetaObject::invokeMethod(this, [this] {
-            d->bereichGeplant = false;
-            bereichAktualisieren();
-            emit cursorGeaendert();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                d->bereichGeplant = false;
+                bereichAktualisieren();
+                emit cursorGeaendert();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -277,7 +275,6 @@ void TextControl::scrollContentsBy(int, int)
     boxenPlatzieren();
     viewport()->update();
 }
-
 
 void TextControl::cursorBewegt()
 {
@@ -331,7 +328,10 @@ void TextControl::userZoom(int prozent)
 
 int TextControl::ScrollPosX() const { return int(std::lround(horizontalScrollBar()->value() / pixelProTwip())); }
 int TextControl::ScrollPosY() const { return int(std::lround(verticalScrollBar()->value() / pixelProTwip())); }
-void TextControl::setScrollPosX(int twips) { horizontalScrollBar()->setValue(int(std::lround(twips * pixelProTwip()))); }
+void TextControl::setScrollPosX(int twips)
+{
+    horizontalScrollBar()->setValue(int(std::lround(twips * pixelProTwip())));
+}
 void TextControl::setScrollPosY(int twips) { verticalScrollBar()->setValue(int(std::lround(twips * pixelProTwip()))); }
 
 // ---- boxes -------------------------------------------------------------------
@@ -410,8 +410,9 @@ void TextControl::boxenPlatzieren()
             continue;
         }
         const runtime::TwipsRect &r = b->d->boxRechteck;
-        b->setGeometry(QRectF(o.x() + r.Left * s, o.y() + r.Top * s, std::max(1.0, r.Width * s),
-                              std::max(1.0, r.Height * s)).toRect());
+        b->setGeometry(
+            QRectF(o.x() + r.Left * s, o.y() + r.Top * s, std::max(1.0, r.Width * s), std::max(1.0, r.Height * s))
+                .toRect());
     }
 }
 

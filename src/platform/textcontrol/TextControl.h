@@ -179,9 +179,9 @@ public:
     bool bearbeitbar() const;
     void zeichenformatAnwenden(const QTextCharFormat &f);
     void absatzformatAnwenden(const QTextBlockFormat &f);
-    int aktuelleSeite() const;   // from 1
-    int aktuelleZeile() const;   // from 1, on its page
-    int aktuelleSpalte() const;  // from 1
+    int aktuelleSeite() const;  // from 1
+    int aktuelleZeile() const;  // from 1, on its page
+    int aktuelleSpalte() const; // from 1
     // Scale on screen: pixels per twip.
     double pixelProTwip() const;
     // Left edge of the page on screen (viewport pixels) for the ruler.

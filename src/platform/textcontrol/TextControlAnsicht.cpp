@@ -21,17 +21,14 @@ constexpr int kSeitenAbstand = 16; // pixels between pages in the page view
 
 // ---- view geometry ---------------------------------------------------------
 
-double TextControl::pixelProTwip() const
-{
-    return runtime::dpiVon(this) / runtime::TwipsProZoll * d->zoom / 100.0;
-}
+double TextControl::pixelProTwip() const { return runtime::dpiVon(this) / runtime::TwipsProZoll * d->zoom / 100.0; }
 
 namespace {
 struct Ansicht {
-    double s;          // pixels per twip
-    double seiteB;     // page size in pixels
+    double s;      // pixels per twip
+    double seiteB; // page size in pixels
     double seiteH;
-    int abstand;       // gap between pages
+    int abstand; // gap between pages
 };
 } // namespace
 
@@ -146,9 +143,8 @@ int TextControl::aktuelleZeile() const
     const QTextCursor &c = d->cursor(d->teil);
     QTextDocument *doc = aktivesDokument();
     const QRectF caret = caretImDokument(doc, c.position());
-    const double seitenAnfang = (d->teil == TeilText && !d->satz->istBox())
-                                    ? (aktuelleSeite() - 1) * d->satz->seitenHoehe()
-                                    : -1e9;
+    const double seitenAnfang =
+        (d->teil == TeilText && !d->satz->istBox()) ? (aktuelleSeite() - 1) * d->satz->seitenHoehe() : -1e9;
     int zeile = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         const QTextLayout *l = b.layout();
@@ -290,7 +286,8 @@ void TextControl::timerEvent(QTimerEvent *e)
         } else {
             const double s = pixelProTwip();
             const QPointF o = seitenUrsprung(*this, seite);
-            viewport()->update(QRectF(o + r.topLeft() * s, QSizeF(3, r.height() * s)).toAlignedRect().adjusted(-2, -2, 2, 2));
+            viewport()->update(
+                QRectF(o + r.topLeft() * s, QSizeF(3, r.height() * s)).toAlignedRect().adjusted(-2, -2, 2, 2));
         }
         return;
     }
@@ -301,8 +298,8 @@ void TextControl::caretSichtbar()
 {
     const Ansicht a = ansichtVon(*this);
     // Header and footer are on every page: keep the page in view.
-    const int seite = d->teil == TeilText ? aktuelleSeite() - 1
-                                          : trefferBei(*this, QPointF(viewport()->rect().center())).seite;
+    const int seite =
+        d->teil == TeilText ? aktuelleSeite() - 1 : trefferBei(*this, QPointF(viewport()->rect().center())).seite;
     const QRectF r = caretAufSeite(*this, seite);
     if (r.isNull()) {
         return;

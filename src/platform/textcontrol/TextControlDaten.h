@@ -1,8 +1,8 @@
 #pragma once
 // Inner state of TextControl, shared by its source files only.
 
-#include "textengine/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
+#include "textengine/Seitenlayout.h"
 #include "textengine/TextInhalt.h"
 
 #include <QBasicTimer>
@@ -41,17 +41,13 @@ struct TextControl::Daten {
     bool bereichOffen = true;
     bool bereichGeplant = false;
 
-    QTextCursor &cursor(int t)
-    {
-        return t == TeilKopf ? cKopf : t == TeilFuss ? cFuss : cText;
-    }
-    const QTextCursor &cursor(int t) const
-    {
-        return t == TeilKopf ? cKopf : t == TeilFuss ? cFuss : cText;
-    }
+    QTextCursor &cursor(int t) { return t == TeilKopf ? cKopf : t == TeilFuss ? cFuss : cText; }
+    const QTextCursor &cursor(int t) const { return t == TeilKopf ? cKopf : t == TeilFuss ? cFuss : cText; }
     QTextDocument *doc(int t) const
     {
-        return inhalt.dokument(t == TeilKopf ? Bereich::Kopfzeile : t == TeilFuss ? Bereich::Fusszeile : Bereich::Haupttext);
+        return inhalt.dokument(t == TeilKopf       ? Bereich::Kopfzeile
+                                   : t == TeilFuss ? Bereich::Fusszeile
+                                                   : Bereich::Haupttext);
     }
     QTextDocument *text() const { return inhalt.haupttext(); }
     bool kopfAn() const { return (headerFooter & TeilKopf) && headerFooter != KopfFussAus; }

@@ -23,8 +23,15 @@ bool istMenuTaste(const QKeyEvent *k)
         return false;
     }
     switch (k->key()) {
-    case Qt::Key_Z: case Qt::Key_X: case Qt::Key_C: case Qt::Key_V: case Qt::Key_F:
-    case Qt::Key_U: case Qt::Key_E: case Qt::Key_R: case Qt::Key_K:
+    case Qt::Key_Z:
+    case Qt::Key_X:
+    case Qt::Key_C:
+    case Qt::Key_V:
+    case Qt::Key_F:
+    case Qt::Key_U:
+    case Qt::Key_E:
+    case Qt::Key_R:
+    case Qt::Key_K:
         return true;
     default:
         return false;
@@ -67,10 +74,14 @@ const Bewegung kBewegungen[] = {
 int tasteVB(Qt::MouseButton b)
 {
     switch (b) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -172,10 +183,10 @@ bool TextControl::event(QEvent *e)
         // The editor keeps its typing and moving keys; the menu keys go on to
         // the window's shortcuts.
         const bool eigen = !istMenuTaste(k)
-                           && (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->matches(QKeySequence::SelectAll)
-                               || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home
-                               || k->key() == Qt::Key_End || k->key() == Qt::Key_Up || k->key() == Qt::Key_Down
-                               || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete);
+            && (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->matches(QKeySequence::SelectAll)
+                || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home
+                || k->key() == Qt::Key_End || k->key() == Qt::Key_Up || k->key() == Qt::Key_Down
+                || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete);
         if (eigen) {
             e->accept();
             return true;
@@ -263,11 +274,11 @@ bool TextControl::tasteBearbeiten(QKeyEvent *e)
         return true;
     }
     const bool loeschen = e->matches(QKeySequence::Delete) || e->matches(QKeySequence::DeleteEndOfWord)
-                          || e->key() == Qt::Key_Backspace || e->matches(QKeySequence::DeleteStartOfWord);
+        || e->key() == Qt::Key_Backspace || e->matches(QKeySequence::DeleteStartOfWord);
     const bool neueZeile = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     const QString text = e->text();
     const bool zeichen = !text.isEmpty() && text.at(0).isPrint()
-                         && !(e->modifiers() & Qt::ControlModifier && !(e->modifiers() & Qt::AltModifier));
+        && !(e->modifiers() & Qt::ControlModifier && !(e->modifiers() & Qt::AltModifier));
     const bool tab = e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ControlModifier);
     if (!loeschen && !neueZeile && !zeichen && !tab) {
         return false;

@@ -10,12 +10,12 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCharFormat>
-#include <QImage>
-#include <QPixmap>
 #include <QUrl>
 
 namespace textcontrol {
@@ -77,10 +77,7 @@ void TextControl::setText(const QString &text)
     cursorBewegt();
 }
 
-QString TextControl::RTFSelText() const
-{
-    return QString::fromLatin1(rtfAuswahl(d->cursor(d->teil)));
-}
+QString TextControl::RTFSelText() const { return QString::fromLatin1(rtfAuswahl(d->cursor(d->teil))); }
 
 bool TextControl::Clip(int operation)
 {

@@ -1,8 +1,8 @@
 #include "textcontrol/TextDialoge.h"
 
+#include "forms/DialogHook.h"
 #include "textcontrol/TextControl.h"
 #include "textengine/TextInhalt.h"
-#include "forms/DialogHook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,8 +53,8 @@ struct Farbe {
     QRgb wert;
 };
 const Farbe kFarben[] = {
-    {"Schwarz", 0x000000}, {"Rot", 0xff0000}, {"Grün", 0x008000}, {"Blau", 0x0000ff},
-    {"Gelb", 0xffff00}, {"Grau", 0x808080}, {"Weiß", 0xffffff},
+    {"Schwarz", 0x000000}, {"Rot", 0xff0000},  {"Grün", 0x008000}, {"Blau", 0x0000ff},
+    {"Gelb", 0xffff00},    {"Grau", 0x808080}, {"Weiß", 0xffffff},
 };
 
 const char *const kTabArten[] = {"Links", "Rechts", "Zentriert", "Dezimal"};
@@ -62,26 +62,35 @@ const char *const kTabArten[] = {"Links", "Rechts", "Zentriert", "Dezimal"};
 QTextOption::TabType tabTyp(int i)
 {
     switch (i) {
-    case 1: return QTextOption::RightTab;
-    case 2: return QTextOption::CenterTab;
-    case 3: return QTextOption::DelimiterTab;
-    default: return QTextOption::LeftTab;
+    case 1:
+        return QTextOption::RightTab;
+    case 2:
+        return QTextOption::CenterTab;
+    case 3:
+        return QTextOption::DelimiterTab;
+    default:
+        return QTextOption::LeftTab;
     }
 }
 
 int tabIndex(QTextOption::TabType t)
 {
     switch (t) {
-    case QTextOption::RightTab: return 1;
-    case QTextOption::CenterTab: return 2;
-    case QTextOption::DelimiterTab: return 3;
-    default: return 0;
+    case QTextOption::RightTab:
+        return 1;
+    case QTextOption::CenterTab:
+        return 2;
+    case QTextOption::DelimiterTab:
+        return 3;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-Zeichendialog::Zeichendialog(const QTextCharFormat &f, QWidget *parent) : QDialog(parent)
+Zeichendialog::Zeichendialog(const QTextCharFormat &f, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QLatin1String(Name));
     setWindowTitle(QStringLiteral("Zeichen"));
@@ -131,13 +140,14 @@ QTextCharFormat Zeichendialog::format() const
     return f;
 }
 
-Absatzdialog::Absatzdialog(const QTextBlockFormat &f, QWidget *parent) : QDialog(parent)
+Absatzdialog::Absatzdialog(const QTextBlockFormat &f, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QLatin1String(Name));
     setWindowTitle(QStringLiteral("Absatz"));
     ausrichtung = new QComboBox;
-    ausrichtung->addItems({QStringLiteral("Links"), QStringLiteral("Zentriert"), QStringLiteral("Rechts"),
-                           QStringLiteral("Blocksatz")});
+    ausrichtung->addItems(
+        {QStringLiteral("Links"), QStringLiteral("Zentriert"), QStringLiteral("Rechts"), QStringLiteral("Blocksatz")});
     const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
     ausrichtung->setCurrentIndex(a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : a & Qt::AlignJustify ? 3 : 0);
     einzugLinks = zahlfeld(0, 50, einheitZuCm(f.leftMargin()), QStringLiteral(" cm"));
@@ -177,7 +187,9 @@ QTextBlockFormat Absatzdialog::format() const
     return f;
 }
 
-Tabdialog::Tabdialog(const QList<QTextOption::Tab> &tabs, QWidget *parent) : QDialog(parent), m_tabs(tabs)
+Tabdialog::Tabdialog(const QList<QTextOption::Tab> &tabs, QWidget *parent)
+    : QDialog(parent)
+    , m_tabs(tabs)
 {
     setObjectName(QLatin1String(Name));
     setWindowTitle(QStringLiteral("Tabstopps"));
@@ -220,7 +232,8 @@ void Tabdialog::setzen()
     m_tabs.erase(std::remove_if(m_tabs.begin(), m_tabs.end(),
                                 [pos](const QTextOption::Tab &t) { return std::abs(t.position - pos) < 0.5; }),
                  m_tabs.end());
-    QTextOption::Tab t(pos, tabTyp(art->currentIndex()), tabTyp(art->currentIndex()) == QTextOption::DelimiterTab ? QChar(u',') : QChar());
+    QTextOption::Tab t(pos, tabTyp(art->currentIndex()),
+                       tabTyp(art->currentIndex()) == QTextOption::DelimiterTab ? QChar(u',') : QChar());
     m_tabs.append(t);
     std::sort(m_tabs.begin(), m_tabs.end(),
               [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
@@ -247,8 +260,9 @@ void Tabdialog::listeFuellen()
     liste->clear();
     const QLocale de(QLocale::German, QLocale::Germany);
     for (const QTextOption::Tab &t : m_tabs) {
-        liste->addItem(QStringLiteral("%1 cm  %2").arg(de.toString(einheitZuCm(t.position), 'f', 2),
-                                                       QString::fromLatin1(kTabArten[tabIndex(t.type)])));
+        liste->addItem(
+            QStringLiteral("%1 cm  %2")
+                .arg(de.toString(einheitZuCm(t.position), 'f', 2), QString::fromLatin1(kTabArten[tabIndex(t.type)])));
     }
 }
 

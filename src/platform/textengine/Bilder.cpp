@@ -2,9 +2,9 @@
 
 #include "textengine/TextInhalt.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
-#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -23,10 +23,7 @@ namespace {
 // URL of their own (the document keys resources by URL alone).
 constexpr int BildDatenRessource = QTextDocument::UserResource + 17;
 
-QUrl datenUrl(const QString &name)
-{
-    return QUrl(QStringLiteral("vmbilddaten:") + name.section(QLatin1Char(':'), 1));
-}
+QUrl datenUrl(const QString &name) { return QUrl(QStringLiteral("vmbilddaten:") + name.section(QLatin1Char(':'), 1)); }
 
 const char *endung(BildArt art)
 {
@@ -43,10 +40,7 @@ const char *endung(BildArt art)
     return "png";
 }
 
-bool istMetafile(BildArt art)
-{
-    return art == BildArt::Wmf || art == BildArt::Emf;
-}
+bool istMetafile(BildArt art) { return art == BildArt::Wmf || art == BildArt::Emf; }
 
 // Grey box with a frame: what a metafile looks like here.
 QImage platzhalter()

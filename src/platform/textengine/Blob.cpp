@@ -29,10 +29,7 @@ QByteArray pruefsumme(QByteArrayView daten)
     return QCryptographicHash::hash(daten, QCryptographicHash::Sha256).toHex().left(32);
 }
 
-QByteArray zahl(double v)
-{
-    return QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1();
-}
+QByteArray zahl(double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest).toLatin1(); }
 
 bool ganzzahlig(double v) { return v == double(qint64(v)); }
 
@@ -154,13 +151,13 @@ QByteArray TextInhalt::rtf() const
     vorspann += "\\margl" + QByteArray::number(qRound64(p.PageMarginL)) + "\\margr"
         + QByteArray::number(qRound64(p.PageMarginR)) + "\\margt" + QByteArray::number(qRound64(p.PageMarginT))
         + "\\margb" + QByteArray::number(qRound64(p.PageMarginB));
-    vorspann += "\\headery" + QByteArray::number(p.HeaderDistance) + "\\footery"
-        + QByteArray::number(p.FooterDistance) + "\r\n";
+    vorspann += "\\headery" + QByteArray::number(p.HeaderDistance) + "\\footery" + QByteArray::number(p.FooterDistance)
+        + "\r\n";
     // Margins may be fractional; other programs skip this group.
     if (!ganzzahlig(p.PageMarginL) || !ganzzahlig(p.PageMarginT) || !ganzzahlig(p.PageMarginR)
         || !ganzzahlig(p.PageMarginB)) {
-        vorspann += "{\\*\\vmseite " + zahl(p.PageMarginL) + ' ' + zahl(p.PageMarginT) + ' ' + zahl(p.PageMarginR)
-            + ' ' + zahl(p.PageMarginB) + "}\r\n";
+        vorspann += "{\\*\\vmseite " + zahl(p.PageMarginL) + ' ' + zahl(p.PageMarginT) + ' ' + zahl(p.PageMarginR) + ' '
+            + zahl(p.PageMarginB) + "}\r\n";
     }
     if (p.ErsteSeiteEigen)
         vorspann += "\\titlepg\r\n";
@@ -184,10 +181,7 @@ QByteArray TextInhalt::rtf() const
     return s.dokument(vorspann, s.abschnitt(*m_haupt, 0, m_haupt->characterCount() - 1));
 }
 
-RtfErgebnis TextInhalt::setzeRtf(QByteArrayView rtf)
-{
-    return rtfLesen(rtf, *this);
-}
+RtfErgebnis TextInhalt::setzeRtf(QByteArrayView rtf) { return rtfLesen(rtf, *this); }
 
 BlobErgebnis TextInhalt::Save(const QString &pfad, qint64 offset) const
 {

@@ -21,7 +21,6 @@
 
 namespace textcontrol::intern {
 
-
 // Deeper groups are skipped as a whole: no real document nests this far.
 inline constexpr int MaxTiefe = 200;
 inline constexpr int MaxTabs = 64;
@@ -38,7 +37,7 @@ struct Zeichen {
     int font = -1; // -1: the default font (\deff)
     int fs = 24;   // half-points
     bool b = false, i = false, strike = false, versteckt = false;
-    quint8 ul = 0; // QTextCharFormat::UnderlineStyle
+    quint8 ul = 0;  // QTextCharFormat::UnderlineStyle
     qint8 hoch = 0; // 1 super, -1 sub
     int cf = 0, hl = 0;
     quint8 feld = 0; // textcontrol::Feld of a field's result
@@ -70,12 +69,12 @@ struct Zustand {
     Absatz a;
     Ziel ziel = Ziel::Text;
     int uc = 1;
-    int ausgabe = 0; // index into Leser::m_aus
+    int ausgabe = 0;                   // index into Leser::m_aus
     const char16_t *tabelle = nullptr; // code page of the current font
     int codepage = 1252;
-    int stil = -1;          // style sheet: the entry being read
-    bool stilLeer = false;  // ... and no property of it seen yet
-    bool fussnote = false;  // inside a footnote's text
+    int stil = -1;         // style sheet: the entry being read
+    bool stilLeer = false; // ... and no property of it seen yet
+    bool fussnote = false; // inside a footnote's text
 };
 
 struct Schrift {

@@ -120,18 +120,41 @@ void Leser::wort(const Token &t)
     if (m_z.ziel == Ziel::Bild) {
         BildZustand &b = m_bild;
         switch (k) {
-        case Kmd::Pngblip: b.art = BildArt::Png; break;
-        case Kmd::Jpegblip: b.art = BildArt::Jpeg; break;
-        case Kmd::Wmetafile: b.art = BildArt::Wmf; break;
-        case Kmd::Emfblip: b.art = BildArt::Emf; break;
-        case Kmd::AndereBildart: b.unterstuetzt = false; break;
-        case Kmd::Picw: b.picw = begrenzt(p, 0, 1 << 20); break;
-        case Kmd::Pich: b.pich = begrenzt(p, 0, 1 << 20); break;
-        case Kmd::Picwgoal: b.goalw = begrenzt(p, 0, 4 * MaxTwips); break;
-        case Kmd::Pichgoal: b.goalh = begrenzt(p, 0, 4 * MaxTwips); break;
-        case Kmd::Picscalex: b.scalex = begrenzt(p, 1, 1000); break;
-        case Kmd::Picscaley: b.scaley = begrenzt(p, 1, 1000); break;
-        default: break;
+        case Kmd::Pngblip:
+            b.art = BildArt::Png;
+            break;
+        case Kmd::Jpegblip:
+            b.art = BildArt::Jpeg;
+            break;
+        case Kmd::Wmetafile:
+            b.art = BildArt::Wmf;
+            break;
+        case Kmd::Emfblip:
+            b.art = BildArt::Emf;
+            break;
+        case Kmd::AndereBildart:
+            b.unterstuetzt = false;
+            break;
+        case Kmd::Picw:
+            b.picw = begrenzt(p, 0, 1 << 20);
+            break;
+        case Kmd::Pich:
+            b.pich = begrenzt(p, 0, 1 << 20);
+            break;
+        case Kmd::Picwgoal:
+            b.goalw = begrenzt(p, 0, 4 * MaxTwips);
+            break;
+        case Kmd::Pichgoal:
+            b.goalh = begrenzt(p, 0, 4 * MaxTwips);
+            break;
+        case Kmd::Picscalex:
+            b.scalex = begrenzt(p, 1, 1000);
+            break;
+        case Kmd::Picscaley:
+            b.scaley = begrenzt(p, 1, 1000);
+            break;
+        default:
+            break;
         }
         return;
     }
@@ -185,12 +208,24 @@ void Leser::wort(const Token &t)
         if (ganzesDokument && !m_abschnittGesehen) {
             const int w = begrenzt(p, 0, MaxTwips);
             switch (k) {
-            case Kmd::Marglsxn: m_seite.PageMarginL = w; break;
-            case Kmd::Margrsxn: m_seite.PageMarginR = w; break;
-            case Kmd::Margtsxn: m_seite.PageMarginT = w; break;
-            case Kmd::Margbsxn: m_seite.PageMarginB = w; break;
-            case Kmd::Pgwsxn: m_seite.PageWidth = begrenzt(p, 144, 4 * MaxTwips); break;
-            default: m_seite.PageHeight = begrenzt(p, 144, 4 * MaxTwips); break;
+            case Kmd::Marglsxn:
+                m_seite.PageMarginL = w;
+                break;
+            case Kmd::Margrsxn:
+                m_seite.PageMarginR = w;
+                break;
+            case Kmd::Margtsxn:
+                m_seite.PageMarginT = w;
+                break;
+            case Kmd::Margbsxn:
+                m_seite.PageMarginB = w;
+                break;
+            case Kmd::Pgwsxn:
+                m_seite.PageWidth = begrenzt(p, 144, 4 * MaxTwips);
+                break;
+            default:
+                m_seite.PageHeight = begrenzt(p, 144, 4 * MaxTwips);
+                break;
             }
         }
         return;
@@ -239,8 +274,15 @@ void Leser::wort(const Token &t)
     if (m_ucRest > 0 && k != Kmd::U) {
         // a control word standing in for a \u character
         switch (k) {
-        case Kmd::Emdash: case Kmd::Endash: case Kmd::Bullet: case Kmd::Lquote: case Kmd::Rquote:
-        case Kmd::Ldblquote: case Kmd::Rdblquote: case Kmd::Tab: case Kmd::Line:
+        case Kmd::Emdash:
+        case Kmd::Endash:
+        case Kmd::Bullet:
+        case Kmd::Lquote:
+        case Kmd::Rquote:
+        case Kmd::Ldblquote:
+        case Kmd::Rdblquote:
+        case Kmd::Tab:
+        case Kmd::Line:
             --m_ucRest;
             return;
         default:
@@ -289,8 +331,12 @@ void Leser::wort(const Token &t)
         if (Ausgabe *ag = aus())
             ag->seitenumbruch = true;
         break;
-    case Kmd::Line: zeichen(QChar::LineSeparator); break;
-    case Kmd::Tab: zeichen(u'\t'); break;
+    case Kmd::Line:
+        zeichen(QChar::LineSeparator);
+        break;
+    case Kmd::Tab:
+        zeichen(u'\t');
+        break;
     case Kmd::Cell:
         if (Ausgabe *ag = aus()) {
             if (!ag->zeilenAbsatz)
@@ -316,20 +362,33 @@ void Leser::wort(const Token &t)
         }
         absatzEnde();
         break;
-    case Kmd::Emdash: zeichen(0x2014); break;
-    case Kmd::Endash: zeichen(0x2013); break;
-    case Kmd::Bullet: zeichen(0x2022); break;
-    case Kmd::Lquote: zeichen(0x2018); break;
-    case Kmd::Rquote: zeichen(0x2019); break;
-    case Kmd::Ldblquote: zeichen(0x201C); break;
-    case Kmd::Rdblquote: zeichen(0x201D); break;
+    case Kmd::Emdash:
+        zeichen(0x2014);
+        break;
+    case Kmd::Endash:
+        zeichen(0x2013);
+        break;
+    case Kmd::Bullet:
+        zeichen(0x2022);
+        break;
+    case Kmd::Lquote:
+        zeichen(0x2018);
+        break;
+    case Kmd::Rquote:
+        zeichen(0x2019);
+        break;
+    case Kmd::Ldblquote:
+        zeichen(0x201C);
+        break;
+    case Kmd::Rdblquote:
+        zeichen(0x201D);
+        break;
     case Kmd::U:
         // Out of range: no character, and nothing stands in for it.
         if (p >= -32768 && p <= 65535) {
             char16_t c = char16_t(p < 0 ? p + 65536 : p);
             // A symbol font's characters as Windows gives them (U+F020..U+F0FF)
-            if (c >= 0xF020 && c <= 0xF0FF
-                && (m_z.codepage == CodepageSymbol || m_z.codepage == CodepageWingdings))
+            if (c >= 0xF020 && c <= 0xF0FF && (m_z.codepage == CodepageSymbol || m_z.codepage == CodepageWingdings))
                 c = m_z.tabelle[c & 0xFF];
             zeichen(c);
             m_ucRest = m_z.uc;
@@ -349,36 +408,96 @@ void Leser::wort(const Token &t)
         z.font = p;
         schriftWechsel();
         break;
-    case Kmd::Fs: z.fs = t.hatParam && p > 0 ? begrenzt(p, 2, 3276) : 24; break;
-    case Kmd::B: z.b = an; break;
-    case Kmd::I: z.i = an; break;
-    case Kmd::Ul: z.ul = an ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline; break;
-    case Kmd::Ulnone: z.ul = QTextCharFormat::NoUnderline; break;
-    case Kmd::Uld: z.ul = an ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline; break;
-    case Kmd::Uldash: z.ul = an ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline; break;
-    case Kmd::Ulwave: z.ul = an ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline; break;
-    case Kmd::Strike: z.strike = an; break;
-    case Kmd::Cf: z.cf = qMax(0, p); break;
-    case Kmd::Highlight: z.hl = qMax(0, p); break;
-    case Kmd::Super: z.hoch = an ? 1 : 0; break;
-    case Kmd::Sub: z.hoch = an ? -1 : 0; break;
-    case Kmd::Nosupersub: z.hoch = 0; break;
-    case Kmd::V: z.versteckt = an; break;
-    case Kmd::Pard: a = Absatz(); break;
-    case Kmd::Ql: a.ausrichtung = 0; break;
-    case Kmd::Qr: a.ausrichtung = 1; break;
-    case Kmd::Qc: a.ausrichtung = 2; break;
-    case Kmd::Qj: a.ausrichtung = 3; break;
-    case Kmd::Li: a.li = begrenzt(p, -MaxTwips, MaxTwips); break;
-    case Kmd::Ri: a.ri = begrenzt(p, -MaxTwips, MaxTwips); break;
-    case Kmd::Fi: a.fi = begrenzt(p, -MaxTwips, MaxTwips); break;
-    case Kmd::Sb: a.sb = begrenzt(p, 0, MaxTwips); break;
-    case Kmd::Sa: a.sa = begrenzt(p, 0, MaxTwips); break;
-    case Kmd::Sl: a.sl = begrenzt(p, -MaxTwips, MaxTwips); break;
-    case Kmd::Slmult: a.slmult = an; break;
-    case Kmd::Tqr: a.naechsterTab = QTextOption::RightTab; break;
-    case Kmd::Tqc: a.naechsterTab = QTextOption::CenterTab; break;
-    case Kmd::Tqdec: a.naechsterTab = QTextOption::DelimiterTab; break;
+    case Kmd::Fs:
+        z.fs = t.hatParam && p > 0 ? begrenzt(p, 2, 3276) : 24;
+        break;
+    case Kmd::B:
+        z.b = an;
+        break;
+    case Kmd::I:
+        z.i = an;
+        break;
+    case Kmd::Ul:
+        z.ul = an ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kmd::Ulnone:
+        z.ul = QTextCharFormat::NoUnderline;
+        break;
+    case Kmd::Uld:
+        z.ul = an ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+        break;
+    case Kmd::Uldash:
+        z.ul = an ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kmd::Ulwave:
+        z.ul = an ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kmd::Strike:
+        z.strike = an;
+        break;
+    case Kmd::Cf:
+        z.cf = qMax(0, p);
+        break;
+    case Kmd::Highlight:
+        z.hl = qMax(0, p);
+        break;
+    case Kmd::Super:
+        z.hoch = an ? 1 : 0;
+        break;
+    case Kmd::Sub:
+        z.hoch = an ? -1 : 0;
+        break;
+    case Kmd::Nosupersub:
+        z.hoch = 0;
+        break;
+    case Kmd::V:
+        z.versteckt = an;
+        break;
+    case Kmd::Pard:
+        a = Absatz();
+        break;
+    case Kmd::Ql:
+        a.ausrichtung = 0;
+        break;
+    case Kmd::Qr:
+        a.ausrichtung = 1;
+        break;
+    case Kmd::Qc:
+        a.ausrichtung = 2;
+        break;
+    case Kmd::Qj:
+        a.ausrichtung = 3;
+        break;
+    case Kmd::Li:
+        a.li = begrenzt(p, -MaxTwips, MaxTwips);
+        break;
+    case Kmd::Ri:
+        a.ri = begrenzt(p, -MaxTwips, MaxTwips);
+        break;
+    case Kmd::Fi:
+        a.fi = begrenzt(p, -MaxTwips, MaxTwips);
+        break;
+    case Kmd::Sb:
+        a.sb = begrenzt(p, 0, MaxTwips);
+        break;
+    case Kmd::Sa:
+        a.sa = begrenzt(p, 0, MaxTwips);
+        break;
+    case Kmd::Sl:
+        a.sl = begrenzt(p, -MaxTwips, MaxTwips);
+        break;
+    case Kmd::Slmult:
+        a.slmult = an;
+        break;
+    case Kmd::Tqr:
+        a.naechsterTab = QTextOption::RightTab;
+        break;
+    case Kmd::Tqc:
+        a.naechsterTab = QTextOption::CenterTab;
+        break;
+    case Kmd::Tqdec:
+        a.naechsterTab = QTextOption::DelimiterTab;
+        break;
     case Kmd::Tx:
         if (a.tabs.size() < MaxTabs) {
             QTextOption::Tab tab(twipsZuEinheit(begrenzt(p, 0, 4 * MaxTwips)), a.naechsterTab,
@@ -499,7 +618,8 @@ QTextBlockFormat Leser::absatzFormat(const Absatz &a, bool seitenumbruch)
     if (!seitenumbruch && m_absatzGueltig && gleichesFormat(a, m_letzterAbsatz))
         return m_letztesAbsatzFormat;
     QTextBlockFormat f;
-    static constexpr Qt::Alignment ausrichtungen[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+    static constexpr Qt::Alignment ausrichtungen[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
+                                                      Qt::AlignJustify};
     f.setAlignment(ausrichtungen[a.ausrichtung & 3]);
     if (a.li)
         f.setLeftMargin(twipsZuEinheit(a.li));

@@ -13,8 +13,8 @@ struct Token {
     Art art = Ende;
     QByteArrayView text; // Wort: name; Text: the bytes; Binaer: the data
     bool hatParam = false;
-    int param = 0;       // Wort: parameter; Hex: byte value
-    char symbol = 0;     // Symbol
+    int param = 0;              // Wort: parameter; Hex: byte value
+    char symbol = 0;            // Symbol
     bool abgeschnitten = false; // \bin or \'x cut short by the end of input
 };
 
@@ -24,7 +24,10 @@ public:
     // `eingabeEnde`: the data is all there is. Otherwise a token that
     // reaches the end of the data gives Unvollstaendig and is not consumed.
     explicit RtfZerleger(QByteArrayView daten, qsizetype pos = 0, bool eingabeEnde = true)
-        : m_d(daten), m_pos(pos), m_ende(eingabeEnde) {}
+        : m_d(daten)
+        , m_pos(pos)
+        , m_ende(eingabeEnde)
+    {}
 
     Token naechstes();
     qsizetype position() const { return m_pos; }

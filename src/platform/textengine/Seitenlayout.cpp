@@ -10,11 +10,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <algorithm>
-#include <memory>
 #include <cmath>
+#include <memory>
 
 namespace textcontrol {
 
@@ -47,9 +47,10 @@ void richteLayoutEin(QTextDocument *doc)
 }
 
 Seitensatz::Seitensatz(QTextDocument *text, QTextDocument *kopf, QTextDocument *fuss)
-    : m_text(text), m_kopf(kopf), m_fuss(fuss)
-{
-}
+    : m_text(text)
+    , m_kopf(kopf)
+    , m_fuss(fuss)
+{}
 
 void Seitensatz::setzeErsteSeite(QTextDocument *kopf, QTextDocument *fuss)
 {

@@ -18,14 +18,14 @@ namespace textcontrol {
 
 // Page size, margins and header/footer distances, all in twips.
 struct Seitenmasse {
-    double breite = 11907;   // 21 cm
-    double hoehe = 16838;    // 29.7 cm
+    double breite = 11907; // 21 cm
+    double hoehe = 16838;  // 29.7 cm
     double randLinks = 1134;
     double randOben = 1134;
     double randRechts = 1134;
     double randUnten = 1134;
-    double kopfAbstand = 720; // header's top from the page's top edge
-    double fussAbstand = 720; // footer's bottom from the page's bottom edge
+    double kopfAbstand = 720;     // header's top from the page's top edge
+    double fussAbstand = 720;     // footer's bottom from the page's bottom edge
     bool ersteSeiteEigen = false; // page 1 shows the first-page header and footer
     bool operator==(const Seitenmasse &) const = default;
 };
@@ -37,8 +37,8 @@ void richteLayoutEin(QTextDocument *doc);
 
 // Selection or caret to draw into a part.
 struct Markierung {
-    int cursor = -1;      // caret position, -1 for none
-    int anfang = 0;       // selection
+    int cursor = -1; // caret position, -1 for none
+    int anfang = 0;  // selection
     int ende = 0;
 };
 
@@ -85,10 +85,10 @@ public:
     // carries the scale). Header and footer only when mitKopfFuss.
     struct Optionen {
         bool mitKopfFuss = true;
-        bool hintergrund = true;   // white paper
+        bool hintergrund = true;      // white paper
         QColor textFarbe = Qt::black; // text without a colour of its own
         Markierung text, kopf, fuss;
-        QRectF sichtbar;           // page-coordinate clip; empty = whole page
+        QRectF sichtbar; // page-coordinate clip; empty = whole page
     };
     void zeichneSeite(QPainter &p, int index, const Optionen &o) const;
 

@@ -27,12 +27,8 @@ struct Schriftpaar {
 
 // Metric-compatible replacements of the usual Windows fonts.
 constexpr Schriftpaar schriftpaare[] = {
-    {"Arial", "Liberation Sans"},
-    {"Times New Roman", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},
-    {"Helvetica", "Liberation Sans"},
-    {"Times", "Liberation Serif"},
-    {"Courier", "Liberation Mono"},
+    {"Arial", "Liberation Sans"},     {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+    {"Helvetica", "Liberation Sans"}, {"Times", "Liberation Serif"},           {"Courier", "Liberation Mono"},
 };
 
 } // namespace
@@ -81,10 +77,7 @@ void TextInhalt::leeren()
         d->clear();
 }
 
-QString TextInhalt::Text() const
-{
-    return klartext(*m_haupt);
-}
+QString TextInhalt::Text() const { return klartext(*m_haupt); }
 
 QString klartext(const QTextDocument &doc)
 {

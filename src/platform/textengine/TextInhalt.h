@@ -36,14 +36,14 @@ inline constexpr int FeldEigenschaft = 0x100000 + 1; // QTextFormat::UserPropert
 // Page size, margins and header/footer distances in twips. Margins may be
 // fractional (850.5 twips is a real value); they are stored exactly.
 struct Seite {
-    int PageWidth = 11907;   // 21 cm
-    int PageHeight = 16838;  // 29.7 cm
+    int PageWidth = 11907;  // 21 cm
+    int PageHeight = 16838; // 29.7 cm
     double PageMarginL = 1417;
     double PageMarginT = 1417;
     double PageMarginR = 1417;
     double PageMarginB = 1134;
-    int HeaderDistance = 720; // header's distance from the top edge
-    int FooterDistance = 720; // footer's distance from the bottom edge
+    int HeaderDistance = 720;     // header's distance from the top edge
+    int FooterDistance = 720;     // footer's distance from the bottom edge
     bool ErsteSeiteEigen = false; // page 1 has its own header and footer
     bool operator==(const Seite &) const = default;
 };

@@ -8,7 +8,8 @@
 
 namespace widgets {
 
-ListView::ListView(QWidget *parent) : QTreeWidget(parent)
+ListView::ListView(QWidget *parent)
+    : QTreeWidget(parent)
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);

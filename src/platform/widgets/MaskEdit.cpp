@@ -8,7 +8,10 @@ namespace {
 class MaskenPruefer : public QValidator
 {
 public:
-    explicit MaskenPruefer(GTMaskText *feld) : QValidator(feld), m_feld(feld) {}
+    explicit MaskenPruefer(GTMaskText *feld)
+        : QValidator(feld)
+        , m_feld(feld)
+    {}
     State validate(QString &eingabe, int &pos) const override
     {
         const QString neu = m_feld->maskiert(eingabe);
@@ -23,7 +26,8 @@ private:
 };
 } // namespace
 
-GTMaskText::GTMaskText(QWidget *parent) : QLineEdit(parent)
+GTMaskText::GTMaskText(QWidget *parent)
+    : QLineEdit(parent)
 {
     setValidator(new MaskenPruefer(this));
 }
@@ -58,7 +62,8 @@ void GTMaskText::setzeText(const QString &text)
     setCursorPosition(int(this->text().size()));
 }
 
-GTMaskDate::GTMaskDate(QWidget *parent) : QLineEdit(parent)
+GTMaskDate::GTMaskDate(QWidget *parent)
+    : QLineEdit(parent)
 {
     setInputMask(QStringLiteral("99.99.99;_"));
     // The blank shows as a space, as in the original control.

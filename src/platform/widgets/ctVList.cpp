@@ -8,8 +8,7 @@
 namespace widgets {
 
 namespace {
-struct Zelle
-{
+struct Zelle {
     QString text;
     QColor farbe;
 };
@@ -18,7 +17,10 @@ struct Zelle
 class VListModell : public QAbstractTableModel
 {
 public:
-    explicit VListModell(ctVList *liste) : QAbstractTableModel(liste), m_liste(liste) {}
+    explicit VListModell(ctVList *liste)
+        : QAbstractTableModel(liste)
+        , m_liste(liste)
+    {}
 
     int rowCount(const QModelIndex &p) const override { return p.isValid() ? 0 : m_zeilen; }
     int columnCount(const QModelIndex &p) const override { return p.isValid() ? 0 : int(m_titel.size()); }
@@ -146,7 +148,9 @@ private:
     mutable QHash<int, QList<Zelle>> m_zellen;
 };
 
-ctVList::ctVList(QWidget *parent) : QTableView(parent), m_modell(new VListModell(this))
+ctVList::ctVList(QWidget *parent)
+    : QTableView(parent)
+    , m_modell(new VListModell(this))
 {
     setModel(m_modell);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -14,14 +14,15 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <tiffio.h>
 #include <sys/wait.h>
+#include <tiffio.h>
 #include <unistd.h>
 
 using namespace faxclient;
 
 namespace {
-const QString Rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Sehr geehrte Damen und Herren,\\par anbei das Angebot.\\par}");
+const QString Rtf = QStringLiteral(
+    "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Sehr geehrte Damen und Herren,\\par anbei das Angebot.\\par}");
 
 struct Empfaenger {
     QString name, name2, nummer;
@@ -126,10 +127,11 @@ private slots:
             auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
             FaxMessage m = s->NewMessage();
             QCOMPARE(m.Id(), 0);
-            m = senden(*s, QStringLiteral("Angebot 4711 \u2013 Öl"),
-                       {{QStringLiteral(" Herr Kaiser "), QStringLiteral("Baustoffe GmbH"), QStringLiteral("0711/123-45")},
-                        {QStringLiteral("persönlich"), QString(), QStringLiteral("089 1")}},
-                       {pdf, ohneEndung});
+            m = senden(
+                *s, QStringLiteral("Angebot 4711 \u2013 Öl"),
+                {{QStringLiteral(" Herr Kaiser "), QStringLiteral("Baustoffe GmbH"), QStringLiteral("0711/123-45")},
+                 {QStringLiteral("persönlich"), QString(), QStringLiteral("089 1")}},
+                {pdf, ohneEndung});
             id = m.Id();
             QVERIFY(id > 0);
         }
@@ -204,18 +206,22 @@ private slots:
             langerText += QStringLiteral("Zeile %1\\par ").arg(i);
         }
         langerText += QLatin1Char('}');
-        const qint32 gut = senden(*s, QStringLiteral("gut"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {tif}).Id();
+        const qint32 gut =
+            senden(*s, QStringLiteral("gut"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {tif}).Id();
         const qint32 schlecht = senden(*s, QStringLiteral("schlecht"),
                                        {{QStringLiteral("B"), QStringLiteral("B GmbH"), QStringLiteral("2")},
                                         {QStringLiteral("C"), QString(), QStringLiteral("3")}},
-                                       {}, langerText).Id();
+                                       {}, langerText)
+                                    .Id();
         const QString deckblatt = m_dateien.filePath(QStringLiteral("CoverPage.tif"));
         QCOMPARE(fehlerNummer([&] { s->MessageById(gut).Recipients().Item(1).SaveCoverPage(deckblatt); }),
                  Fehler::DateiFehler); // not rendered before the server transmits
 
         QCOMPARE(faxserver::Uebertragen(FaxTestServer::Name, {gut, 1, 0}), QList<qint32>{gut});
         QCOMPARE(faxserver::Uebertragen(FaxTestServer::Name, {std::nullopt, 34, 0}), QList<qint32>{schlecht});
-        QCOMPARE(fehlerNummer([&] { faxserver::Uebertragen(FaxTestServer::Name, {gut, 1, 0}); }),
+        QCOMPARE(fehlerNummer([&] {
+                     faxserver::Uebertragen(FaxTestServer::Name, {gut, 1, 0});
+                 }),
                  Fehler::NachrichtUnbekannt); // no longer queued
 
         const FaxMessage g = s->MessageById(gut);
@@ -249,8 +255,10 @@ private slots:
         // Received at exactly midnight: the time survives the store unchanged.
         const QDateTime mitternacht(QDate(2026, 3, 2), QTime(0, 0, 0));
         std::optional<runtime::FesteUhr> uhr(std::in_place, mitternacht);
-        const qint32 erstes = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("0711 999"), QString(), QString(), 3, 1});
-        const qint32 zweites = faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("Lieferant"), png, QString(), 1, 7});
+        const qint32 erstes = faxserver::Empfangen(
+            FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("0711 999"), QString(), QString(), 3, 1});
+        const qint32 zweites = faxserver::Empfangen(
+            FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("Lieferant"), png, QString(), 1, 7});
         uhr.reset();
         {
             auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
@@ -280,7 +288,8 @@ private slots:
         s->MessageById(erstes).setUnread(true);
         QVERIFY(ordner(*s, QStringLiteral("Inbox")).Messages().Item(1).Unread());
         QCOMPARE(fehlerNummer([] {
-                     faxserver::Empfangen(FaxTestServer::Name, {QStringLiteral("niemand"), QStringLiteral("x"), QString(), QString(), 1, 1});
+                     faxserver::Empfangen(FaxTestServer::Name,
+                                          {QStringLiteral("niemand"), QStringLiteral("x"), QString(), QString(), 1, 1});
                  }),
                  Fehler::UnbekannterBenutzer);
     }
@@ -310,7 +319,8 @@ private slots:
         for (const Fall &f : faelle) {
             FaxSession s;
             QString beschreibung;
-            const int nummer = fehlerNummer([&] { s.Logon(QString::fromUtf8(f.server), QString::fromUtf8(f.benutzer), QString()); }, &beschreibung);
+            const int nummer = fehlerNummer(
+                [&] { s.Logon(QString::fromUtf8(f.server), QString::fromUtf8(f.benutzer), QString()); }, &beschreibung);
             QVERIFY2(nummer == f.nummer, qPrintable(QStringLiteral("%1/%2: %3").arg(f.server, f.benutzer).arg(nummer)));
             QVERIFY(nummer == 0 || !beschreibung.isEmpty());
         }
@@ -365,10 +375,13 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             const QString datei = m_dateien.filePath(QStringLiteral("a%1.txt").arg(i));
             schreiben(datei, "x");
-            ids << senden(*s, QString::number(i), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei}).Id();
+            ids << senden(*s, QString::number(i), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei})
+                       .Id();
         }
         Spool spool(m_server->spool());
-        const auto verzeichnis = [&](qint32 id) { return spool.nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, id); };
+        const auto verzeichnis = [&](qint32 id) {
+            return spool.nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, id);
+        };
         schreiben(verzeichnis(ids[1]) + QStringLiteral("/message.json"), "{ halb geschrieben");
         QVERIFY(QFile::remove(verzeichnis(ids[2]) + QStringLiteral("/anhang-1.txt")));
         // What a crash leaves behind: a half-built message in the work folder.
@@ -376,9 +389,10 @@ private slots:
         schreiben(m_server->spool() + QStringLiteral("/tmp/neu-abgebrochen/message.json"), "{");
 
         const auto warnung = [](qint32 id, const QString &grund) {
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Nachricht .*%1 ist beschädigt.*%2")
-                                                                      .arg(id, 10, 10, QLatin1Char('0'))
-                                                                      .arg(grund)));
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                QRegularExpression(
+                    QStringLiteral("Nachricht .*%1 ist beschädigt.*%2").arg(id, 10, 10, QLatin1Char('0')).arg(grund)));
         };
         warnung(ids[1], QString());
         warnung(ids[2], QStringLiteral("anhang-1.txt fehlt"));
@@ -391,7 +405,8 @@ private slots:
 
         // A lost counter never leads to a number used twice.
         schreiben(m_server->spool() + QStringLiteral("/counter"), "Unsinn");
-        QCOMPARE(senden(*s, QStringLiteral("neu"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}).Id(), ids[3] + 1);
+        QCOMPARE(senden(*s, QStringLiteral("neu"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}).Id(),
+                 ids[3] + 1);
     }
 
     void collectionsCountFromOne()
@@ -435,16 +450,19 @@ private slots:
         auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
         const QString datei = m_dateien.filePath(QStringLiteral("anhang.txt"));
         schreiben(datei, "harmlos");
-        const FaxMessage gesendet = senden(*s, QStringLiteral("x"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei});
+        const FaxMessage gesendet =
+            senden(*s, QStringLiteral("x"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei});
         const FaxMessage geladen = s->MessageById(gesendet.Id());
         const QString geheim = m_dateien.filePath(QStringLiteral("geheim.txt"));
         schreiben(geheim, "geheim");
-        const QString anhang = Spool(m_server->spool()).nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, gesendet.Id())
-                               + QStringLiteral("/anhang-1.txt");
+        const QString anhang =
+            Spool(m_server->spool()).nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, gesendet.Id())
+            + QStringLiteral("/anhang-1.txt");
         QVERIFY(QFile::remove(anhang));
         QVERIFY(QFile::link(geheim, anhang));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt.*anhang-1.txt ist ein Verweis")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("beschädigt.*anhang-1.txt ist ein Verweis")));
         QCOMPARE(ordner(*s, QStringLiteral("Sent Items")).Messages().Count(), 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt.*Verweis")));
         QCOMPARE(fehlerNummer([&] { s->MessageById(gesendet.Id()); }), Fehler::NachrichtUnbekannt);
@@ -454,8 +472,10 @@ private slots:
         QVERIFY(!QFileInfo::exists(ziel));
 
         // The record itself as a link to a record elsewhere.
-        const FaxMessage zweite = senden(*s, QStringLiteral("y"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}});
-        const QString verzeichnis = Spool(m_server->spool()).nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, zweite.Id());
+        const FaxMessage zweite =
+            senden(*s, QStringLiteral("y"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}});
+        const QString verzeichnis =
+            Spool(m_server->spool()).nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, zweite.Id());
         const QString woanders = m_dateien.filePath(QStringLiteral("message.json"));
         QVERIFY(QFile::rename(verzeichnis + QStringLiteral("/message.json"), woanders));
         QVERIFY(QFile::link(woanders, verzeichnis + QStringLiteral("/message.json")));
@@ -474,7 +494,8 @@ private slots:
             QLockFile fremd(sperrdatei);
             QVERIFY(fremd.tryLock(0));
             QString text;
-            QCOMPARE(fehlerNummer([&] { SpoolSperre sperre(m_server->spool(), 300); }, &text), Fehler::SpoolSchreibfehler);
+            QCOMPARE(fehlerNummer([&] { SpoolSperre sperre(m_server->spool(), 300); }, &text),
+                     Fehler::SpoolSchreibfehler);
             QVERIFY2(text.contains(QStringLiteral("gesperrt")), qPrintable(text));
         }
         // Left by a process that died holding it: taken over at once.
@@ -498,8 +519,10 @@ private slots:
         for (QProcess *p : {&a, &b}) {
             p->setProcessChannelMode(QProcess::SeparateChannels);
         }
-        a.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("mueller"), QString::number(ProProzess)});
-        b.start(QStringLiteral(SENDEHELFER), {FaxTestServer::Name, QStringLiteral("meier"), QString::number(ProProzess)});
+        a.start(QStringLiteral(SENDEHELFER),
+                {FaxTestServer::Name, QStringLiteral("mueller"), QString::number(ProProzess)});
+        b.start(QStringLiteral(SENDEHELFER),
+                {FaxTestServer::Name, QStringLiteral("meier"), QString::number(ProProzess)});
         // Meanwhile a reader lists both folders over and over: every message
         // it sees is complete, and none is ever reported damaged.
         QTest::failOnWarning(QRegularExpression(QStringLiteral("beschädigt")));

@@ -77,7 +77,8 @@ private slots:
     {
         QTest::addColumn<QString>("rtf");
         QTest::addColumn<QString>("text");
-        QTest::newRow("kein RTF") << QStringLiteral("Nur Text {mit} \\ Zeichen") << QStringLiteral("Nur Text {mit} \\ Zeichen");
+        QTest::newRow("kein RTF") << QStringLiteral("Nur Text {mit} \\ Zeichen")
+                                  << QStringLiteral("Nur Text {mit} \\ Zeichen");
         QTest::newRow("Absätze und Tabellen")
             << QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red0\\green0\\blue0;}"
                               "{\\stylesheet{\\s0 Normal;}}\\pard\\f0\\fs20 Sehr geehrte Damen und Herren,\\par\r\n"
@@ -86,7 +87,8 @@ private slots:
         QTest::newRow("Windows-1252 und Unicode")
             << QStringLiteral("{\\rtf1 Gr\\'fc\\'dfe \\'80 \\u8364?\\uc2\\u8211\\'96\\'96 x}")
             << QStringLiteral("Grüße € €\u2013 x");
-        QTest::newRow("Zeichen mit Schrägstrich") << QStringLiteral("{\\rtf1 a\\{b\\}c\\\\d}") << QStringLiteral("a{b}c\\d");
+        QTest::newRow("Zeichen mit Schrägstrich")
+            << QStringLiteral("{\\rtf1 a\\{b\\}c\\\\d}") << QStringLiteral("a{b}c\\d");
         QTest::newRow("Ziele ausgelassen")
             << QStringLiteral("{\\rtf1{\\*\\generator Msftedit;}{\\info{\\author X}}Text{\\pict\\pngblip 89504e47}.}")
             << QStringLiteral("Text.");
@@ -101,8 +103,12 @@ private slots:
 
     void coverPageRendersTheTextOnFaxPages()
     {
-        faxserver::DeckblattInhalt inhalt{QStringLiteral("Kaiser"), QStringLiteral("Baustoffe GmbH"), QStringLiteral("0711 1"),
-                                          QStringLiteral("mueller"), QStringLiteral("Angebot"), QDateTime(QDate(2026, 5, 4), QTime(9, 30)),
+        faxserver::DeckblattInhalt inhalt{QStringLiteral("Kaiser"),
+                                          QStringLiteral("Baustoffe GmbH"),
+                                          QStringLiteral("0711 1"),
+                                          QStringLiteral("mueller"),
+                                          QStringLiteral("Angebot"),
+                                          QDateTime(QDate(2026, 5, 4), QTime(9, 30)),
                                           QStringLiteral("{\\rtf1 kurz\\par}")};
         const QList<QImage> kurz = faxserver::DeckblattRendern(inhalt);
         QCOMPARE(kurz.size(), 1);
@@ -124,11 +130,13 @@ private slots:
         QCOMPARE(simulator({QStringLiteral("adduser"), QStringLiteral("ZWEI"), QStringLiteral("Wagner")}).code, 0);
         QCOMPARE(simulator({QStringLiteral("create"), QStringLiteral("ZWEI")}).code, 0);
         Spool zwei(server.wurzel() + QStringLiteral("/ZWEI"));
-        QCOMPARE(zwei.benutzer(), (QStringList{QStringLiteral("vermittlung"), QStringLiteral("schulz"), QStringLiteral("wagner")}));
+        QCOMPARE(zwei.benutzer(),
+                 (QStringList{QStringLiteral("vermittlung"), QStringLiteral("schulz"), QStringLiteral("wagner")}));
 
-        l = simulator({QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"), QStringLiteral("meier"),
-                       QStringLiteral("--sender"), QStringLiteral("0711 4711"), QStringLiteral("--pages"), QStringLiteral("2"),
-                       QStringLiteral("--text"), QStringLiteral("Lieferschein")});
+        l = simulator({QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"),
+                       QStringLiteral("meier"), QStringLiteral("--sender"), QStringLiteral("0711 4711"),
+                       QStringLiteral("--pages"), QStringLiteral("2"), QStringLiteral("--text"),
+                       QStringLiteral("Lieferschein")});
         QCOMPARE(l.code, 0);
         const qint32 empfangen = l.aus.trimmed().toInt();
         QVERIFY(empfangen > 0);
@@ -147,7 +155,8 @@ private slots:
         l = simulator({QStringLiteral("list"), FaxTestServer::Name});
         QCOMPARE(l.code, 0);
         QVERIFY(l.aus.contains(QStringLiteral("%1\tmeier\tInbox\t1\tungelesen\t2\t0711 4711").arg(empfangen)));
-        QVERIFY(l.aus.contains(QStringLiteral("%1\tmueller\tSent Items\t3\tgelesen\t1\tmueller\tzwei\tKaiser, 0711 1, 9, ").arg(zwei_)));
+        QVERIFY(l.aus.contains(
+            QStringLiteral("%1\tmueller\tSent Items\t3\tgelesen\t1\tmueller\tzwei\tKaiser, 0711 1, 9, ").arg(zwei_)));
 
         l = simulator({QStringLiteral("transmit"), FaxTestServer::Name, QStringLiteral("--all")});
         QCOMPARE(l.code, 0);
@@ -163,16 +172,23 @@ private slots:
             int code;
             const char *meldung;
         } faelle[] = {
-            {{QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"), QStringLiteral("niemand"), QStringLiteral("--sender"), QStringLiteral("x")},
-             1, "Fehler -2147217152"},
+            {{QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"), QStringLiteral("niemand"),
+              QStringLiteral("--sender"), QStringLiteral("x")},
+             1,
+             "Fehler -2147217152"},
             {{QStringLiteral("list"), QStringLiteral("FEHLT")}, 1, "Fehler -2147217151"},
             {{QStringLiteral("transmit"), FaxTestServer::Name, QStringLiteral("--id"), QStringLiteral("99")}, 1, "99"},
-            {{QStringLiteral("transmit"), FaxTestServer::Name, QStringLiteral("--all"), QStringLiteral("--result"), QStringLiteral("0")}, 2, "Ergebnis"},
+            {{QStringLiteral("transmit"), FaxTestServer::Name, QStringLiteral("--all"), QStringLiteral("--result"),
+              QStringLiteral("0")},
+             2,
+             "Ergebnis"},
             {{QStringLiteral("transmit"), FaxTestServer::Name}, 2, "--all"},
             {{QStringLiteral("fliegen"), FaxTestServer::Name}, 2, "unbekannter Befehl"},
-            {{QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"), QStringLiteral("meier"), QStringLiteral("--sender"), QStringLiteral("x"),
-              QStringLiteral("--file"), QStringLiteral("/gibt/es/nicht.tif")},
-             1, "kein lesbares Bild"},
+            {{QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"), QStringLiteral("meier"),
+              QStringLiteral("--sender"), QStringLiteral("x"), QStringLiteral("--file"),
+              QStringLiteral("/gibt/es/nicht.tif")},
+             1,
+             "kein lesbares Bild"},
         };
         for (const auto &f : faelle) {
             const Lauf l = simulator(f.args);
@@ -187,8 +203,9 @@ private slots:
         QTemporaryDir dir;
         const QString tif = dir.filePath(QStringLiteral("eingang.tif"));
         Spool::dateiSchreiben(tif, faxserver::FaxTiff(faxserver::TestfaxRendern(QStringLiteral("Seite"), 2)));
-        const Lauf l = simulator({QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"), QStringLiteral("mueller"),
-                                  QStringLiteral("--sender"), QStringLiteral("Lieferant"), QStringLiteral("--file"), tif});
+        const Lauf l = simulator({QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"),
+                                  QStringLiteral("mueller"), QStringLiteral("--sender"), QStringLiteral("Lieferant"),
+                                  QStringLiteral("--file"), tif});
         QCOMPARE(l.code, 0);
         auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
         const FaxMessage m = s->MessageById(l.aus.trimmed().toInt());
@@ -205,8 +222,9 @@ private slots:
     {
         FaxTestServer server;
         QProcess daemon;
-        daemon.start(QStringLiteral(FAXSERVER), {QStringLiteral("daemon"), FaxTestServer::Name, QStringLiteral("--interval"),
-                                                 QStringLiteral("1"), QStringLiteral("--result"), QStringLiteral("21")});
+        daemon.start(QStringLiteral(FAXSERVER),
+                     {QStringLiteral("daemon"), FaxTestServer::Name, QStringLiteral("--interval"), QStringLiteral("1"),
+                      QStringLiteral("--result"), QStringLiteral("21")});
         QVERIFY(daemon.waitForStarted());
         auto s = FaxTestServer::anmelden(QStringLiteral("meier"));
         const qint32 id = sendeEins(*s, QStringLiteral("vom Daemon"));

@@ -42,10 +42,12 @@ bool wartungsSql(const QString &host, int port, const QString &sql, QString &feh
 }
 } // namespace
 
-TestDatenbank::TestDatenbank(Art art) : m_art(art)
+TestDatenbank::TestDatenbank(Art art)
+    : m_art(art)
 {
     if (art == Art::SQLite) {
-        m_connectString = QStringLiteral("cn_iptcp:%1[1972]:TOLVAR").arg(m_dir.filePath(QStringLiteral("tolvar.sqlite")));
+        m_connectString =
+            QStringLiteral("cn_iptcp:%1[1972]:TOLVAR").arg(m_dir.filePath(QStringLiteral("tolvar.sqlite")));
         return;
     }
     m_host = qEnvironmentVariable("VELMARISK_PGHOST");
@@ -58,10 +60,12 @@ TestDatenbank::TestDatenbank(Art art) : m_art(art)
         }
         // No server from the test script: start one of our own, after clearing
         // away clusters of earlier runs that died before stopping theirs.
-        const QStringList alte = QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("velmarisk-pgtest-*")}, QDir::Dirs);
+        const QStringList alte =
+            QDir(QStringLiteral("/tmp")).entryList({QStringLiteral("velmarisk-pgtest-*")}, QDir::Dirs);
         for (const QString &alt : alte)
             if (!QFileInfo::exists(QStringLiteral("/proc/") + alt.section(QLatin1Char('-'), -1)))
-                QProcess::execute(QStringLiteral("bash"), {skript(), QStringLiteral("stop"), QStringLiteral("/tmp/") + alt});
+                QProcess::execute(QStringLiteral("bash"),
+                                  {skript(), QStringLiteral("stop"), QStringLiteral("/tmp/") + alt});
         m_eigenerCluster = QStringLiteral("/tmp/velmarisk-pgtest-%1").arg(QCoreApplication::applicationPid());
         m_host = QStringLiteral("127.0.0.1");
         m_port = 40000 + int(QRandomGenerator::global()->bounded(10000));
@@ -82,7 +86,8 @@ TestDatenbank::TestDatenbank(Art art) : m_art(art)
         return;
     }
     // Whatever the server's setting: an acknowledged commit must survive a stop.
-    if (!wartungsSql(m_host, m_port, QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on").arg(m_datenbank), fehler)) {
+    if (!wartungsSql(m_host, m_port, QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on").arg(m_datenbank),
+                     fehler)) {
         m_grund = QStringLiteral("Testdatenbank nicht eingestellt: %1").arg(fehler);
         return;
     }

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSqlError>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 #include <QTest>
@@ -66,7 +66,9 @@ class TstObjectdb : public QObject
     Q_OBJECT
 
 public:
-    TstObjectdb() : m_db(OBJECTDB_TEST_PG ? TestDatenbank::Art::PostgreSQL : TestDatenbank::Art::SQLite) {}
+    TstObjectdb()
+        : m_db(OBJECTDB_TEST_PG ? TestDatenbank::Art::PostgreSQL : TestDatenbank::Art::SQLite)
+    {}
 
 private:
     TestDatenbank m_db;
@@ -107,9 +109,12 @@ private slots:
     {
         QTest::addColumn<QString>("verbindung");
         QTest::newRow("ohne Präfix") << QStringLiteral("localhost[1972]:TOLVAR");
-        QTest::newRow("anderer Namensraum") << m_db.connectString().replace(QStringLiteral(":TOLVAR"), QStringLiteral(":USER"));
-        QTest::newRow("SQLite-Verzeichnis fehlt") << QStringLiteral("cn_iptcp:/gibt/es/nicht/tolvar.sqlite[1972]:TOLVAR");
-        QTest::newRow("SQLite-Datei fehlt") << QStringLiteral("cn_iptcp:/tmp/velmarisk-fehlt-%1.sqlite[1]:TOLVAR").arg(QCoreApplication::applicationPid());
+        QTest::newRow("anderer Namensraum")
+            << m_db.connectString().replace(QStringLiteral(":TOLVAR"), QStringLiteral(":USER"));
+        QTest::newRow("SQLite-Verzeichnis fehlt")
+            << QStringLiteral("cn_iptcp:/gibt/es/nicht/tolvar.sqlite[1972]:TOLVAR");
+        QTest::newRow("SQLite-Datei fehlt") << QStringLiteral("cn_iptcp:/tmp/velmarisk-fehlt-%1.sqlite[1]:TOLVAR")
+                                                   .arg(QCoreApplication::applicationPid());
         QTest::newRow("PostgreSQL ohne Server") << QStringLiteral("cn_iptcp:127.0.0.1[1]:TOLVAR");
     }
     void verbinden()
@@ -161,7 +166,8 @@ private slots:
         fremd.seek(0);
         QCOMPARE(fremd.readAll(), QByteArray("Brief an Frau M\xfcller\n"));
         QCOMPARE(SchemaAktualisieren(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())), 0);
-        QCOMPARE(SchemaAktualisieren(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())), SchemaVersionSoll());
+        QCOMPARE(SchemaAktualisieren(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())),
+                 SchemaVersionSoll());
         QVERIFY(f.Connect(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())));
     }
 
@@ -174,7 +180,8 @@ private slots:
         QTest::addColumn<QString>("mitglied");
         QTest::addColumn<QString>("erwartet");
         const auto zeile = [](const char *k, const char *id, const char *m, const char *e) {
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k), QLatin1String(id), QLatin1String(m))))
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1 %2 %3").arg(QLatin1String(k), QLatin1String(id), QLatin1String(m))))
                 << QString::fromLatin1(k) << QString::fromUtf8(id) << QString::fromLatin1(m) << QString::fromUtf8(e);
         };
         zeile("TL.ParPersEdv", "1||KMU", "PNAME", "Klaus M}ller");
@@ -223,18 +230,23 @@ private slots:
 
     void alleParameterVorhanden()
     {
-        QStringList schluessel = {"FaxServer", "MailServer", "MailSPort", "Domain", "DirPsFile", "DirPdfFile",
-                                  "DirDeckbl", "DirScan", "Page_H", "Page_W", "M_Top", "M_Bottom", "M_Left",
-                                  "M_Right", "H_Top", "F_Bottom", "FAX_JN", "MAILS_JN", "MAILE_JN", "EXServer",
-                                  "MailVorsp", "FirmaName", "M_Anzahl", "PFAD_PDF", "TSServer"};
+        QStringList schluessel = {"FaxServer",  "MailServer", "MailSPort", "Domain",   "DirPsFile",
+                                  "DirPdfFile", "DirDeckbl",  "DirScan",   "Page_H",   "Page_W",
+                                  "M_Top",      "M_Bottom",   "M_Left",    "M_Right",  "H_Top",
+                                  "F_Bottom",   "FAX_JN",     "MAILS_JN",  "MAILE_JN", "EXServer",
+                                  "MailVorsp",  "FirmaName",  "M_Anzahl",  "PFAD_PDF", "TSServer"};
         const int anzahl = m_f->OpenId(QStringLiteral("TL.ParAnwPar"), QStringLiteral("1||FTL||M_Anzahl"))
-                               ->Get(QStringLiteral("Parameter")).toInt();
+                               ->Get(QStringLiteral("Parameter"))
+                               .toInt();
         QVERIFY(anzahl > 0);
         for (int i = 1; i <= anzahl; ++i)
             schluessel << QStringLiteral("M_%1").arg(i);
         for (const auto &s : std::as_const(schluessel))
             QVERIFY2(!m_f->OpenId(QStringLiteral("TL.ParAnwPar"), QStringLiteral("1||FTL||") + s)
-                          ->Get(QStringLiteral("Parameter")).toString().isEmpty(), qPrintable(s));
+                          ->Get(QStringLiteral("Parameter"))
+                          .toString()
+                          .isEmpty(),
+                     qPrintable(s));
         for (const char *s : {"Vorwahl", "Nummer", "FaxGW", "Amthol"})
             m_f->OpenId(QStringLiteral("TL.ParAnwPar"), QStringLiteral("1||TAPI||") + QLatin1String(s));
     }
@@ -250,40 +262,38 @@ private slots:
                                          << F([](Factory &f) { f.OpenId("TL.ParAnwPar", "1||FTL||Gibtsnicht"); });
         QTest::newRow("zu wenige Teile") << int(Fehlernummer::NichtGefunden)
                                          << F([](Factory &f) { f.OpenId("TL.KontoStamm", "1||10001"); });
-        QTest::newRow("FTL-ID kein Zahl") << int(Fehlernummer::NichtGefunden)
-                                          << F([](Factory &f) { f.OpenId("FTL.Bausteine", "1||2"); });
+        QTest::newRow("FTL-ID kein Zahl")
+            << int(Fehlernummer::NichtGefunden) << F([](Factory &f) { f.OpenId("FTL.Bausteine", "1||2"); });
         QTest::newRow("FTL-ID fehlt") << int(Fehlernummer::NichtGefunden)
                                       << F([](Factory &f) { f.OpenId("FTL.Bausteine", "30000"); });
-        QTest::newRow("unbekannte Klasse") << int(Fehlernummer::UnbekannteKlasse)
-                                           << F([](Factory &f) { f.OpenId("TL.Windwos", "1"); });
-        QTest::newRow("unbekannte Klasse New") << int(Fehlernummer::UnbekannteKlasse)
-                                               << F([](Factory &f) { f.New("FTL.Gibtsnicht"); });
-        QTest::newRow("unbekannte Abfrage") << int(Fehlernummer::UnbekannteAbfrage)
-                                            << F([](Factory &f) { f.ResultSet("TL.Windows", "KkrSuchen"); });
-        QTest::newRow("Abfrage unbekannte Klasse") << int(Fehlernummer::UnbekannteKlasse)
-                                                   << F([](Factory &f) { f.ResultSet("TL.Gibtsnicht", "WC"); });
-        QTest::newRow("unbekannte Eigenschaft") << int(Fehlernummer::UnbekanntesMitglied) << F([](Factory &f) {
-            f.OpenId("TL.WC", "1||EUR")->Get("Kurs");
-        });
-        QTest::newRow("unbekannte Methode") << int(Fehlernummer::UnbekanntesMitglied) << F([](Factory &f) {
-            f.OpenId("TL.WC", "1||EUR")->Aufruf("sys_Reload");
-        });
-        QTest::newRow("Tolvar nur lesen") << int(Fehlernummer::NurLesen) << F([](Factory &f) {
-            f.OpenId("TL.ParPersEdv", "1||ABC")->Set("PASSWORT", "neu");
-        });
-        QTest::newRow("Tolvar nicht anlegen") << int(Fehlernummer::NichtErlaubt)
-                                              << F([](Factory &f) { f.New("TL.KontoStamm"); });
-        QTest::newRow("Abfrageklasse nicht öffnen") << int(Fehlernummer::NichtErlaubt)
-                                                    << F([](Factory &f) { f.OpenId("TL.Windows", "1"); });
+        QTest::newRow("unbekannte Klasse")
+            << int(Fehlernummer::UnbekannteKlasse) << F([](Factory &f) { f.OpenId("TL.Windwos", "1"); });
+        QTest::newRow("unbekannte Klasse New")
+            << int(Fehlernummer::UnbekannteKlasse) << F([](Factory &f) { f.New("FTL.Gibtsnicht"); });
+        QTest::newRow("unbekannte Abfrage")
+            << int(Fehlernummer::UnbekannteAbfrage) << F([](Factory &f) { f.ResultSet("TL.Windows", "KkrSuchen"); });
+        QTest::newRow("Abfrage unbekannte Klasse")
+            << int(Fehlernummer::UnbekannteKlasse) << F([](Factory &f) { f.ResultSet("TL.Gibtsnicht", "WC"); });
+        QTest::newRow("unbekannte Eigenschaft") << int(Fehlernummer::UnbekanntesMitglied)
+                                                << F([](Factory &f) { f.OpenId("TL.WC", "1||EUR")->Get("Kurs"); });
+        QTest::newRow("unbekannte Methode") << int(Fehlernummer::UnbekanntesMitglied)
+                                            << F([](Factory &f) { f.OpenId("TL.WC", "1||EUR")->Aufruf("sys_Reload"); });
+        QTest::newRow("Tolvar nur lesen")
+            << int(Fehlernummer::NurLesen)
+            << F([](Factory &f) { f.OpenId("TL.ParPersEdv", "1||ABC")->Set("PASSWORT", "neu"); });
+        QTest::newRow("Tolvar nicht anlegen")
+            << int(Fehlernummer::NichtErlaubt) << F([](Factory &f) { f.New("TL.KontoStamm"); });
+        QTest::newRow("Abfrageklasse nicht öffnen")
+            << int(Fehlernummer::NichtErlaubt) << F([](Factory &f) { f.OpenId("TL.Windows", "1"); });
         QTest::newRow("Xecute auf GUI.db") << int(Fehlernummer::UnbekanntesMitglied)
                                            << F([](Factory &f) { f.ClassObject("GUI.db")->Xecute("D ^%XTT"); });
         QTest::newRow("unbekannter Befehl") << int(Fehlernummer::UnbekannterBefehl)
                                             << F([](Factory &f) { f.ClassObject("TL.Windows")->Xecute("K ^TLDATA"); });
-        QTest::newRow("Befehl mit Anhang") << int(Fehlernummer::UnbekannterBefehl) << F([](Factory &f) {
-            f.ClassObject("TL.Windows")->Xecute("D ^%XTT K ^TLDATA");
-        });
-        QTest::newRow("unbekannter Ausdruck") << int(Fehlernummer::UnbekannterBefehl)
-                                              << F([](Factory &f) { f.ClassObject("GUI.db")->dbGet("$ZV"); });
+        QTest::newRow("Befehl mit Anhang")
+            << int(Fehlernummer::UnbekannterBefehl)
+            << F([](Factory &f) { f.ClassObject("TL.Windows")->Xecute("D ^%XTT K ^TLDATA"); });
+        QTest::newRow("unbekannter Ausdruck")
+            << int(Fehlernummer::UnbekannterBefehl) << F([](Factory &f) { f.ClassObject("GUI.db")->dbGet("$ZV"); });
         QTest::newRow("GetData ohne Zeile") << int(Fehlernummer::FalscheArgumente) << F([](Factory &f) {
             auto rs = f.ResultSet("TL.WC", "WC");
             rs->Execute({"1"});
@@ -295,9 +305,9 @@ private slots:
             rs->Next();
             rs->GetData(4);
         });
-        QTest::newRow("Stream aus Datei fehlt") << int(Fehlernummer::DateiFehler) << F([](Factory &f) {
-            f.New("FTL.RTFDrucken")->Stream("Text").FileRead("/gibt/es/nicht.zip");
-        });
+        QTest::newRow("Stream aus Datei fehlt")
+            << int(Fehlernummer::DateiFehler)
+            << F([](Factory &f) { f.New("FTL.RTFDrucken")->Stream("Text").FileRead("/gibt/es/nicht.zip"); });
     }
     void fehler()
     {
@@ -326,8 +336,9 @@ private slots:
         auto k = m_f->OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||KMU"));
         QVERIFY(k->PasswortPruefen(QStringLiteral("Kies2003")));
         QVERIFY(!PasswortPasst(QStringLiteral("Kies2003"), QStringLiteral("Kies2003")));
-        QCOMPARE(fehlerVon([&] { m_f->OpenId(QStringLiteral("TL.WC"), QStringLiteral("1||EUR"))->PasswortPruefen("x"); }),
-                 int(Fehlernummer::UnbekanntesMitglied));
+        QCOMPARE(
+            fehlerVon([&] { m_f->OpenId(QStringLiteral("TL.WC"), QStringLiteral("1||EUR"))->PasswortPruefen("x"); }),
+            int(Fehlernummer::UnbekanntesMitglied));
     }
 
     // Parameter labels, headers and identifier columns the look-up dialogs need.
@@ -451,15 +462,33 @@ private slots:
         QTest::addColumn<QString>("term");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("nummern");
-        QTest::newRow("Präfix") << "K" << "MUE" << "" << QStringList{"10001", "10007"};
-        QTest::newRow("Gruppe mit Leerzeichen") << "K" << "MUE" << "02 " << QStringList{"10007"};
-        QTest::newRow("Gruppe einstellig") << "K" << "" << "5 " << QStringList{"10006"};
-        QTest::newRow("Umlaut gefaltet") << "K" << "OELSCH" << "" << QStringList{"10005"};
-        QTest::newRow("Sammelkonto") << "L" << "" << "2" << QStringList{"70003", "70005"};
-        QTest::newRow("Sammelkonto und Term") << "L" << "KALK" << "1" << QStringList{"70002"};
-        QTest::newRow("kein Treffer") << "L" << "KALK" << "2" << QStringList{};
-        QTest::newRow("Anführungszeichen") << "K" << "O'NEIL\"" << "" << QStringList{};
-        QTest::newRow("SQL-Zeichen") << "K" << "%" << "' OR 1=1 --" << QStringList{};
+        QTest::newRow("Präfix") << "K"
+                                << "MUE"
+                                << "" << QStringList{"10001", "10007"};
+        QTest::newRow("Gruppe mit Leerzeichen") << "K"
+                                                << "MUE"
+                                                << "02 " << QStringList{"10007"};
+        QTest::newRow("Gruppe einstellig") << "K"
+                                           << ""
+                                           << "5 " << QStringList{"10006"};
+        QTest::newRow("Umlaut gefaltet") << "K"
+                                         << "OELSCH"
+                                         << "" << QStringList{"10005"};
+        QTest::newRow("Sammelkonto") << "L"
+                                     << ""
+                                     << "2" << QStringList{"70003", "70005"};
+        QTest::newRow("Sammelkonto und Term") << "L"
+                                              << "KALK"
+                                              << "1" << QStringList{"70002"};
+        QTest::newRow("kein Treffer") << "L"
+                                      << "KALK"
+                                      << "2" << QStringList{};
+        QTest::newRow("Anführungszeichen") << "K"
+                                           << "O'NEIL\""
+                                           << "" << QStringList{};
+        QTest::newRow("SQL-Zeichen") << "K"
+                                     << "%"
+                                     << "' OR 1=1 --" << QStringList{};
     }
     void kontoSuche()
     {
@@ -516,7 +545,9 @@ private slots:
         QStringList namen;
         while (rs->Next()) {
             namen << rs->GetData(4).toString();
-            QCOMPARE(m_f->OpenId(QStringLiteral("TL.KontoStamm"), QStringLiteral("1||L||70002"))->Get(QStringLiteral("PLZ")).toString(),
+            QCOMPARE(m_f->OpenId(QStringLiteral("TL.KontoStamm"), QStringLiteral("1||L||70002"))
+                         ->Get(QStringLiteral("PLZ"))
+                         .toString(),
                      QStringLiteral("37581"));
             QCOMPARE(abfrage("TL.WC", "WC", {"1", "EUR"}).size(), 1);
             QVERIFY(!xecute(QStringLiteral("d HGRP^TLCLSU")).isEmpty());
@@ -539,13 +570,18 @@ private slots:
                  QStringLiteral("Kalkwerk Süd AG"));
         QCOMPARE(xecute(QStringLiteral("S P0=$$ASCIANSI^%UML($P(^TLKONTO(FIRMA,\"L\",99999,1),%,2)) W:$ZV[\"MSM\" P0")),
                  QString());
-        const QString anrede = m_f->ClassObject(QStringLiteral("GUI.db"))->dbGet(QStringLiteral("$$ANF^WIQKURZA(\"K\",10001)"));
+        const QString anrede =
+            m_f->ClassObject(QStringLiteral("GUI.db"))->dbGet(QStringLiteral("$$ANF^WIQKURZA(\"K\",10001)"));
         QCOMPARE(anrede.split(kFeld).value(2), tl("Sehr geehrter Herr Müller,"));
-        QCOMPARE(m_f->ClassObject(QStringLiteral("GUI.db"))->dbGet(QStringLiteral("$$ANF^WIQKURZA(\"L\",70005)")).split(kFeld).value(2),
+        QCOMPARE(m_f->ClassObject(QStringLiteral("GUI.db"))
+                     ->dbGet(QStringLiteral("$$ANF^WIQKURZA(\"L\",70005)"))
+                     .split(kFeld)
+                     .value(2),
                  tl("Sehr geehrte Frau Jäger,"));
         // A factory without the session command has no company.
         auto ohne = neueFactory(false);
-        QCOMPARE(fehlerVon([&] { ohne->ClassObject(QStringLiteral("TL.Windows"))->Xecute(QStringLiteral("d HGRP^TLCLSU")); }),
+        QCOMPARE(fehlerVon(
+                     [&] { ohne->ClassObject(QStringLiteral("TL.Windows"))->Xecute(QStringLiteral("d HGRP^TLCLSU")); }),
                  int(Fehlernummer::BefehlFehler));
     }
 
@@ -565,23 +601,34 @@ private slots:
         QCOMPARE(QSet<QString>(alle.begin(), alle.end()).size(), 10);
         QCOMPARE(xecute(QStringLiteral("D GETARN^TLCLSU")), QString());
         // Filters: active state, listed state, supplier; doubled quotes in the term.
-        QCOMPARE(xecute(QStringLiteral("D GETARF^TLCLSU(\"ZEMENT\",\"\",\"\",\"\",\"\",\"J\",\"J\")")).split(kSatz).size(), 4);
-        QCOMPARE(xecute(QStringLiteral("D GETARF^TLCLSU(\"\",\"\",\"\",\"70004\",\"AB4\",\"J\",\"\")")).split(kSatz).size(), 4);
+        QCOMPARE(
+            xecute(QStringLiteral("D GETARF^TLCLSU(\"ZEMENT\",\"\",\"\",\"\",\"\",\"J\",\"J\")")).split(kSatz).size(),
+            4);
+        QCOMPARE(
+            xecute(QStringLiteral("D GETARF^TLCLSU(\"\",\"\",\"\",\"70004\",\"AB4\",\"J\",\"\")")).split(kSatz).size(),
+            4);
         QCOMPARE(xecute(QStringLiteral("D GETARF^TLCLSU(\"Z\"\"');--\",\"\",\"\",\"\",\"\",\"\",\"\")")), QString());
         QCOMPARE(xecute(QStringLiteral("D GETARN^TLCLSU")), QString());
     }
 
     void archiv()
     {
-        const QStringList texte = {"1|K|10001|ABC|1", "BR|ABC20250314101500|1", "M\u00fcller \"Bau\" '; DROP TABLE ar_dokumente; --|Angebot || Rabatt",
-                                   "N||tif|J", "|||", "ABC.zip|NTF|N", "14.03.2025", "10:15:00"};
+        const QStringList texte = {"1|K|10001|ABC|1",
+                                   "BR|ABC20250314101500|1",
+                                   "M\u00fcller \"Bau\" '; DROP TABLE ar_dokumente; --|Angebot || Rabatt",
+                                   "N||tif|J",
+                                   "|||",
+                                   "ABC.zip|NTF|N",
+                                   "14.03.2025",
+                                   "10:15:00"};
         auto ar = m_f->ClassObject(QStringLiteral("AR.Dokumente"));
         ar->SetDokument(texte[0], texte[1], texte[2], texte[3], texte[4], texte[5], texte[6], texte[7]);
         ar->Aufruf(QStringLiteral("setdokument"), {"a", "b", "c", "d", "e", "f", "g", "h"});
         ar->SYS_Close();
         QSqlDatabase d = pruefVerbindung();
         QSqlQuery q(d);
-        QVERIFY(q.exec(QStringLiteral("SELECT p1, p2, p3, p4, p5, p6, p7, p8, erstellt FROM ar_dokumente ORDER BY id")));
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT p1, p2, p3, p4, p5, p6, p7, p8, erstellt FROM ar_dokumente ORDER BY id")));
         QVERIFY(q.next());
         for (int i = 0; i < 8; ++i)
             QCOMPARE(q.value(i).toString(), texte.at(i));
@@ -616,11 +663,13 @@ private slots:
         QCOMPARE(abfrage("FTL.Bausteine", "Baustein", {"1", "ABC", "", boese, "", ""}).size(), 1);
         QCOMPARE(abfrage("FTL.Bausteine", "Baustein", {"1", "ALLE", "", "", "A", "Z"}).size(), 8);
         b->sys_DeleteId(id);
-        QCOMPARE(fehlerVon([&] { m_f->OpenId(QStringLiteral("FTL.Bausteine"), id); }), int(Fehlernummer::NichtGefunden));
+        QCOMPARE(fehlerVon([&] { m_f->OpenId(QStringLiteral("FTL.Bausteine"), id); }),
+                 int(Fehlernummer::NichtGefunden));
         QCOMPARE(fehlerVon([&] { b->sys_DeleteId(id); }), int(Fehlernummer::NichtGefunden));
         // Saving the deleted object does not bring it back.
         QCOMPARE(fehlerVon([&] { b->sys_Save(); }), int(Fehlernummer::NichtGefunden));
-        QCOMPARE(fehlerVon([&] { m_f->OpenId(QStringLiteral("FTL.Bausteine"), id); }), int(Fehlernummer::NichtGefunden));
+        QCOMPARE(fehlerVon([&] { m_f->OpenId(QStringLiteral("FTL.Bausteine"), id); }),
+                 int(Fehlernummer::NichtGefunden));
     }
 
     void vorlageListe()
@@ -649,7 +698,8 @@ private slots:
         neu->sys_Save();
         neu->Liste(QStringLiteral("Baustein")).SetAt(baustein(1), 3); // replaces position 3
         neu->sys_Save();
-        QCOMPARE(fehlerVon([&] { neu->Liste(QStringLiteral("Baustein")).SetAt(f->New(QStringLiteral("FTL.Bausteine")), 9); }),
+        QCOMPARE(fehlerVon(
+                     [&] { neu->Liste(QStringLiteral("Baustein")).SetAt(f->New(QStringLiteral("FTL.Bausteine")), 9); }),
                  int(Fehlernummer::FalscheArgumente));
         QCOMPARE(fehlerVon([&] { neu->Liste(QStringLiteral("Baustein")).SetAt(f->OpenId("TL.WC", "1||EUR"), 9); }),
                  int(Fehlernummer::FalscheArgumente));
@@ -675,9 +725,11 @@ private slots:
         nachLoeschen->Liste(QStringLiteral("Baustein")).Clear();
         nachLoeschen->sys_Save();
         key.clear();
-        QVERIFY(!m_f->OpenId(QStringLiteral("FTL.Vorlage"), neu->sys_Id())->Liste(QStringLiteral("Baustein")).GetNext(key));
+        QVERIFY(
+            !m_f->OpenId(QStringLiteral("FTL.Vorlage"), neu->sys_Id())->Liste(QStringLiteral("Baustein")).GetNext(key));
         nachLoeschen->sys_DeleteId(neu->sys_Id());
-        QCOMPARE(fehlerVon([&] { m_f->OpenId(QStringLiteral("FTL.Vorlage"), neu->sys_Id()); }), int(Fehlernummer::NichtGefunden));
+        QCOMPARE(fehlerVon([&] { m_f->OpenId(QStringLiteral("FTL.Vorlage"), neu->sys_Id()); }),
+                 int(Fehlernummer::NichtGefunden));
     }
 
     void bausteinNummernBleibenKurz()
@@ -697,10 +749,10 @@ private slots:
     void faxUndDruckauftrag()
     {
         auto fax = m_f->New(QStringLiteral("FTL.Faxe"));
-        const QStringList werte = {"2025031412345.7", "1", "ABC", "K", "10001", "M\u00dcLLER BAU", "Angebot \"Dach\"",
-                                   "AU", "400101", "140325", "1"};
-        const QStringList namen = {"faxid", "FIRMA", "pers", "KKR", "Konto", "Suchbegriff", "Text", "LinkBelArt",
-                                   "LinkBelNr", "LinkBelDat", "Baust"};
+        const QStringList werte = {"2025031412345.7",  "1",  "ABC",    "K",      "10001", "M\u00dcLLER BAU",
+                                   "Angebot \"Dach\"", "AU", "400101", "140325", "1"};
+        const QStringList namen = {"faxid", "FIRMA",      "pers",      "KKR",        "Konto", "Suchbegriff",
+                                   "Text",  "LinkBelArt", "LinkBelNr", "LinkBelDat", "Baust"};
         for (int i = 0; i < namen.size(); ++i)
             fax->Set(namen.at(i), werte.at(i));
         fax->sys_Save();
@@ -708,8 +760,9 @@ private slots:
         QCOMPARE(offen.size(), 1);
         QCOMPARE(offen.at(0).at(0), fax->sys_Id());
         QCOMPARE(offen.at(0).at(1), QStringLiteral("2025031412345"));
-        QCOMPARE(offen.at(0).mid(2, 9),
-                 QStringList({werte[5], werte[3], werte[4], werte[6], werte[2], werte[7], werte[8], werte[9], werte[1]}));
+        QCOMPARE(
+            offen.at(0).mid(2, 9),
+            QStringList({werte[5], werte[3], werte[4], werte[6], werte[2], werte[7], werte[8], werte[9], werte[1]}));
         QCOMPARE(offen.at(0).at(11), werte[10]);
         QCOMPARE(abfrage("FTL.Faxe", "OffeneFaxe", {"1", "KMU"}).size(), 0);
         m_f->OpenId(QStringLiteral("FTL.Faxe"), fax->sys_Id())->sys_DeleteId(fax->sys_Id());
@@ -735,7 +788,8 @@ private slots:
         QCOMPARE(q.value(1).toString(), QStringLiteral("Baugeschäft Müller"));
         QCOMPARE(q.value(2).toInt(), 3);
         QCOMPARE(q.value(3).toByteArray(), inhalt);
-        QCOMPARE(fehlerVon([&] { job->Set(QStringLiteral("Seiten"), QStringLiteral("drei")); }), int(Fehlernummer::FalscheArgumente));
+        QCOMPARE(fehlerVon([&] { job->Set(QStringLiteral("Seiten"), QStringLiteral("drei")); }),
+                 int(Fehlernummer::FalscheArgumente));
     }
 
     // Two workstations writing the same tables at the same time: every record
@@ -756,7 +810,8 @@ private slots:
                     b->Set(QStringLiteral("FIRMA"), "2");
                     b->Set(QStringLiteral("PERSONAL"), wer);
                     b->sys_Save();
-                    f.ClassObject(QStringLiteral("AR.Dokumente"))->SetDokument(wer, QString::number(i), "", "", "", "", "", "");
+                    f.ClassObject(QStringLiteral("AR.Dokumente"))
+                        ->SetDokument(wer, QString::number(i), "", "", "", "", "", "");
                 }
             } catch (const DbError &e) {
                 QMutexLocker l(&sperre);
@@ -810,8 +865,9 @@ private slots:
 
         QCOMPARE(leser->OpenId(QStringLiteral("FTL.Bausteine"), id)->Get(QStringLiteral("StelleBez")).toString(),
                  QStringLiteral("Zweite Fassung"));
-        QCOMPARE(leser->OpenId(QStringLiteral("FTL.Bausteine"), neu->sys_Id())->Get(QStringLiteral("StelleBez")).toString(),
-                 QStringLiteral("Von nebenan"));
+        QCOMPARE(
+            leser->OpenId(QStringLiteral("FTL.Bausteine"), neu->sys_Id())->Get(QStringLiteral("StelleBez")).toString(),
+            QStringLiteral("Von nebenan"));
         b->sys_DeleteId(id);
         b->sys_DeleteId(neu->sys_Id());
     }
@@ -869,12 +925,14 @@ private slots:
         QVERIFY(!f->IsConnected());
 
         // The session ends during COMMIT: a deferred trigger ends its own backend.
-        QVERIFY2(q.exec(QStringLiteral(
-                     "CREATE FUNCTION abriss_beim_commit() RETURNS trigger LANGUAGE plpgsql AS "
-                     "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); RETURN NULL; END $$")),
-                 qPrintable(q.lastError().text()));
-        QVERIFY(q.exec(QStringLiteral("CREATE CONSTRAINT TRIGGER abriss AFTER INSERT ON ftl_bausteine "
-                                      "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION abriss_beim_commit()")));
+        QVERIFY2(
+            q.exec(QStringLiteral(
+                "CREATE FUNCTION abriss_beim_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                "$$ BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(10); RETURN NULL; END $$")),
+            qPrintable(q.lastError().text()));
+        QVERIFY(
+            q.exec(QStringLiteral("CREATE CONSTRAINT TRIGGER abriss AFTER INSERT ON ftl_bausteine "
+                                  "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION abriss_beim_commit()")));
         QVERIFY(f->Connect(m_db.connectString()));
         auto c = neuerBaustein(*f);
         const int nummer = fehlerVon([&] { c->sys_Save(); });

@@ -49,7 +49,8 @@ private slots:
         auto joe = f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||JOE"));
         QVERIFY(joe->PasswortPruefen(QStringLiteral("Neu'Pass\"wort")));
         QVERIFY(!joe->PasswortPruefen(QStringLiteral("Zement2003")));
-        QVERIFY(f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||ABC"))->PasswortPruefen(QStringLiteral("Sand2003")));
+        QVERIFY(f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||ABC"))
+                    ->PasswortPruefen(QStringLiteral("Sand2003")));
     }
 
     // The default embedded database is created with the demo data on first use.
@@ -66,10 +67,12 @@ private slots:
         objectdb::SetzeStandardErstanlage(objectdb::DemoDatenLaden);
         objectdb::Factory f;
         QVERIFY2(f.Connect(objectdb::VerbindungsText(datei, QStringLiteral("1973"))), qPrintable(f.LetzterFehler()));
-        QVERIFY(f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||KMU"))->PasswortPruefen(QStringLiteral("Kies2003")));
+        QVERIFY(f.OpenId(QStringLiteral("TL.ParPersEdv"), QStringLiteral("1||KMU"))
+                    ->PasswortPruefen(QStringLiteral("Kies2003")));
         // Any other missing file is not created.
         objectdb::Factory g;
-        QVERIFY(!g.Connect(objectdb::VerbindungsText(m_dir.filePath(QStringLiteral("daten/andere.sqlite")), QString())));
+        QVERIFY(
+            !g.Connect(objectdb::VerbindungsText(m_dir.filePath(QStringLiteral("daten/andere.sqlite")), QString())));
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("daten/andere.sqlite"))));
     }
 
@@ -83,7 +86,8 @@ private slots:
         QVERIFY2(aus.contains(QStringLiteral("--konten erwartet eine Anzahl")), qPrintable(aus));
         QCOMPARE(werkzeug({QStringLiteral("upgrade"), QStringLiteral("--unbekannt")}, &aus), 2);
         QVERIFY2(aus.contains(QStringLiteral("Aufruf")), qPrintable(aus));
-        QCOMPARE(werkzeug({QStringLiteral("upgrade"), QStringLiteral("a.sqlite"), QStringLiteral("b.sqlite")}, &aus), 2);
+        QCOMPARE(werkzeug({QStringLiteral("upgrade"), QStringLiteral("a.sqlite"), QStringLiteral("b.sqlite")}, &aus),
+                 2);
         QCOMPARE(werkzeug({QStringLiteral("demo"), m_dir.filePath(QStringLiteral("fehlt/x.sqlite"))}, &aus), 1);
         QVERIFY2(aus.contains(QStringLiteral("existiert nicht")), qPrintable(aus));
     }

@@ -50,11 +50,14 @@ private slots:
         const QString daten = m_dir.filePath(QStringLiteral("xdg-data"));
         QDir().mkpath(daten + QStringLiteral("/mime/packages"));
         QDir().mkpath(daten + QStringLiteral("/applications"));
-        schreibe(daten + QStringLiteral("/mime/packages/velmarisk-test.xml"),
-                 "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                 "<mime-type type=\"application/x-velmarisk-test\"><comment>Test</comment><glob pattern=\"*.vmtest\"/></mime-type>\n"
-                 "<mime-type type=\"application/x-velmarisk-ohne\"><comment>Ohne</comment><glob pattern=\"*.vmohne\"/></mime-type>\n"
-                 "</mime-info>\n");
+        schreibe(
+            daten + QStringLiteral("/mime/packages/velmarisk-test.xml"),
+            "<?xml version=\"1.0\"?>\n<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+            "<mime-type type=\"application/x-velmarisk-test\"><comment>Test</comment><glob "
+            "pattern=\"*.vmtest\"/></mime-type>\n"
+            "<mime-type type=\"application/x-velmarisk-ohne\"><comment>Ohne</comment><glob "
+            "pattern=\"*.vmohne\"/></mime-type>\n"
+            "</mime-info>\n");
         schreibe(daten + QStringLiteral("/applications/vm-oeffner.desktop"),
                  "[Desktop Entry]\nType=Application\nName=Oeffner\nExec=\"/opt/mein programm/oeffnen\" --neu %f\n");
         schreibe(m_dir.filePath(QStringLiteral("mimeapps.list")),
@@ -70,7 +73,9 @@ private slots:
         Registry reg = neueRegistry(QStringLiteral("rt"));
         const auto hkcu = Wurzel::AktuellerBenutzer;
         QCOMPARE(reg.schluesselAnlegen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::Erfolg);
-        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("Software\\Firma A\\Ünter"), QString(), Wert::alsText(QStringLiteral("standard"))), Code::Erfolg);
+        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("Software\\Firma A\\Ünter"), QString(),
+                                   Wert::alsText(QStringLiteral("standard"))),
+                 Code::Erfolg);
         const QList<QPair<QString, Wert>> werte{
             {QStringLiteral("Text mit Blank"), Wert::alsText(QStringLiteral(" a%b\\c\nd = - "))},
             {QStringLiteral("leer"), Wert::alsText(QString())},
@@ -107,7 +112,8 @@ private slots:
         QCOMPARE(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::Erfolg);
         QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::NichtGefunden);
         QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\\\Firma A")), Code::UngueltigerParameter);
-        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("gibt\\es nicht"), QStringLiteral("x"), Wert::alsText(QStringLiteral("y"))),
+        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("gibt\\es nicht"), QStringLiteral("x"),
+                                   Wert::alsText(QStringLiteral("y"))),
                  Code::NichtGefunden);
         QCOMPARE(reg.baumLoeschen(hkcu, QStringLiteral("Software")), Code::Erfolg);
         QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A")), Code::NichtGefunden);
@@ -150,7 +156,9 @@ private slots:
         // The next write keeps what was readable, adds the new value and
         // leaves the damaged file beside the store.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Registry-Datei .*kurz")));
-        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v4"), Wert::alsDoppelWort(4)), Code::Erfolg);
+        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v4"),
+                                   Wert::alsDoppelWort(4)),
+                 Code::Erfolg);
         QString danach;
         QCOMPARE(reg.benutzer().lesen(&danach).wertNamen(QStringLiteral("A")).size(), lesbareWerte + 1);
         QVERIFY(danach.isEmpty());
@@ -176,7 +184,8 @@ private slots:
         QCOMPARE(b.wert(QStringLiteral("A\\B"), QStringLiteral("t"))->text, QStringLiteral("eins zwei"));
         QCOMPARE(b.wert(QStringLiteral("A\\B"), QStringLiteral("d"))->dword, 7u);
         // The next write keeps everything and sets nothing aside.
-        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("n"), Wert::alsText(QStringLiteral("neu"))),
+        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("n"),
+                                   Wert::alsText(QStringLiteral("neu"))),
                  Code::Erfolg);
         QCOMPARE(reg.benutzer().lesen().wertNamen(QStringLiteral("A\\B")).size(), 2);
         QVERIFY(!QFile::exists(datei(QStringLiteral("crlf.defekt"))));
@@ -195,7 +204,8 @@ private slots:
         QCOMPARE(::waitpid(kind, &status, 0), kind);
         QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(QFileInfo::exists(sperrdatei));
-        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QString(), QStringLiteral("v"), Wert::alsText(QStringLiteral("x"))),
+        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QString(), QStringLiteral("v"),
+                                   Wert::alsText(QStringLiteral("x"))),
                  Code::Erfolg);
         QVERIFY(!QFileInfo::exists(sperrdatei));
     }
@@ -203,7 +213,10 @@ private slots:
     void garbageFileGivesEmptyStore()
     {
         Registry reg = neueRegistry(QStringLiteral("muell"));
-        schreibe(datei(QStringLiteral("muell")), QByteArray("\x7f" "ELF\x00\x01 irgendwas\n", 16));
+        schreibe(datei(QStringLiteral("muell")),
+                 QByteArray("\x7f"
+                            "ELF\x00\x01 irgendwas\n",
+                            16));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Kopfzeile fehlt")));
         QStringList namen;
         QCOMPARE(reg.unterschluessel(Wurzel::AktuellerBenutzer, QString(), namen), Code::Erfolg);
@@ -229,10 +242,13 @@ private slots:
         if (::geteuid() != 0) {
             QFile::setPermissions(datei(QStringLiteral("admin.lm")), QFileDevice::ReadOwner);
             QCOMPARE(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Neu")), Code::ZugriffVerweigert);
-            QCOMPARE(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk")), Code::Erfolg);
+            QCOMPARE(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk")),
+                     Code::Erfolg);
         }
         Wert w;
-        QCOMPARE(admin.wertLesen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"), QStringLiteral("Server"), w), Code::Erfolg);
+        QCOMPARE(
+            admin.wertLesen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"), QStringLiteral("Server"), w),
+            Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("db1"));
         // A missing machine file is an empty store, not an error.
         Registry ohne(datei(QStringLiteral("ohne.user")), datei(QStringLiteral("gibt/es/nicht")));
@@ -247,7 +263,9 @@ private slots:
         QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("application/x-velmarisk-test"));
         QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".VMTEST\\"), QString(), w), Code::Erfolg);
-        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral("application/x-velmarisk-test\\shell\\open\\Command"), QString(), w), Code::Erfolg);
+        QCOMPARE(
+            reg.wertLesen(hkcr, QStringLiteral("application/x-velmarisk-test\\shell\\open\\Command"), QString(), w),
+            Code::Erfolg);
         // The first listed application is not installed; the second one's Exec
         // keeps its fixed argument and passes the file as "%1".
         QCOMPARE(w.text, QStringLiteral("\"/opt/mein programm/oeffnen\" --neu \"%1\""));
@@ -257,7 +275,8 @@ private slots:
 
         // A type without application has no command key; an unknown extension no key.
         QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral(".vmohne")), Code::Erfolg);
-        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral("application/x-velmarisk-ohne\\Shell\\Open\\command")), Code::NichtGefunden);
+        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral("application/x-velmarisk-ohne\\Shell\\Open\\command")),
+                 Code::NichtGefunden);
         QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral(".vmgibtsnicht")), Code::NichtGefunden);
 
         // An entry of the machine store overrides the desktop, one of the user's store overrides both.
@@ -267,10 +286,13 @@ private slots:
                  Code::Erfolg);
         QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("Admin.Typ"));
-        QCOMPARE(reg.werteSchreiben(hkcr, QStringLiteral(".vmtest"), {{QString(), Wert::alsText(QStringLiteral("Benutzer.Typ"))}}), Code::Erfolg);
+        QCOMPARE(reg.werteSchreiben(hkcr, QStringLiteral(".vmtest"),
+                                    {{QString(), Wert::alsText(QStringLiteral("Benutzer.Typ"))}}),
+                 Code::Erfolg);
         QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("Benutzer.Typ"));
-        QCOMPARE(reg.wertLesen(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"), QString(), w), Code::Erfolg);
+        QCOMPARE(reg.wertLesen(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"), QString(), w),
+                 Code::Erfolg);
     }
 
     void execQuoting_data()

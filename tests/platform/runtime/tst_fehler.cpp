@@ -50,7 +50,8 @@ private slots:
 
     void whatCarriesTheGermanText()
     {
-        const runtime::Laufzeitfehler e(53, QStringLiteral("Datei nicht gefunden: Größe.txt"), QStringLiteral("AnwendungAufrufen"));
+        const runtime::Laufzeitfehler e(53, QStringLiteral("Datei nicht gefunden: Größe.txt"),
+                                        QStringLiteral("AnwendungAufrufen"));
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Datei nicht gefunden: Größe.txt"));
         const std::exception &basis = e;
         QCOMPARE(QByteArray(basis.what()), QStringLiteral("Datei nicht gefunden: Größe.txt").toUtf8());

@@ -1,19 +1,19 @@
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
-#include "runtime/Deutsch.h"
 #include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
-#include "runtime/Pfade.h"
 #include "forms/TwipsGeometrie.h"
+#include "runtime/Deutsch.h"
+#include "runtime/Pfade.h"
 #include "runtime/Uhr.h"
 #include "runtime/Warten.h"
 
 #include <QDialog>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -26,8 +26,10 @@ private slots:
     void scriptedBoxesAreRecordedAndAnswered()
     {
         ScriptedDialogs dlg;
-        dlg.expectBox(QStringLiteral("verlassen"), vbYes).expectInput(QStringLiteral("0711 123"), QStringLiteral("Faxnummer"));
-        const int r = MsgBox(QStringLiteral("Wollen Sie das Programm verlassen?\r\nZeile 2"), vbYesNo + vbQuestion + vbDefaultButton2, QString());
+        dlg.expectBox(QStringLiteral("verlassen"), vbYes)
+            .expectInput(QStringLiteral("0711 123"), QStringLiteral("Faxnummer"));
+        const int r = MsgBox(QStringLiteral("Wollen Sie das Programm verlassen?\r\nZeile 2"),
+                             vbYesNo + vbQuestion + vbDefaultButton2, QString());
         QCOMPARE(r, int(vbYes));
         QCOMPARE(InputBox(QStringLiteral("Bitte Faxnummer eingeben")), QStringLiteral("0711 123"));
         QCOMPARE(dlg.shown().size(), 2);
@@ -170,11 +172,15 @@ private slots:
         const testsupport::UmgebungSichern umgebung;
         qputenv("XDG_DATA_HOME", "/tmp/xdg-daten");
         QCOMPARE(DatenVerzeichnis(), QStringLiteral("/tmp/xdg-daten/velmarisk"));
-        QCOMPARE(WindowsPfadAbbilden(QStringLiteral("i:\\gui\\install")), QStringLiteral("/tmp/xdg-daten/velmarisk/laufwerk-i/gui/install"));
-        QCOMPARE(WindowsPfadAbbilden(QStringLiteral("I:\\scan\\")), QStringLiteral("/tmp/xdg-daten/velmarisk/laufwerk-i/scan/"));
-        QCOMPARE(WindowsPfadAbbilden(QStringLiteral("\\\\fax01\\spool\\..\\..\\etc")), QStringLiteral("/tmp/xdg-daten/velmarisk/unc/fax01/spool/etc"));
+        QCOMPARE(WindowsPfadAbbilden(QStringLiteral("i:\\gui\\install")),
+                 QStringLiteral("/tmp/xdg-daten/velmarisk/laufwerk-i/gui/install"));
+        QCOMPARE(WindowsPfadAbbilden(QStringLiteral("I:\\scan\\")),
+                 QStringLiteral("/tmp/xdg-daten/velmarisk/laufwerk-i/scan/"));
+        QCOMPARE(WindowsPfadAbbilden(QStringLiteral("\\\\fax01\\spool\\..\\..\\etc")),
+                 QStringLiteral("/tmp/xdg-daten/velmarisk/unc/fax01/spool/etc"));
         QCOMPARE(WindowsPfadAbbilden(QStringLiteral("/srv/dokumente")), QStringLiteral("/srv/dokumente"));
-        QCOMPARE(PfadVerbinden(QStringLiteral("/tmp/"), QStringLiteral("/ImageEditDocSeite0")), QStringLiteral("/tmp/ImageEditDocSeite0"));
+        QCOMPARE(PfadVerbinden(QStringLiteral("/tmp/"), QStringLiteral("/ImageEditDocSeite0")),
+                 QStringLiteral("/tmp/ImageEditDocSeite0"));
         qputenv("VELMARISK_USERNAME", "mueller");
         QCOMPARE(Benutzername(), QStringLiteral("mueller"));
         qunsetenv("VELMARISK_USERNAME");

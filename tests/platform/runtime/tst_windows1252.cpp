@@ -49,7 +49,9 @@ private slots:
         QCOMPARE(runtime::nachWindows1252(u'\u0080'), -1);
         QCOMPARE(runtime::nachWindows1252(u'\u0096'), -1);
         QCOMPARE(runtime::nachWindows1252(u'\u20AD'), -1);
-        QCOMPARE(runtime::Windows1252Kodieren(u"a\u0100b\u20ACc"), QByteArray("a?b\x80" "c"));
+        QCOMPARE(runtime::Windows1252Kodieren(u"a\u0100b\u20ACc"),
+                 QByteArray("a?b\x80"
+                            "c"));
     }
 };
 

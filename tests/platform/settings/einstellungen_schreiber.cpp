@@ -14,7 +14,8 @@ int main(int argc, char **argv)
     settings::Einstellungen e(a[1]);
     const int anzahl = a[3].toInt();
     for (int i = 0; i < anzahl; ++i) {
-        if (!e.SaveSetting(QStringLiteral("Velmarisk"), QStringLiteral("Parallel"), a[2] + QString::number(i), QString::number(i))) {
+        if (!e.SaveSetting(QStringLiteral("Velmarisk"), QStringLiteral("Parallel"), a[2] + QString::number(i),
+                           QString::number(i))) {
             return 1;
         }
     }

@@ -30,26 +30,33 @@ private slots:
         const QString datei = m_dir.filePath(QStringLiteral("velmarisk/registry"));
         QCOMPARE(registry::Registry::standardBenutzerDatei(), datei);
         Einstellungen schreiber;
-        QCOMPARE(schreiber.GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"), QStringLiteral("1973")),
+        QCOMPARE(schreiber.GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"),
+                                      QStringLiteral("1973")),
                  QStringLiteral("1973"));
-        QVERIFY(schreiber.SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"), QStringLiteral("1975")));
-        QVERIFY(schreiber.SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Name"), QStringLiteral("MUE")));
+        QVERIFY(schreiber.SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"),
+                                      QStringLiteral("1975")));
+        QVERIFY(schreiber.SaveSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Name"),
+                                      QStringLiteral("MUE")));
         QVERIFY(schreiber.SaveSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord"),
                                       QStringLiteral("Angezeigt"), QStringLiteral("Wahr")));
 
         // A second store object (what another window or instance would use).
         Einstellungen leser(datei);
-        QCOMPARE(leser.GetSetting(QStringLiteral("cache login"), QStringLiteral("LOGIN"), QStringLiteral("port")), QStringLiteral("1975"));
+        QCOMPARE(leser.GetSetting(QStringLiteral("cache login"), QStringLiteral("LOGIN"), QStringLiteral("port")),
+                 QStringLiteral("1975"));
         QCOMPARE(leser.GetAllSettings(QStringLiteral("Cache Login"), QStringLiteral("Login")),
-                 (QList<QPair<QString, QString>>{{QStringLiteral("Name"), QStringLiteral("MUE")}, {QStringLiteral("Port"), QStringLiteral("1975")}}));
-        QCOMPARE(GetSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord"), QStringLiteral("Angezeigt")),
+                 (QList<QPair<QString, QString>>{{QStringLiteral("Name"), QStringLiteral("MUE")},
+                                                 {QStringLiteral("Port"), QStringLiteral("1975")}}));
+        QCOMPARE(GetSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord"),
+                            QStringLiteral("Angezeigt")),
                  QStringLiteral("Wahr"));
 
         // The sections of an application are the sub-keys under our fixed key.
         QStringList abschnitte;
         registry::Registry reg;
-        QCOMPARE(reg.unterschluessel(registry::Wurzel::AktuellerBenutzer,
-                                     QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"), abschnitte),
+        QCOMPARE(reg.unterschluessel(
+                     registry::Wurzel::AktuellerBenutzer,
+                     QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"), abschnitte),
                  registry::Code::Erfolg);
         QCOMPARE(abschnitte, QStringList{QStringLiteral("Büro Nord")});
         QCOMPARE(RegistryPfad(QStringLiteral("Mail Benachrichtigung\\Benutzer")),
@@ -57,20 +64,27 @@ private slots:
 
         // Delete a key, then a section; deleting what is gone is no error.
         QVERIFY(leser.DeleteSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port")));
-        QCOMPARE(schreiber.GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"), QStringLiteral("d")), QStringLiteral("d"));
-        QCOMPARE(schreiber.GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Name")), QStringLiteral("MUE"));
+        QCOMPARE(schreiber.GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Port"),
+                                      QStringLiteral("d")),
+                 QStringLiteral("d"));
+        QCOMPARE(schreiber.GetSetting(QStringLiteral("Cache Login"), QStringLiteral("Login"), QStringLiteral("Name")),
+                 QStringLiteral("MUE"));
         QVERIFY(leser.DeleteSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord")));
         QVERIFY(leser.DeleteSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord")));
-        QVERIFY(leser.GetAllSettings(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord")).isEmpty());
-        QVERIFY(reg.unterschluessel(registry::Wurzel::AktuellerBenutzer,
-                                    QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"), abschnitte)
+        QVERIFY(leser.GetAllSettings(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord"))
+                    .isEmpty());
+        QVERIFY(reg.unterschluessel(
+                    registry::Wurzel::AktuellerBenutzer,
+                    QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"), abschnitte)
                 == registry::Code::Erfolg);
         QVERIFY(abschnitte.isEmpty());
 
         // Names that cannot be keys are refused, not stored somewhere else.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("nicht gespeichert")));
-        QVERIFY(!schreiber.SaveSetting(QStringLiteral("A\\\\B"), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v")));
-        QCOMPARE(schreiber.GetSetting(QString(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+        QVERIFY(!schreiber.SaveSetting(QStringLiteral("A\\\\B"), QStringLiteral("S"), QStringLiteral("k"),
+                                       QStringLiteral("v")));
+        QCOMPARE(schreiber.GetSetting(QString(), QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")),
+                 QStringLiteral("d"));
     }
 
     void twoProcessesSavingAtOnceLoseNothing()

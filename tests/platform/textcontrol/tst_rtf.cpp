@@ -58,10 +58,7 @@ QTextBlockFormat absatzMit(const QTextDocument &doc, const QString &text)
     return doc.find(text).block().blockFormat();
 }
 
-QString familie(const QTextCharFormat &f)
-{
-    return f.fontFamilies().toStringList().value(0);
-}
+QString familie(const QTextCharFormat &f) { return f.fontFamilies().toStringList().value(0); }
 
 QString einlesen(const QByteArray &rtf, RtfErgebnis *ergebnis = nullptr)
 {
@@ -86,8 +83,9 @@ private slots:
         kopf.insertText(QStringLiteral("alter Kopf"));
         // As the letter head is put in: select the whole header, paste.
         kopf.select(QTextCursor::Document);
-        const RtfErgebnis e = rtfEinfuegen(kopf, rtfBytes(briefkopf(QStringLiteral("z.Hd.  Frau Berg "),
-                                                                  QStringLiteral("Ihre Anfrage\\par \\par vom 3. März"))));
+        const RtfErgebnis e = rtfEinfuegen(kopf,
+                                           rtfBytes(briefkopf(QStringLiteral("z.Hd.  Frau Berg "),
+                                                              QStringLiteral("Ihre Anfrage\\par \\par vom 3. März"))));
         QVERIFY(e.ok);
         QVERIFY(!e.beschaedigt);
         const QTextDocument &doc = *inhalt.kopfzeile();
@@ -128,9 +126,9 @@ private slots:
     void signaturenUndAnrede()
     {
         const QString t = QStringLiteral("0421/55667");
-        const QString brief = H + "\\par\\par\\par\\par " + "Erika Mustermann" + "\\par" + "(" + "Einkauf" + ")\\par\\fs20 "
-            + "Tel.: " + t + "-" + "12" + "  Fax.: " + t + "-" + "9" + "12" + " \\par E-Mail: " + "e.mustermann"
-            + "@urma.de" + " }";
+        const QString brief = H + "\\par\\par\\par\\par " + "Erika Mustermann" + "\\par" + "(" + "Einkauf"
+            + ")\\par\\fs20 " + "Tel.: " + t + "-" + "12" + "  Fax.: " + t + "-" + "9" + "12"
+            + " \\par E-Mail: " + "e.mustermann" + "@urma.de" + " }";
         const QString fax = H + "\\par " + "Erika Mustermann" + " (" + "Einkauf" + ")\\par"
             + "(Keine Unterschrift da elektronisch erstellt)}";
         const QString mail = H + " \\par " + "Erika Mustermann" + " (" + "Einkauf" + ") \\par " + "-- \\par "
@@ -158,7 +156,8 @@ private slots:
         QVERIFY(e.ok);
         QCOMPARE(e.anfang, 0);
         QCOMPARE(c.position(), e.ende);
-        QVERIFY(klartext(doc).startsWith(QStringLiteral("Sehr geehrte Damen und Herren, \r\n\r\n\r\nSehr geehrte Frau Berg,")));
+        QVERIFY(klartext(doc).startsWith(
+            QStringLiteral("Sehr geehrte Damen und Herren, \r\n\r\n\r\nSehr geehrte Frau Berg,")));
         QCOMPARE(c.block().text(), QStringLiteral("Sehr geehrte Frau Berg,"));
         QCOMPARE(c.positionInBlock(), 0);
 
@@ -208,62 +207,63 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("pruefung");
 
-        QTest::newRow("WordPad")
-            << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                          "{\\f1\\froman\\fcharset0 Times New Roman;}}\r\n{\\*\\generator Msftedit 5.41.21.2510;}"
-                          "\\viewkind4\\uc1\\pard\\f0\\fs20 Gr\\'fc\\'dfe aus M\\'fcnchen\\par\r\n\\f1\\fs28 "
-                          "Zweite Zeile\\par\r\n}\r\n")
-            << QStringLiteral("Grüße aus München\r\nZweite Zeile\r\n") << QStringLiteral("times14");
-        QTest::newRow("Word")
-            << QByteArray(
-                   "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff0\\deff0\\stshfdbch0\\stshfloch0\\stshfhich0"
-                   "\\stshfbi0\\deflang1031\\deflangfe1031\\themelang1031{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0"
-                   "\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}{\\f1\\fbidi \\fswiss\\fcharset0\\fprq2"
-                   "{\\*\\panose 020b0604020202020204}Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0"
-                   "\\blue0;}{\\*\\defchp \\fs22\\lang1031}{\\stylesheet{\\ql \\li0\\ri0\\sa200\\sl276\\slmult1"
-                   "\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 \\rtlch\\fcs1 "
-                   "\\af0\\afs22\\alang1025 \\ltrch\\fcs0 \\f1\\fs22\\lang1031 \\snext0 \\sqformat \\spriority0 "
-                   "Normal;}}{\\*\\rsidtbl \\rsid1}{\\info{\\author Hans}{\\creatim\\yr2012\\mo3}}"
-                   "{\\*\\themedata 01050000020000}\\paperw11906\\paperh16838\\margl1417\\margr1417\\margt1417"
-                   "\\margb1134\\pard\\plain \\ltrpar\\qj \\li0\\ri0\\sa200\\sl276\\slmult1\\widctlpar\\rtlch\\fcs1 "
-                   "\\af0 \\ltrch\\fcs0 \\f1\\fs22\\lang1031 {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 "
-                   "Wir liefern }{\\rtlch\\fcs1 \\ab\\af0 \\ltrch\\fcs0 \\b\\cf2\\insrsid1 sofort}{\\rtlch\\fcs1 "
-                   "\\af0 \\ltrch\\fcs0 \\insrsid1 \\ldblquote frei Baustelle\\rdblquote  f\\u252\\'fcr 10 \\u8364"
-                   "\\'80.}{\\*\\bkmkstart x}{\\field{\\*\\fldinst { HYPERLINK \"http://a\" }}{\\fldrslt {Link}}}"
-                   "{\\v versteckt}\\par }")
-            << QStringLiteral("Wir liefern sofort“frei Baustelle” für 10 €.Link\r\n") << QStringLiteral("wordFett");
-        QTest::newRow("LibreOffice")
-            << QByteArray(
-                   "{\\rtf1\\ansi\\deff3\\adeflang1025\n{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
-                   "{\\f3\\fswiss\\fprq2\\fcharset0 Liberation Sans{\\*\\falt Arial};}}\n{\\colortbl;\\red0\\green0"
-                   "\\blue0;\\red0\\green0\\blue255;}\n{\\stylesheet{\\s0\\snext0\\ql\\nowidctlpar\\hyphpar0\\ltrpar"
-                   "\\cf0\\kerning1\\dbch\\af5\\langfe2052\\dbch\\af6\\afs24\\alang1081\\loch\\f3\\hich\\af3\\fs24"
-                   "\\lang1031 Standard;}}{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2}"
-                   "{\\info{\\creatim\\yr2024\\mo3\\dy5\\hr10\\min2}{\\revtim\\yr0\\mo0\\dy0\\hr0\\min0}"
-                   "{\\printim\\yr0\\mo0\\dy0\\hr0\\min0}}{\\*\\userprops}\\deftab709\n\\hyphauto1\\viewscale100"
-                   "\\formshade\\paperh16838\\paperw11906\\margl1134\\margr1134\\margt1134\\margb1134\\sectd"
-                   "\\sbknone\\pgndec\\sftnnar\\saftnnrlc\\sectunlocked1\\pgwsxn11906\\pghsxn16838\\marglsxn1134"
-                   "\\margrsxn1134\\margtsxn1134\\margbsxn1134\\ftnbj\\ftnstart1\\ftnrstcont\\ftnnar\\aenddoc"
-                   "\\aftnrstcont\\aftnstart1\\aftnnrlc\n{\\*\\ftnsep\\chftnsep}\\pgndec\\pard\\plain \\s0\\ql"
-                   "\\nowidctlpar\\hyphpar0\\ltrpar\\cf0\\kerning1\\dbch\\af5\\langfe2052\\dbch\\af6\\afs24\\alang1081"
-                   "\\loch\\f3\\hich\\af3\\fs24\\lang1031\\qc\\ltrpar{\\cf2\\i\\loch Mit freundlichen Gr\\u252\\'fc"
-                   "\\u223\\'dfen}\n\\par }")
-            << QStringLiteral("Mit freundlichen Grüßen\r\n") << QStringLiteral("blauKursivZentriert");
-        QTest::newRow("Tabelle")
-            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\trgaph70\\cellx2000\\cellx4000\\cellx6000"
-                          "\\pard\\intbl Menge\\cell Preis\\cell\\cell\\row\\trowd\\cellx2000\\cellx4000\\pard\\intbl "
-                          "10\\cell 4,50\\cell\\row\\pard Ende}")
-            << QStringLiteral("Menge\tPreis\t\r\n10\t4,50\r\nEnde") << QString();
-        QTest::newRow("Liste")
-            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
-                          "\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}}}"
-                          "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\ls1\\li720\\fi-360 Kies\\par"
-                          "{\\pntext\\f1 \\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}Sand\\par}")
-            << QStringLiteral("•\tKies\r\n•\tSand\r\n") << QStringLiteral("einzug");
-        QTest::newRow("Sonderzeichen")
-            << QByteArray("{\\rtf1 a\\~b\\_c\\-d\\{\\}\\\\\\emdash\\endash\\bullet\\lquote\\rquote x\\line y"
-                          "\\uc0\\u8364 \\uc2\\u8364\\'80\\'80z\\uc1\\u-10179?\\u-8704?}")
-            << QStringLiteral("a b\u2011c\u00add{}\\—–•‘’x\r\ny€€z\U0001F600") << QString();
+        QTest::newRow("WordPad") << QByteArray(
+            "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+            "{\\f1\\froman\\fcharset0 Times New Roman;}}\r\n{\\*\\generator Msftedit 5.41.21.2510;}"
+            "\\viewkind4\\uc1\\pard\\f0\\fs20 Gr\\'fc\\'dfe aus M\\'fcnchen\\par\r\n\\f1\\fs28 "
+            "Zweite Zeile\\par\r\n}\r\n")
+                                 << QStringLiteral("Grüße aus München\r\nZweite Zeile\r\n")
+                                 << QStringLiteral("times14");
+        QTest::newRow("Word") << QByteArray(
+            "{\\rtf1\\adeflang1025\\ansi\\ansicpg1252\\uc1\\adeff0\\deff0\\stshfdbch0\\stshfloch0\\stshfhich0"
+            "\\stshfbi0\\deflang1031\\deflangfe1031\\themelang1031{\\fonttbl{\\f0\\fbidi \\froman\\fcharset0"
+            "\\fprq2{\\*\\panose 02020603050405020304}Times New Roman;}{\\f1\\fbidi \\fswiss\\fcharset0\\fprq2"
+            "{\\*\\panose 020b0604020202020204}Arial;}}{\\colortbl;\\red0\\green0\\blue0;\\red255\\green0"
+            "\\blue0;}{\\*\\defchp \\fs22\\lang1031}{\\stylesheet{\\ql \\li0\\ri0\\sa200\\sl276\\slmult1"
+            "\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 \\rtlch\\fcs1 "
+            "\\af0\\afs22\\alang1025 \\ltrch\\fcs0 \\f1\\fs22\\lang1031 \\snext0 \\sqformat \\spriority0 "
+            "Normal;}}{\\*\\rsidtbl \\rsid1}{\\info{\\author Hans}{\\creatim\\yr2012\\mo3}}"
+            "{\\*\\themedata 01050000020000}\\paperw11906\\paperh16838\\margl1417\\margr1417\\margt1417"
+            "\\margb1134\\pard\\plain \\ltrpar\\qj \\li0\\ri0\\sa200\\sl276\\slmult1\\widctlpar\\rtlch\\fcs1 "
+            "\\af0 \\ltrch\\fcs0 \\f1\\fs22\\lang1031 {\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\insrsid1 "
+            "Wir liefern }{\\rtlch\\fcs1 \\ab\\af0 \\ltrch\\fcs0 \\b\\cf2\\insrsid1 sofort}{\\rtlch\\fcs1 "
+            "\\af0 \\ltrch\\fcs0 \\insrsid1 \\ldblquote frei Baustelle\\rdblquote  f\\u252\\'fcr 10 \\u8364"
+            "\\'80.}{\\*\\bkmkstart x}{\\field{\\*\\fldinst { HYPERLINK \"http://a\" }}{\\fldrslt {Link}}}"
+            "{\\v versteckt}\\par }")
+                              << QStringLiteral("Wir liefern sofort“frei Baustelle” für 10 €.Link\r\n")
+                              << QStringLiteral("wordFett");
+        QTest::newRow("LibreOffice") << QByteArray(
+            "{\\rtf1\\ansi\\deff3\\adeflang1025\n{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+            "{\\f3\\fswiss\\fprq2\\fcharset0 Liberation Sans{\\*\\falt Arial};}}\n{\\colortbl;\\red0\\green0"
+            "\\blue0;\\red0\\green0\\blue255;}\n{\\stylesheet{\\s0\\snext0\\ql\\nowidctlpar\\hyphpar0\\ltrpar"
+            "\\cf0\\kerning1\\dbch\\af5\\langfe2052\\dbch\\af6\\afs24\\alang1081\\loch\\f3\\hich\\af3\\fs24"
+            "\\lang1031 Standard;}}{\\*\\generator LibreOffice/7.4.7.2$Linux_X86_64 LibreOffice_project/40$Build-2}"
+            "{\\info{\\creatim\\yr2024\\mo3\\dy5\\hr10\\min2}{\\revtim\\yr0\\mo0\\dy0\\hr0\\min0}"
+            "{\\printim\\yr0\\mo0\\dy0\\hr0\\min0}}{\\*\\userprops}\\deftab709\n\\hyphauto1\\viewscale100"
+            "\\formshade\\paperh16838\\paperw11906\\margl1134\\margr1134\\margt1134\\margb1134\\sectd"
+            "\\sbknone\\pgndec\\sftnnar\\saftnnrlc\\sectunlocked1\\pgwsxn11906\\pghsxn16838\\marglsxn1134"
+            "\\margrsxn1134\\margtsxn1134\\margbsxn1134\\ftnbj\\ftnstart1\\ftnrstcont\\ftnnar\\aenddoc"
+            "\\aftnrstcont\\aftnstart1\\aftnnrlc\n{\\*\\ftnsep\\chftnsep}\\pgndec\\pard\\plain \\s0\\ql"
+            "\\nowidctlpar\\hyphpar0\\ltrpar\\cf0\\kerning1\\dbch\\af5\\langfe2052\\dbch\\af6\\afs24\\alang1081"
+            "\\loch\\f3\\hich\\af3\\fs24\\lang1031\\qc\\ltrpar{\\cf2\\i\\loch Mit freundlichen Gr\\u252\\'fc"
+            "\\u223\\'dfen}\n\\par }")
+                                     << QStringLiteral("Mit freundlichen Grüßen\r\n")
+                                     << QStringLiteral("blauKursivZentriert");
+        QTest::newRow("Tabelle") << QByteArray(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\trowd\\trgaph70\\cellx2000\\cellx4000\\cellx6000"
+            "\\pard\\intbl Menge\\cell Preis\\cell\\cell\\row\\trowd\\cellx2000\\cellx4000\\pard\\intbl "
+            "10\\cell 4,50\\cell\\row\\pard Ende}")
+                                 << QStringLiteral("Menge\tPreis\t\r\n10\t4,50\r\nEnde") << QString();
+        QTest::newRow("Liste") << QByteArray(
+            "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
+            "\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}}}"
+            "{\\listtext\\pard\\plain\\f1 \\'b7\\tab}\\pard\\ls1\\li720\\fi-360 Kies\\par"
+            "{\\pntext\\f1 \\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}Sand\\par}")
+                               << QStringLiteral("•\tKies\r\n•\tSand\r\n") << QStringLiteral("einzug");
+        QTest::newRow("Sonderzeichen") << QByteArray(
+            "{\\rtf1 a\\~b\\_c\\-d\\{\\}\\\\\\emdash\\endash\\bullet\\lquote\\rquote x\\line y"
+            "\\uc0\\u8364 \\uc2\\u8364\\'80\\'80z\\uc1\\u-10179?\\u-8704?}")
+                                       << QStringLiteral("a b\u2011c\u00add{}\\—–•‘’x\r\ny€€z\U0001F600") << QString();
         QTest::newRow("Unbekanntes und Zeilenumbrueche")
             << QByteArray("{\\rtf1{\\*\\unbekannt {verschachtelt} text}{\\unbekanntwort Text}\r\nZei\r\nle\\\r\nneu}")
             << QStringLiteral("TextZeile\r\nneu") << QString();
@@ -327,25 +327,25 @@ private slots:
 
         QTest::newRow("leer") << QByteArray() << false << QString() << false;
         QTest::newRow("kein RTF") << QByteArray("Hallo {\\b Welt}") << false << QString() << false;
-        QTest::newRow("abgeschnitten") << QByteArray("{\\rtf1 {\\b Hallo Wel") << true << QStringLiteral("Hallo Wel") << true;
+        QTest::newRow("abgeschnitten") << QByteArray("{\\rtf1 {\\b Hallo Wel") << true << QStringLiteral("Hallo Wel")
+                                       << true;
         QTest::newRow("zu viele Klammern")
             << QByteArray("{\\rtf1 Text}} danach {\\b mehr}") << true << QStringLiteral("Text") << false;
         QTest::newRow("halbes Hex") << QByteArray("{\\rtf1 a\\'4") << true << QStringLiteral("a") << true;
         QTest::newRow("Hex ohne Ziffern") << QByteArray("{\\rtf1 a\\'zz}") << true << QStringLiteral("azz") << true;
         QTest::newRow("bin zu lang") << QByteArray("{\\rtf1 x{\\pict\\pngblip\\bin999999999 abc}}") << true
                                      << QStringLiteral("x") << true;
-        QTest::newRow("riesige Zahlen")
-            << QByteArray("{\\rtf1\\fs999999999999999999999\\li-99999999999999\\tx99999999999999999\\uc999999999 "
-                          "\\u99999999999999 A\\paperw-5 B}")
-            << true << QStringLiteral("AB") << false;
+        QTest::newRow("riesige Zahlen") << QByteArray(
+            "{\\rtf1\\fs999999999999999999999\\li-99999999999999\\tx99999999999999999\\uc999999999 "
+            "\\u99999999999999 A\\paperw-5 B}")
+                                        << true << QStringLiteral("AB") << false;
         QTest::newRow("tiefe Verschachtelung")
             << (QByteArray("{\\rtf1 a") + QByteArray(100000, '{') + "b" + QByteArray(100000, '}') + "c}") << true
             << QStringLiteral("ac") << true;
         QTest::newRow("Backslash am Ende") << QByteArray("{\\rtf1 a\\") << true << QStringLiteral("a") << true;
         QTest::newRow("Stern ohne Wort") << QByteArray("{\\rtf1 {\\*{x}y}z}") << true << QStringLiteral("z") << false;
-        QTest::newRow("viele Tabstopps")
-            << (QByteArray("{\\rtf1 ") + QByteArray("\\tx100").repeated(5000) + "t}") << true << QStringLiteral("t")
-            << false;
+        QTest::newRow("viele Tabstopps") << (QByteArray("{\\rtf1 ") + QByteArray("\\tx100").repeated(5000) + "t}")
+                                         << true << QStringLiteral("t") << false;
     }
 
     void beschaedigteEingaben()
@@ -417,8 +417,11 @@ private slots:
         QCOMPARE(neu.toPlainText(), doc.toPlainText());
         const QTextBlockFormat nb = neu.begin().blockFormat();
         QCOMPARE(nb.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        for (auto [wert, twips] : {std::pair{nb.leftMargin(), 567}, {nb.rightMargin(), 283}, {nb.textIndent(), -284},
-                                   {nb.topMargin(), 120}, {nb.bottomMargin(), 240}})
+        for (auto [wert, twips] : {std::pair{nb.leftMargin(), 567},
+                                   {nb.rightMargin(), 283},
+                                   {nb.textIndent(), -284},
+                                   {nb.topMargin(), 120},
+                                   {nb.bottomMargin(), 240}})
             QCOMPARE(qRound(einheitZuTwips(wert)), twips);
         QCOMPARE(nb.lineHeight(), 150.0);
         QCOMPARE(nb.tabPositions().size(), 3);

@@ -5,9 +5,9 @@
 
 #include "TestMain.h"
 #include "TextTestHilfen.h"
+#include "textcontrol/TextControl.h"
 #include "textengine/Bilder.h"
 #include "textengine/Rtf.h"
-#include "textcontrol/TextControl.h"
 #include "textengine/TextInhalt.h"
 
 #include <QFile>
@@ -99,7 +99,8 @@ private slots:
         QTextDocument *doc = t.haupttext();
         QCOMPARE(doc->blockCount(), 4);
         const auto umbruch = [&](int i) {
-            return bool(doc->findBlockByNumber(i).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+            return bool(doc->findBlockByNumber(i).blockFormat().pageBreakPolicy()
+                        & QTextFormat::PageBreak_AlwaysBefore);
         };
         QVERIFY(!umbruch(0));
         QVERIFY(umbruch(1));
@@ -114,8 +115,7 @@ private slots:
         lesenUndZurueck(fixture(QStringLiteral("wordpad_hochgestellt.rtf")), t, rtf);
         QCOMPARE(formatBei(*t.haupttext(), QStringLiteral("2 zum")).verticalAlignment(),
                  QTextCharFormat::AlignSuperScript);
-        QCOMPARE(formatBei(*t.haupttext(), QStringLiteral("zum")).verticalAlignment(),
-                 QTextCharFormat::AlignNormal);
+        QCOMPARE(formatBei(*t.haupttext(), QStringLiteral("zum")).verticalAlignment(), QTextCharFormat::AlignNormal);
         // The end of the superscript is said, not left to \plain.
         const qsizetype hoch = rtf.indexOf("\\super 2");
         QVERIFY(hoch > 0);
@@ -145,8 +145,9 @@ private slots:
         QByteArray rtf;
         lesenUndZurueck(fixture(QStringLiteral("word_fussnote_link_stil.rtf")), t, rtf);
         // The footnote's text stays at its anchor; hidden text stays hidden.
-        QCOMPARE(t.Text(), QStringLiteral("Überschrift\r\nText1 (Gilt ab 1. Mai. Zweite Zeile). Mehr unter "
-                                          "Preisliste.\r\nKleiner Stil\r\n"));
+        QCOMPARE(t.Text(),
+                 QStringLiteral("Überschrift\r\nText1 (Gilt ab 1. Mai. Zweite Zeile). Mehr unter "
+                                "Preisliste.\r\nKleiner Stil\r\n"));
         const QTextDocument &doc = *t.haupttext();
         // Formats that come only from the style sheet and \defchp.
         const QTextCharFormat ueberschrift = formatBei(doc, QStringLiteral("berschrift"));

@@ -8,13 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
-#include <QFileInfo>
 
 using namespace textcontrol;
 
@@ -29,10 +29,7 @@ QByteArray fixture(const QString &name)
 }
 
 // Words only: the two programs may break lines and lay out blanks apart.
-QString worte(const QString &s)
-{
-    return s.simplified().remove(QChar(0xFEFF));
-}
+QString worte(const QString &s) { return s.simplified().remove(QChar(0xFEFF)); }
 
 } // namespace
 
@@ -64,10 +61,11 @@ private slots:
         const QString profil = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profil"))).toString();
         for (const char *art : {"txt:Text (encoded):UTF8", "pdf"}) {
             QProcess p;
-            p.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + profil, QStringLiteral("--headless"),
-                                         QStringLiteral("--convert-to"), QString::fromLatin1(art),
-                                         QStringLiteral("--outdir"), dir.path()}
-                                 + geschrieben);
+            p.start(soffice,
+                    QStringList{QStringLiteral("-env:UserInstallation=") + profil, QStringLiteral("--headless"),
+                                QStringLiteral("--convert-to"), QString::fromLatin1(art), QStringLiteral("--outdir"),
+                                dir.path()}
+                        + geschrieben);
             QVERIFY(p.waitForFinished(240000));
             QCOMPARE(p.exitCode(), 0);
         }
@@ -85,7 +83,8 @@ private slots:
             p.start(pdftotext, {basis + QStringLiteral(".pdf"), QStringLiteral("-")});
             QVERIFY(p.waitForFinished(60000));
             const QString pdf = worte(QString::fromUtf8(p.readAllStandardOutput()));
-            QVERIFY2(pdf.contains(erwartet.value(d).section(QLatin1Char(' '), 0, 0)), qPrintable(d + QStringLiteral(": ") + pdf));
+            QVERIFY2(pdf.contains(erwartet.value(d).section(QLatin1Char(' '), 0, 0)),
+                     qPrintable(d + QStringLiteral(": ") + pdf));
             if (d == QStringLiteral("word_kopf_titelseite.rtf")) {
                 // LibreOffice keeps the fields live and the first-page footer.
                 QVERIFY2(pdf.contains(QStringLiteral("Erstseite 1 von 2")), qPrintable(pdf));

@@ -23,8 +23,9 @@ namespace {
 void fuelleBrief(TextInhalt &t, const QString &text)
 {
     QTextCursor kopf(t.kopfzeile());
-    rtfEinfuegen(kopf, "{\\rtf1{\\fonttbl{\\f2\\fswiss Arial;}}\\pard\\plain\\f2\\fs24 Firma\\par\\tqr\\tx9355\\tab "
-                       "Datum\\par{\\b Betreff}}");
+    rtfEinfuegen(kopf,
+                 "{\\rtf1{\\fonttbl{\\f2\\fswiss Arial;}}\\pard\\plain\\f2\\fs24 Firma\\par\\tqr\\tx9355\\tab "
+                 "Datum\\par{\\b Betreff}}");
     QTextCursor fuss(t.fusszeile());
     fuss.insertText(QStringLiteral("Seite 1"));
     QTextCursor c(t.haupttext());

@@ -5,11 +5,12 @@
 
 #include "TestMain.h"
 #include "TextTestHilfen.h"
+#include "textcontrol/TextControl.h"
 #include "textengine/Rtf.h"
 #include "textengine/Seitenlayout.h"
-#include "textcontrol/TextControl.h"
 #include "textengine/TextInhalt.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -20,10 +21,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextBlock>
-#include <QAbstractTextDocumentLayout>
 
 using namespace textcontrol;
 using namespace textcontrol::testhilfen;
@@ -110,8 +110,8 @@ private slots:
             QVERIFY(!fuss.isNull());
             QVERIFY(fuss.bottom() <= img.height() - qRound(567 * px));
             // The body fills its area on the first two pages.
-            const QRect text = tinte(img, QRect(0, qRound(st.textOben() * px), img.width(),
-                                                qRound((st.textUnten() - st.textOben()) * px)));
+            const QRect text = tinte(
+                img, QRect(0, qRound(st.textOben() * px), img.width(), qRound((st.textUnten() - st.textOben()) * px)));
             QVERIFY(!text.isNull());
             QVERIFY(text.left() >= qRound(1417 * px) - 1);
             QVERIFY(text.right() <= img.width() - qRound(850.5 * px) + 1);
@@ -222,8 +222,12 @@ private slots:
         // Formatted paragraphs from RTF (empty ones with their own size too).
         QTextCursor ende(hg.dokument(TextControl::TeilText));
         ende.movePosition(QTextCursor::End);
-        QVERIFY(rtfEinfuegen(ende, rtfBytes(QStringLiteral(
-            "{\\rtf1{\\fonttbl{\\f2\\fswiss Arial;}}\\pard\\plain\\f2\\fs24 Firma\\par\\par \\tab\\fs18 (K4711)\\fs24\\par\\par\\par{\\b\\fs24 Betreff\\par\\par}\\fs36 Gro\\'df\\par }"))).ok);
+        QVERIFY(rtfEinfuegen(
+                    ende,
+                    rtfBytes(QStringLiteral(
+                        "{\\rtf1{\\fonttbl{\\f2\\fswiss Arial;}}\\pard\\plain\\f2\\fs24 Firma\\par\\par \\tab\\fs18 "
+                        "(K4711)\\fs24\\par\\par\\par{\\b\\fs24 Betreff\\par\\par}\\fs36 Gro\\'df\\par }")))
+                    .ok);
         TextControl box;
         box.setText(QStringLiteral("Kastentext"));
         qint64 offset = 8;
@@ -302,9 +306,10 @@ private slots:
         }
         const int dpi = tc.logicalDpiX();
         QProcess proc;
-        proc.start(pdftoppm, {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-f"),
-                              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                              pdf, dir.filePath(QStringLiteral("seite1"))});
+        proc.start(pdftoppm,
+                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-f"),
+                    QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+                    dir.filePath(QStringLiteral("seite1"))});
         QVERIFY(proc.waitForFinished(60000));
         QCOMPARE(proc.exitCode(), 0);
         QImage gedruckt(dir.filePath(QStringLiteral("seite1.png")));
@@ -351,7 +356,8 @@ private slots:
             }
         }
         QVERIFY(mitTinte > 100);
-        QVERIFY2(abweichend * 100 < mitTinte * 3, qPrintable(QStringLiteral("%1 von %2").arg(abweichend).arg(mitTinte)));
+        QVERIFY2(abweichend * 100 < mitTinte * 3,
+                 qPrintable(QStringLiteral("%1 von %2").arg(abweichend).arg(mitTinte)));
     }
 };
 

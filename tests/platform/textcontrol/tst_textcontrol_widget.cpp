@@ -1,14 +1,14 @@
 // The editor widget: page view and pagination, header editing, selection
 // and clipboard members, child boxes, zoom, events, keys, dialogs and bars.
 
+#include "ScriptedDialogs.h"
 #include "TestMain.h"
 #include "TextTestHilfen.h"
-#include "ScriptedDialogs.h"
 #include "textcontrol/Leisten.h"
-#include "textengine/Rtf.h"
-#include "textengine/Seitenlayout.h"
 #include "textcontrol/TextControl.h"
 #include "textcontrol/TextDialoge.h"
+#include "textengine/Rtf.h"
+#include "textengine/Seitenlayout.h"
 #include "textengine/TextInhalt.h"
 #include "textengine/Zwischenablage.h"
 
@@ -18,12 +18,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QListWidget>
-#include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMimeData>
@@ -35,6 +34,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace textcontrol;
 using namespace textcontrol::testhilfen;
@@ -163,7 +163,8 @@ private slots:
             {"ViewMode", {[&](int v) { return tc.setViewMode(v); }, [&] { return tc.ViewMode(); }}},
             {"EditMode", {[&](int v) { return tc.setEditMode(v); }, [&] { return tc.EditMode(); }}},
             {"HeaderFooter", {[&](int v) { return tc.setHeaderFooter(v); }, [&] { return tc.HeaderFooter(); }}},
-            {"HeaderFooterStyle", {[&](int v) { return tc.setHeaderFooterStyle(v); }, [&] { return tc.HeaderFooterStyle(); }}},
+            {"HeaderFooterStyle",
+             {[&](int v) { return tc.setHeaderFooterStyle(v); }, [&] { return tc.HeaderFooterStyle(); }}},
             {"ZoomFactor", {[&](int v) { return tc.setZoomFactor(v); }, [&] { return tc.ZoomFactor(); }}},
             {"PageWidth", {[&](int v) { return tc.setPageWidth(v); }, [&] { return int(tc.PageWidth()); }}},
             {"PrintZoom", {[&](int v) { return tc.setPrintZoom(v); }, [&] { return tc.PrintZoom(); }}},
@@ -214,8 +215,10 @@ private slots:
         QCOMPARE(tc.aktiverTeil(), int(TextControl::TeilKopf));
         QApplication::clipboard()->clear();
         const QString kopf = QStringLiteral(
-            "{\\rtf1{\\fonttbl{\\f2\\fswiss Arial;}}{\\colortbl\\red0\\green0\\blue0;}\\deflang1031\\pard\\plain\\f2\\fs24 "
-            "Firma\\par Müller GmbH\\par \\par Hauptstr. 5\\par 70173  Stuttgart\\tqr\\tx9355\\tab Dienstag, 15. April 2003"
+            "{\\rtf1{\\fonttbl{\\f2\\fswiss "
+            "Arial;}}{\\colortbl\\red0\\green0\\blue0;}\\deflang1031\\pard\\plain\\f2\\fs24 "
+            "Firma\\par Müller GmbH\\par \\par Hauptstr. 5\\par 70173  Stuttgart\\tqr\\tx9355\\tab Dienstag, 15. April "
+            "2003"
             "\\par \\tab\\fs18 (K4711)\\fs24\\par\\par\\par{\\b\\fs24 Ihre Anfrage\\par\\par\\par\\par} }");
         rtfInZwischenablage(rtfBytes(kopf));
         QVERIFY(tc.SetFocus());
@@ -690,7 +693,8 @@ private slots:
         QVERIFY2(status.text().startsWith(QStringLiteral("Seite 2 von 2")), qPrintable(status.text()));
         QVERIFY(status.text().contains(QStringLiteral("Zoom 100 %")));
         b.setSelStart(3);
-        QVERIFY2(status.text().startsWith(QStringLiteral("Seite 1 von 2   Zeile 1   Spalte 4")), qPrintable(status.text()));
+        QVERIFY2(status.text().startsWith(QStringLiteral("Seite 1 von 2   Zeile 1   Spalte 4")),
+                 qPrintable(status.text()));
 
         // A click on the ruler sets a left tab stop in the bound editor.
         fenster.resize(900, 700);
@@ -762,7 +766,8 @@ private slots:
                 scan.setPixel(x, y, 0);
             }
         }
-        const QString pfad = QDir::temp().filePath(QStringLiteral("velmarisk_dummy_%1.bmp").arg(QCoreApplication::applicationPid()));
+        const QString pfad =
+            QDir::temp().filePath(QStringLiteral("velmarisk_dummy_%1.bmp").arg(QCoreApplication::applicationPid()));
         QVERIFY(scan.save(pfad, "BMP"));
         TextControl tc;
         tc.setPageMarginL(0);

@@ -18,11 +18,21 @@ private slots:
         QTest::addColumn<QString>("maske");
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("text");
-        QTest::newRow("gross") << ">CCCCCCCCCCCCCCCCCC" << "müller bau" << "MÜLLER BAU";
-        QTest::newRow("18 Zeichen") << ">CCCCCCCCCCCCCCCCCC" << "abcdefghijklmnopqrstuvwxyz" << "ABCDEFGHIJKLMNOPQR";
-        QTest::newRow("Ziffern") << "999999" << "7a0b0c01" << "70001";
-        QTest::newRow("sechs Ziffern") << "999999" << "12345678" << "123456";
-        QTest::newRow("nur gross") << ">" << "Kalkwerk Süd" << "KALKWERK SÜD";
+        QTest::newRow("gross") << ">CCCCCCCCCCCCCCCCCC"
+                               << "müller bau"
+                               << "MÜLLER BAU";
+        QTest::newRow("18 Zeichen") << ">CCCCCCCCCCCCCCCCCC"
+                                    << "abcdefghijklmnopqrstuvwxyz"
+                                    << "ABCDEFGHIJKLMNOPQR";
+        QTest::newRow("Ziffern") << "999999"
+                                 << "7a0b0c01"
+                                 << "70001";
+        QTest::newRow("sechs Ziffern") << "999999"
+                                       << "12345678"
+                                       << "123456";
+        QTest::newRow("nur gross") << ">"
+                                   << "Kalkwerk Süd"
+                                   << "KALKWERK SÜD";
     }
     void maskText()
     {
