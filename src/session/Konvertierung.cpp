@@ -66,6 +66,19 @@ QString ersetzeAlle(QString text, std::initializer_list<Paar> paare)
     return text;
 }
 
+// Tolvar's 7-bit form: the characters of national ISO 646 stand for the
+// umlauts; zuGui reads it, otherwise the text is written into it.
+QString siebenbitTabelle(QString text, bool zuGui)
+{
+    static constexpr Paar kTabelle[] = {{u"{", u"ä"}, {u"|", u"ö"},  {u"}", u"ü"}, {u"~", u"ß"},
+                                        {u"[", u"Ä"}, {u"\\", u"Ö"}, {u"]", u"Ü"}, {u"õ", u"§"}};
+    for (const Paar &p : kTabelle) {
+        const QString sieben = QString::fromUtf16(p.von), gui = QString::fromUtf16(p.nach);
+        text.replace(zuGui ? sieben : gui, zuGui ? gui : sieben);
+    }
+    return text;
+}
+
 // Upper case letter by letter: ß has no single upper-case letter and stays.
 QString gross(const QString &text)
 {
@@ -97,26 +110,10 @@ QString Umwandeln(const QString &text, const QString &modus, bool grossSchrift)
         return ersetzeAlle(t, {{u"ß", u"SS"}, {u"Ä", u"AE"}, {u"Ö", u"OE"}, {u"Ü", u"UE"}});
     }
     if (modus == QLatin1String("TOLVAR")) {
-        return ersetzeAlle(t,
-                           {{u"{", u"ä"},
-                            {u"|", u"ö"},
-                            {u"}", u"ü"},
-                            {u"~", u"ß"},
-                            {u"[", u"Ä"},
-                            {u"\\", u"Ö"},
-                            {u"]", u"Ü"},
-                            {u"õ", u"§"}});
+        return siebenbitTabelle(t, true);
     }
     if (modus == QLatin1String("GUITOLVAR")) {
-        return ersetzeAlle(t,
-                           {{u"ä", u"{"},
-                            {u"ö", u"|"},
-                            {u"ü", u"}"},
-                            {u"ß", u"~"},
-                            {u"Ä", u"["},
-                            {u"Ö", u"\\"},
-                            {u"Ü", u"]"},
-                            {u"§", u"õ"}});
+        return siebenbitTabelle(t, false);
     }
     return t;
 }
