@@ -64,6 +64,7 @@ FMStart::FMStart(QWidget *parent)
     MenueVerbinden();
     m_bildfenster = std::make_unique<FMStartBildfenster>(*this);
     AdressfelderVerbinden();
+    SendenVerbinden();
 
     m_splash = new hauptfenster::Splash(this);
     NormaleGroesseSetzen();

@@ -32,6 +32,9 @@ class FMStartBildfenster;
 namespace FILE_ {
 class Bildfenster;
 }
+namespace versand {
+struct Beleg;
+}
 namespace textcontrol {
 class TextControl;
 class ButtonBar;
@@ -145,6 +148,23 @@ public:
     // 0 text module, 1 template, 2 salutation, 3 signature.
     void b_Einfuegen_Click(int Index);
 
+    // ---- sending ----
+    // The send button: completeness check, document number, the question of
+    // the kind, then fax sending, mail sending or the hand-over.
+    void cmdSend_Click();
+    // VollständigAusgefüllt: writes the page files still missing (after
+    // asking) and the document file; false when the user declined, the
+    // subject is missing (rich-text mode) or a file could not be written.
+    bool VollstaendigAusgefuellt();
+    // ÜbergabeZumDokumentRenderingFürArchiv: prints when Drucken, packs the
+    // document file into the user's zip file and deletes it, writes the
+    // rendering job unless OhneDruckauftrag, and registers the piece with
+    // the archive when BelegNummer is not empty.
+    void UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer, bool Drucken, bool OhneDruckauftrag);
+    // Sends the rich-text piece as a fax through the program's fax session,
+    // stores its fax record and hands it over without a rendering job.
+    void faxSenden();
+
     // ---- controls other windows work with ----
     // The main editor, the off-screen editor of the document functions and
     // the floating boxes over each (numbered from 1; element 0 unused).
@@ -204,6 +224,14 @@ private:
     void EinfuegeStelleWaehlen();
 
     void DruckOhneArchiv();
+
+    void SendenVerbinden();
+    void MailSenden();
+    // The contact of the fax box, the fax number (asked for when missing)
+    // and the values of the piece and its voucher link for the hand-over.
+    QString Kontaktname() const;
+    QString FaxnummerFuerEmpfaenger();
+    versand::Beleg BelegAusFenster(const QString &belegNummer) const;
     void DruckvorschauZeigen();
 
     std::unique_ptr<FMStartUi> ui;

@@ -6,6 +6,7 @@
 #include "documents/Drucken.h"
 #include "documents/frmPrintPreview.h"
 #include "druck/Druckerdialog.h"
+#include "imagingwidgets/Bildliste.h"
 #include "session/Protokoll.h"
 #include "textcontrol/TextControl.h"
 
@@ -26,6 +27,9 @@ void FMStart::DruckOhneArchiv()
     if (NormalModus()) {
         BriefkopfEinfuegen();
         FILE_::PrintDocument(*ui->RTXT, CmDialog1());
+    } else if (VollstaendigAusgefuellt()) {
+        FILE_::FensterSeiten seiten(Bildfenster(), ui->LEADImgList1->Count());
+        FILE_::PrintEditDoc(-1, seiten, CmDialog1().Geraet());
     }
 }
 

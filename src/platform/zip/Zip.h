@@ -1,0 +1,31 @@
+#pragma once
+// Zip archives on libzip. An archive is written to a temporary file beside
+// its final name and renamed into place when it is complete, so a failed or
+// interrupted run leaves the previous archive (or none) under that name,
+// never a broken one.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ziparchiv {
+
+struct Ergebnis {
+    // 0 when the archive was written; otherwise libzip's error code (ZIP_ER_*),
+    // or ZIP_ER_READ when a file to pack cannot be read.
+    int Fehlercode = 0;
+    QString Beschreibung; // libzip's text, with the file it concerns
+    bool ok() const { return Fehlercode == 0; }
+};
+
+// Writes a new archive at zipDatei (an existing one is replaced) holding each
+// file under its name without directory, deflated at stufe (1..9).
+Ergebnis Packen(const QString &zipDatei, const QStringList &dateien, int stufe = 9);
+
+// The names of the archive's entries, in their order; empty when it cannot
+// be read.
+QStringList Eintraege(const QString &zipDatei);
+// The unpacked content of one entry; a null array when it cannot be read.
+QByteArray Eintrag(const QString &zipDatei, const QString &name);
+
+} // namespace ziparchiv
