@@ -1,4 +1,6 @@
 #include "main_window/FMStart.h"
+
+#include "fax_mail/frmFaxHintergrund.h"
 #include "main_window/FMStartBildfenster.h"
 #include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"
@@ -74,6 +76,8 @@ FMStart::FMStart(QWidget *parent)
     // The voucher-link dialog takes the account number from here when it loads.
     frmMatch::setzeHauptfensterKonto(
         [kontoNr = QPointer<QLineEdit>(ui->txt_KKRNr)] { return kontoNr ? kontoNr->text() : QString(); });
+    // The fax checks own their boxes through this window and pause its mail timer.
+    FaxFensterEinrichten(this, ui->Timer1);
 
     // The desktop session ends: the windows close without the question.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { m_unloadMode = 2; });

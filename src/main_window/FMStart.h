@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QRadioButton;
+class QTimer;
 class AbfrageListe;
 class VorlagenBausteine;
 struct FMStartUi;
@@ -99,6 +100,8 @@ public:
     void mLogin_Click();
     void M_Format_Click(int Index);
     void M_FaxServer_Click(int Index);
+    // The mail timer; the fax checks switch it off while they run.
+    QTimer *Timer1() const;
     void m_Mailbox_Click(int Index);
     void HilfeUeber_Click();
     void mProgrammverlauf_Click();

@@ -253,25 +253,6 @@ void FMStart::mLogin_Click()
     dialog.activateWindow();
 }
 
-void FMStart::M_FaxServer_Click(int Index)
-{
-    if (!globalVelmarisk::FaxSitzung && Index != FMStartMenue::FaxErneutAnmelden) {
-        Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Faxe"),
-                  QStringLiteral("Nicht angemeldet"));
-        return;
-    }
-    switch (Index) {
-    case FMStartMenue::FaxErneutAnmelden:
-        Protokoll(QStringLiteral("fmstart.m_faxserver_click"), QStringLiteral("Fax erneut Anmelden"), QString());
-        globalVelmarisk::AnmeldenAmFaxserver();
-        break;
-    default:
-        // 0 the fax folder browser, 1 the send check, 2 the receive check:
-        // they come with the fax server's folders and checks.
-        break;
-    }
-}
-
 void FMStart::M_Format_Click(int Index)
 {
     switch (Index) {

@@ -1,0 +1,240 @@
+#include "fax_mail/FaxPruefung.h"
+
+#include "fax_mail/FacSysParameter.h"
+#include "runtime/Deutsch.h"
+#include "runtime/Pfade.h"
+#include "runtime/Uhr.h"
+#include "session/DBHilfen.h"
+#include "session/DBZugriff.h"
+#include "session/Sitzung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <limits>
+#include <unistd.h>
+
+namespace FaxPruefung {
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+}
+
+QList<FaxZeile> OffeneFaxeLesen(const QString &firma, const QString &personalcode)
+{
+    QList<FaxZeile> zeilen;
+    try {
+        cacheapi::DBBeginn(false);
+        auto rs = cacheapi::Sitzungsdaten().CacheFactory->ResultSet(QStringLiteral("FTL.Faxe"),
+                                                                     QStringLiteral("OffeneFaxe"));
+        rs->Execute({firma, personalcode});
+        while (rs->Next()) {
+            const auto spalte = [&rs](int i) { return rs->GetData(i).toString(); };
+            FaxZeile z;
+            z.id = spalte(1);
+            z.faxid = spalte(2).section(QLatin1Char('.'), 0, 0);
+            z.Suchbegriff = spalte(3);
+            z.KKR = spalte(4);
+            z.Konto = spalte(5);
+            z.Text = spalte(6);
+            z.pers = spalte(7);
+            z.LinkBelArt = spalte(8);
+            z.LinkBelNr = spalte(9);
+            z.LinkBelDat = spalte(10);
+            z.Baust = spalte(12);
+            zeilen.append(z);
+        }
+        rs->Close();
+    } catch (const objectdb::DbError &) {
+        cacheapi::DBEnde(false);
+        throw;
+    }
+    cacheapi::DBEnde(false);
+    return zeilen;
+}
+
+std::optional<qint64> NachrichtenNummer(const QString &faxid)
+{
+    if (faxid.size() < 8) {
+        return std::nullopt;
+    }
+    const QString rest = faxid.mid(8).trimmed();
+    qint64 nummer = 0;
+    for (const QChar c : rest) {
+        if (!c.isDigit() || nummer > (std::numeric_limits<qint64>::max() - 9) / 10) {
+            break;
+        }
+        nummer = nummer * 10 + c.digitValue();
+    }
+    return nummer;
+}
+
+QHash<qint64, int> NachrichtenIndex(const faxclient::FaxMessages &nachrichten)
+{
+    QHash<qint64, int> index;
+    index.reserve(nachrichten.Count());
+    for (int i = 1; i <= nachrichten.Count(); ++i) {
+        // Numbers are unique on the server; should one repeat, the first counts.
+        index.insert(nachrichten.Item(i).Id(), i);
+    }
+    return index;
+}
+
+bool AuftragAbgeschlossen(int status) { return status == 1 || status == 2 || status == 3 || status == 6; }
+
+bool ErgebnisUnterwegs(int ergebnis)
+{
+    // Sending, waiting, handed to the router, waiting for permission.
+    return ergebnis == 0 || ergebnis == 37 || (ergebnis >= 38 && ergebnis <= 41) || ergebnis == 50;
+}
+
+Befund Pruefen(const faxclient::FaxMessage &nachricht)
+{
+    if (nachricht.RecipientCount() < 1) {
+        return Befund::Unterwegs;
+    }
+    const int ergebnis = nachricht.Recipients().Item(1).TransmissionStatus();
+    if (ergebnis == 1) {
+        return Befund::Erledigt;
+    }
+    if (!AuftragAbgeschlossen(nachricht.Status()) || ErgebnisUnterwegs(ergebnis)) {
+        return Befund::Unterwegs;
+    }
+    return Befund::Gescheitert;
+}
+
+QString ZeitText(const QDateTime &zeit) { return zeit.isValid() ? runtime::DatumZeitText(zeit) : QString(); }
+
+DatumZeit Aufteilen(const QString &zeitText)
+{
+    const qsizetype blank = zeitText.indexOf(QLatin1Char(' '));
+    if (blank < 0) {
+        return {zeitText, QString()};
+    }
+    return {zeitText.left(blank), zeitText.mid(blank + 1)};
+}
+
+QString Seriennummer(const QDateTime &zeit)
+{
+    if (!zeit.isValid()) {
+        return QStringLiteral("0");
+    }
+    static const QDate basis(1899, 12, 30);
+    const double wert = double(basis.daysTo(zeit.date())) + zeit.time().msecsSinceStartOfDay() / 86400000.0;
+    return QString::number(wert, 'f', 8);
+}
+
+QString Arbeitsverzeichnis()
+{
+    QString pfad = cacheapi::LeseParameter(QStringLiteral("FTL"), QStringLiteral("PFAD_PDF"), false, QVariant(), true)
+                       .toString();
+    pfad.replace(QLatin1Char('@'), QLatin1Char('_'));
+    return pfad.trimmed().isEmpty() ? QString() : runtime::WindowsPfadAbbilden(pfad);
+}
+
+QStringList DateienLoeschen(const QString &verzeichnis, const QString &anfang)
+{
+    QStringList geloescht;
+    if (verzeichnis.isEmpty() || anfang.isEmpty()) {
+        return geloescht;
+    }
+    const QDir dir(verzeichnis);
+    const auto eintraege = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : eintraege) {
+        if (!fi.fileName().startsWith(anfang)) {
+            continue;
+        }
+        // A link goes itself, never what it points to; in a shared work
+        // directory the files of other users stay.
+        if (!fi.isSymLink() && (!fi.isFile() || fi.ownerId() != ::getuid())) {
+            continue;
+        }
+        if (QFile::remove(fi.absoluteFilePath())) {
+            geloescht.append(fi.absoluteFilePath());
+        }
+    }
+    return geloescht;
+}
+
+QString FehlerFrage(const FaxZeile &zeile, qint64 nachricht)
+{
+    const QString status = QStringLiteral("3");
+    return QStringLiteral("Fehler bei der Faxübermittlung!") + CRLF + QStringLiteral("Fehler #") + status + CRLF
+           + QStringLiteral("Beschreibung : ") + FacSysParameter::ErgebnisText(status) + CRLF
+           + QStringLiteral("Nachricht Nr.: ") + QString::number(nachricht) + CRLF + QStringLiteral("Betreff : ")
+           + zeile.Text + QLatin1Char(' ') + zeile.KKR + zeile.Konto + CRLF + QStringLiteral("Suchbegriff : ")
+           + zeile.Suchbegriff + CRLF + CRLF + QStringLiteral("Wollen Sie das Fax erneut senden?");
+}
+
+globalVelmarisk::ArchivDokument GescheitertesDokument(const FaxZeile &zeile, qint64 nachricht, const DatumZeit &wann,
+                                                      const QString &dateiname, bool deckblatt, bool hauptdokument)
+{
+    globalVelmarisk::ArchivDokument d;
+    d.BelegArt = QStringLiteral("FX");
+    d.BelegNummer = zeile.faxid.left(8) + QString::number(nachricht);
+    d.Dokumentdatum = wann.datum;
+    d.Dokumentzeit = wann.zeit;
+    d.KKR = zeile.KKR;
+    d.Konto = zeile.Konto;
+    d.Suchbegriff = zeile.Suchbegriff;
+    d.Betreff = zeile.Text;
+    d.PERSONAL = zeile.pers;
+    d.Baust = zeile.Baust;
+    d.Dokumentstatus = QStringLiteral("3");
+    d.DateiVorhanden = QStringLiteral("J");
+    d.Dateiname = dateiname;
+    d.LinkBelArt = deckblatt ? QStringLiteral(" ") : QString();
+    d.LinkBelNr = deckblatt ? QStringLiteral(" ") : QString();
+    d.LinkBelDat = QStringLiteral("0");
+    d.Dateityp = QStringLiteral("tif");
+    d.Hauptdokument = hauptdokument ? QStringLiteral("J") : QStringLiteral("N");
+    return d;
+}
+
+globalVelmarisk::ArchivDokument NeuGesendetesDokument(const FaxZeile &zeile, const QString &neueFaxid)
+{
+    globalVelmarisk::ArchivDokument d;
+    d.BelegArt = QStringLiteral("FX");
+    d.BelegNummer = neueFaxid;
+    d.Dokumentdatum = runtime::KurzesDatum(runtime::Heute());
+    d.Dokumentzeit = runtime::Uhrzeit(runtime::Zeit());
+    d.Dokumentstatus = QStringLiteral("1");
+    d.DateiVorhanden = QStringLiteral("N");
+    d.LinkBelArt = QStringLiteral("FX");
+    d.LinkBelNr = zeile.faxid;
+    d.Dateityp = QStringLiteral("tif");
+    d.Hauptdokument = QStringLiteral("J");
+    d.KKR = zeile.KKR;
+    d.Konto = zeile.Konto;
+    d.Suchbegriff = zeile.Suchbegriff;
+    d.Betreff = zeile.Text;
+    d.PERSONAL = zeile.pers;
+    d.Baust = zeile.Baust;
+    return d;
+}
+
+globalVelmarisk::ArchivDokument EmpfangenesDokument(qint64 nachricht, const DatumZeit &wann, const QString &status,
+                                                    const QString &dateiname, const Belegverknuepfung &link)
+{
+    globalVelmarisk::ArchivDokument d;
+    d.BelegArt = QStringLiteral("FX");
+    d.BelegNummer = runtime::Heute().toString(QStringLiteral("yyyyMMdd")) + QString::number(nachricht);
+    d.Dokumentdatum = wann.datum;
+    d.Dokumentzeit = wann.zeit;
+    d.KKR = link.KKR;
+    d.Konto = link.Konto;
+    d.Dokumentstatus = status;
+    d.Suchbegriff = link.Suchbegriff;
+    d.DateiVorhanden = QStringLiteral("J");
+    d.Dateiname = dateiname;
+    d.LinkBelArt = link.LinkBelArt;
+    d.LinkBelNr = link.LinkBelNr;
+    d.LinkBelDat = link.LinkBelDat;
+    d.PERSONAL = link.PERSONAL;
+    d.Dateityp = QStringLiteral("tif");
+    d.Hauptdokument = QStringLiteral("J");
+    d.Baust = link.Baust;
+    return d;
+}
+
+} // namespace FaxPruefung

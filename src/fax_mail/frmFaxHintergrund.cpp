@@ -1,0 +1,613 @@
+#include "fax_mail/frmFaxHintergrund.h"
+
+#include "fax_mail/FacSysParameter.h"
+#include "faxclient/FaxSession.h"
+#include "forms/DialogHook.h"
+#include "forms/MessageBox.h"
+#include "forms/TwipsGeometrie.h"
+#include "lookups/frmMatch.h"
+#include "runtime/Deutsch.h"
+#include "runtime/Pfade.h"
+#include "runtime/Uhr.h"
+#include "session/DBHilfen.h"
+#include "session/DBZugriff.h"
+#include "session/FaxSitzung.h"
+#include "session/KTWStandard.h"
+#include "session/Protokoll.h"
+#include "session/Sitzung.h"
+#include "widgets/Steuerelement.h"
+#include "widgets/ctList.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTimer>
+
+#include <memory>
+
+using globalVelmarisk::Protokoll;
+using runtime::PfadVerbinden;
+
+namespace {
+
+const QString kGesendet = QStringLiteral("Sent Items");
+const QString kEingang = QStringLiteral("Inbox");
+const QString kTagAbgleich = QStringLiteral("frmFaxHintergrung.GetSentMessages");
+const QString kTagNochmal = QStringLiteral("frmFaxHintergrund.FaxNochmalSenden");
+const QString kTagPruefung = QStringLiteral("frmFaxHintergrund.Sendeüberpfüfung");
+const QString kTagEmpfang = QStringLiteral("frmFaxHintergrund.Empfangsüberprüfung");
+const QString CRLF = QStringLiteral("\r\n");
+
+struct Einrichtung {
+    QPointer<QWidget> hauptfenster;
+    QPointer<QTimer> mailTimer;
+    int timerAus = 0; // nesting of MailTimerAus
+};
+
+Einrichtung &einrichtung()
+{
+    static Einrichtung e;
+    return e;
+}
+
+std::unique_ptr<frmFaxHintergrund> &fenster()
+{
+    static std::unique_ptr<frmFaxHintergrund> f;
+    return f;
+}
+
+// Error text of a failed step for the log.
+QString fehlerText(const runtime::Laufzeitfehler &e)
+{
+    return QString::number(e.Nummer()) + QStringLiteral(" ") + e.Beschreibung();
+}
+
+void HauptfensterWiederherstellen()
+{
+    if (QWidget *w = einrichtung().hauptfenster; w && w->isMinimized()) {
+        w->showNormal();
+    }
+}
+
+// The sub-folders of the fax session's root folder with that name.
+QList<faxclient::FaxFolder> Unterordner(const QString &name)
+{
+    QList<faxclient::FaxFolder> ordner;
+    const faxclient::FaxFolders alle = globalVelmarisk::FaxSitzung->RootFolder().SubFolders();
+    for (int i = 1; i <= alle.Count(); ++i) {
+        if (alle.Item(i).Name() == name) {
+            ordner.append(alle.Item(i));
+        }
+    }
+    return ordner;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Set-up and the mail timer
+
+void FaxFensterEinrichten(QWidget *hauptfenster, QTimer *mailTimer)
+{
+    einrichtung().hauptfenster = hauptfenster;
+    einrichtung().mailTimer = mailTimer;
+}
+
+QWidget *FaxHauptfenster() { return einrichtung().hauptfenster; }
+
+MailTimerAus::MailTimerAus()
+{
+    if (einrichtung().timerAus++ == 0 && einrichtung().mailTimer) {
+        einrichtung().mailTimer->stop();
+    }
+}
+
+MailTimerAus::~MailTimerAus()
+{
+    if (--einrichtung().timerAus == 0 && einrichtung().mailTimer) {
+        einrichtung().mailTimer->start();
+    }
+}
+
+frmFaxHintergrund &frmFaxHintergrundForm()
+{
+    if (!fenster()) {
+        fenster() = std::make_unique<frmFaxHintergrund>();
+    }
+    return *fenster();
+}
+
+bool frmFaxHintergrundGeladen() { return fenster() != nullptr; }
+
+// ---------------------------------------------------------------------------
+// The window
+
+frmFaxHintergrund::frmFaxHintergrund()
+{
+    setObjectName(QStringLiteral("frmFaxHintergrund"));
+    setWindowTitle(QStringLiteral("Empfangene Dokumente"));
+    runtime::setzeTwipsGeometrie(this, {0, 0, 6900, 4600});
+    m_lblNachrichten =
+        widgets::Steuerelement<QLabel>(this, QStringLiteral("Label1"), {120, 60, 3000, 255}, QStringLiteral("Nachrichten"));
+    m_lstMsgs = widgets::Steuerelement<widgets::ctList>(this, QStringLiteral("lstMsgs"), {120, 330, 6600, 3800});
+    m_lstMsgs->setColumns(5);
+    const QStringList titel{QString(), QStringLiteral("Von"), QStringLiteral("Datum"), QStringLiteral("[S]"),
+                            QStringLiteral("Fax Status")};
+    for (int i = 0; i < titel.size(); ++i) {
+        m_lstMsgs->setColumnTitle(i + 1, titel.at(i));
+    }
+    connect(m_lstMsgs, &widgets::ctList::DblClick, this, &frmFaxHintergrund::lstMsgs_DblClick);
+}
+
+frmFaxHintergrund::~frmFaxHintergrund() = default;
+
+QString frmFaxHintergrund::Personalcode() const { return cacheapi::Sitzungsdaten().Personalcode; }
+
+void frmFaxHintergrund::done(int ergebnis)
+{
+    Form_Unload();
+    m_lstMsgs->Clear();
+    QDialog::done(ergebnis);
+}
+
+void frmFaxHintergrund::Form_Unload()
+{
+    if (ZurBearbeitung) {
+        return;
+    }
+    FaxPruefung::DateienLoeschen(FaxPruefung::Arbeitsverzeichnis(), QStringLiteral("image") + Personalcode());
+}
+
+// ---------------------------------------------------------------------------
+// Send check
+
+void frmFaxHintergrund::Sendeueberpruefung()
+{
+    const MailTimerAus timerAus;
+    m_arbeitsverzeichnis = FaxPruefung::Arbeitsverzeichnis();
+    if (!m_arbeitsverzeichnis.isEmpty()) {
+        QDir().mkpath(m_arbeitsverzeichnis);
+    }
+    try {
+        const QList<faxclient::FaxFolder> gesendet = Unterordner(kGesendet);
+        m_aktuellerOrdner = kGesendet;
+
+        m_faxTabelle = {FaxPruefung::FaxZeile()};
+        try {
+            const auto zeilen =
+                FaxPruefung::OffeneFaxeLesen(cacheapi::Sitzungsdaten().Firma, Personalcode());
+            if (!zeilen.isEmpty()) {
+                m_faxTabelle = zeilen;
+                m_letzteZeile = QString::number(zeilen.size() - 1);
+            }
+        } catch (const objectdb::DbError &e) {
+            Protokoll(kTagPruefung, QStringLiteral("Offene Faxe nicht lesbar"), fehlerText(e));
+            m_faxTabelle = {FaxPruefung::FaxZeile()};
+        }
+
+        if (!m_faxTabelle.first().id.isEmpty() && !gesendet.isEmpty()) {
+            GetSentMessages(gesendet.first());
+        }
+    } catch (const faxclient::FaxError &e) {
+        Protokoll(kTagPruefung, QStringLiteral("Faxserver nicht lesbar"), fehlerText(e));
+    }
+    FaxPruefung::DateienLoeschen(m_arbeitsverzeichnis, QStringLiteral("image") + Personalcode());
+}
+
+void frmFaxHintergrund::GetSentMessages(const faxclient::FaxFolder &ordner)
+{
+    const faxclient::FaxMessages nachrichten = ordner.Messages();
+    const QHash<qint64, int> index = FaxPruefung::NachrichtenIndex(nachrichten);
+    const int letzte = m_letzteZeile.toInt();
+    for (int i = 0; i <= letzte && i < m_faxTabelle.size(); ++i) {
+        const FaxPruefung::FaxZeile &zeile = m_faxTabelle.at(i);
+        const std::optional<qint64> nummer = FaxPruefung::NachrichtenNummer(zeile.faxid);
+        if (!nummer) {
+            Protokoll(kTagAbgleich, QStringLiteral("Faxkennung zu kurz, Zeile übersprungen"), zeile.faxid);
+            continue;
+        }
+        const auto treffer = index.constFind(*nummer);
+        if (treffer == index.constEnd()) {
+            continue;
+        }
+        try {
+            const faxclient::FaxMessage nachricht = nachrichten.Item(*treffer);
+            if (FaxPruefung::Pruefen(nachricht) == FaxPruefung::Befund::Gescheitert) {
+                FehlgeschlagenBehandeln(i, nachricht);
+            }
+        } catch (const runtime::Laufzeitfehler &e) {
+            // A fax library or archive error of one record: the others still get checked.
+            Protokoll(kTagAbgleich, QStringLiteral("Fehler bei Nachricht ") + QString::number(*nummer), fehlerText(e));
+        }
+    }
+}
+
+void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, faxclient::FaxMessage nachricht)
+{
+    const FaxPruefung::FaxZeile zeile = m_faxTabelle.at(i);
+    const qint64 nummer = nachricht.Id();
+    const QString code = Personalcode();
+
+    const int anhaenge = AnhaengeSpeichern(nachricht, QString());
+    const bool mitDeckblatt = nachricht.DocumentCount() != anhaenge;
+    const faxclient::FaxRecipient empfaenger = nachricht.Recipients().Item(1);
+    FaxPruefung::DatumZeit wann = FaxPruefung::Aufteilen(FaxPruefung::ZeitText(empfaenger.TransmissionTime()));
+    if (wann.zeit.isEmpty()) {
+        wann.zeit = QStringLiteral("0:0:0");
+    }
+
+    if (runtime::MsgBox(FaxPruefung::FehlerFrage(zeile, nummer), runtime::vbYesNo,
+                        QStringLiteral("Fehler beim Faxsenden!"))
+        == runtime::vbYes) {
+        try {
+            FaxNochmalSenden(nummer, i);
+        } catch (const runtime::Laufzeitfehler &e) {
+            Protokoll(kTagNochmal, QStringLiteral("Fehler"), fehlerText(e));
+            runtime::MsgBox(QStringLiteral("Das Fax konnte nicht erneut gesendet werden.") + CRLF
+                                + QStringLiteral("Fehler #") + QString::number(e.Nummer())
+                                + QStringLiteral(" Beschreibung: ") + e.Beschreibung(),
+                            runtime::vbCritical, QStringLiteral("Fax nochmal senden"));
+        }
+    }
+
+    // A registration the archive refused waits in the outbox; the record
+    // is settled all the same, so the failure is not reported twice.
+    const auto registrieren = [&](const globalVelmarisk::ArchivDokument &d) {
+        try {
+            globalVelmarisk::SetDokument(d);
+        } catch (const objectdb::DbError &e) {
+            Protokoll(kTagAbgleich, QStringLiteral("Archivübergabe Fehler ") + d.Dateiname, fehlerText(e));
+        }
+    };
+    if (mitDeckblatt) {
+        Protokoll(kTagAbgleich,
+                  QStringLiteral("Gesendete Nachricht in Archivsystem übernehmen Nachricht ") + QString::number(i)
+                      + QStringLiteral(" von"),
+                  m_letzteZeile);
+        registrieren(FaxPruefung::GescheitertesDokument(zeile, nummer, wann,
+                                                        QStringLiteral("image") + code + QStringLiteral("_C"), true,
+                                                        true));
+    }
+    for (int k = 1; k <= anhaenge; ++k) {
+        registrieren(FaxPruefung::GescheitertesDokument(
+            zeile, nummer, wann, QStringLiteral("image") + code + QStringLiteral("_") + QString::number(k), false,
+            k == 1 && !mitDeckblatt));
+    }
+
+    try {
+        cacheapi::DBBeginn(false);
+        auto fax = cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Faxe"), zeile.id);
+        try {
+            fax->sys_DeleteId(zeile.id);
+        } catch (const objectdb::DbError &) {
+            // deleting is best effort: the next check finds the record again
+        }
+        cacheapi::ObjektSchliessen(fax);
+        cacheapi::DBEnde(false);
+    } catch (const objectdb::DbError &) {
+        cacheapi::DBEnde(false);
+    }
+
+    if (m_letzteZeile == QLatin1String("0")) {
+        globalVelmarisk::FaxPruefungOffen = false;
+    }
+}
+
+int frmFaxHintergrund::AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &suffix)
+{
+    const QString basis = PfadVerbinden(m_arbeitsverzeichnis, QStringLiteral("image") + Personalcode() + suffix);
+    const faxclient::FaxAttachments anhaenge = nachricht.Attachments();
+    const int anzahl = anhaenge.Count();
+    if (m_aktuellerOrdner == kEingang) {
+        if (anzahl >= 1) {
+            try {
+                anhaenge.Item(1).SaveToFile(basis);
+            } catch (const faxclient::FaxError &) {
+                // a document that cannot be saved is left out
+            }
+        }
+        return anzahl;
+    }
+    for (int k = 1; k <= anzahl; ++k) {
+        try {
+            anhaenge.Item(k).SaveToFile(basis + QStringLiteral("_") + QString::number(k));
+        } catch (const faxclient::FaxError &) {
+            // a document that cannot be saved is left out
+        }
+    }
+    if (nachricht.DocumentCount() != anzahl && nachricht.RecipientCount() >= 1) {
+        try {
+            nachricht.Recipients().Item(1).SaveCoverPage(basis + QStringLiteral("_C"));
+        } catch (const faxclient::FaxError &) {
+            // a document that cannot be saved is left out
+        }
+    }
+    return anzahl;
+}
+
+void frmFaxHintergrund::FaxNochmalSenden(qint64 nummer, int i)
+{
+    const FaxPruefung::FaxZeile zeile = m_faxTabelle.at(i);
+    const QString code = Personalcode();
+    const QString nr = QString::number(nummer);
+
+    const faxclient::FaxMessage alt = globalVelmarisk::FaxSitzung->MessageById(qint32(nummer));
+    faxclient::FaxMessage neu = globalVelmarisk::FaxSitzung->NewMessage();
+    Protokoll(kTagNochmal, QStringLiteral("Texte übernehmen"), nr);
+
+    neu.setProfile(alt.Profile());
+    neu.setSubject(alt.Subject());
+    neu.setBody(alt.Body());
+
+    faxclient::FaxRecipient empfaenger = neu.Recipients().Add();
+    const faxclient::FaxRecipient altEmpfaenger = alt.Recipients().Item(1);
+    empfaenger.setName(altEmpfaenger.Name());
+    empfaenger.setName2(altEmpfaenger.Name2());
+    const QString altNummer = altEmpfaenger.FaxNumber();
+    empfaenger.setFaxNumber(runtime::InputBox(QStringLiteral("Bitte Faxnummer bestätigen. Alt:") + altNummer,
+                                              QStringLiteral("Faxnummerbestätigung"), altNummer));
+
+    const faxclient::FaxAttachments anhaenge = alt.Attachments();
+    for (int k = 1; k <= anhaenge.Count(); ++k) {
+        const QString kopie = PfadVerbinden(m_arbeitsverzeichnis, QStringLiteral("old") + code + QString::number(k));
+        try {
+            anhaenge.Item(k).SaveToFile(kopie);
+        } catch (const faxclient::FaxError &) {
+            // attaching below reports what is missing
+        }
+        cacheapi::Warten(100);
+        try {
+            neu.Attachments().Add(kopie, 0, 0);
+            cacheapi::Warten(100);
+        } catch (const faxclient::FaxError &e) {
+            if (e.Nummer() != 0) {
+                runtime::MsgBox(
+                    QStringLiteral("Fehler beim übernehmen des Anhanges! Dokument wird nicht vollständig gesendet!"),
+                    runtime::vbCritical, QStringLiteral("Fax nochmal senden"));
+            }
+            Protokoll(kTagNochmal, QStringLiteral("Fehler beim Anhang übernehmen"), QString());
+            break;
+        }
+    }
+
+    Protokoll(kTagNochmal, QStringLiteral("Sendeanforderung"), nr);
+    bool gesendet = false;
+    try {
+        neu.Send();
+        gesendet = true;
+        Protokoll(kTagNochmal, QStringLiteral("Sendeanforderung übernommen"), nr);
+    } catch (const faxclient::FaxError &e) {
+        Protokoll(kTagNochmal, QStringLiteral("Sendeanforderung Fehler ") + nr, e.Beschreibung());
+        runtime::MsgBox(QStringLiteral("Fehler #") + QString::number(e.Nummer()) + QStringLiteral(" Beschreibung: ")
+                            + e.Beschreibung(),
+                        runtime::vbCritical);
+    }
+
+    FaxPruefung::DateienLoeschen(m_arbeitsverzeichnis, QStringLiteral("old") + code);
+    if (!gesendet) {
+        // Nothing went out: no registration as sent, no record to check.
+        return;
+    }
+
+    const QString neueFaxid = runtime::Heute().toString(QStringLiteral("yyyyMMdd")) + QString::number(neu.Id());
+    Protokoll(kTagNochmal, QStringLiteral("Archivübergabe"), neueFaxid);
+    try {
+        globalVelmarisk::SetDokument(FaxPruefung::NeuGesendetesDokument(zeile, neueFaxid));
+    } catch (const objectdb::DbError &e) {
+        // kept in the archive outbox; the new record below still goes in
+        Protokoll(kTagNochmal, QStringLiteral("Archivübergabe Fehler"), fehlerText(e));
+    }
+
+    try {
+        cacheapi::DBBeginn(false);
+        auto fax = cacheapi::Sitzungsdaten().CacheFactory->New(QStringLiteral("FTL.Faxe"));
+        fax->Set(QStringLiteral("faxid"), neueFaxid);
+        fax->Set(QStringLiteral("FIRMA"), cacheapi::Sitzungsdaten().Firma);
+        fax->Set(QStringLiteral("pers"), zeile.pers);
+        fax->Set(QStringLiteral("KKR"), zeile.KKR);
+        fax->Set(QStringLiteral("Konto"), zeile.Konto);
+        fax->Set(QStringLiteral("Suchbegriff"), zeile.Suchbegriff);
+        fax->Set(QStringLiteral("Text"), zeile.Text);
+        fax->Set(QStringLiteral("LinkBelArt"), zeile.LinkBelArt);
+        fax->Set(QStringLiteral("LinkBelNr"), zeile.LinkBelNr);
+        fax->Set(QStringLiteral("LinkBelDat"), zeile.LinkBelDat);
+        fax->Set(QStringLiteral("Baust"), zeile.Baust);
+        fax->sys_Save();
+        cacheapi::ObjektSchliessen(fax);
+        cacheapi::DBEnde(false);
+        Protokoll(kTagNochmal, QStringLiteral("Archivübergabe"), QStringLiteral("abgeschlossen"));
+    } catch (const objectdb::DbError &e) {
+        Protokoll(kTagNochmal, QStringLiteral("Archivübergabe Fehler"), e.Beschreibung());
+        cacheapi::CacheFehler(e, QStringLiteral("FaxHintergrund Zwischenspeicher erstellen für FaxNochmalSenden"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Receive check
+
+void frmFaxHintergrund::Empfangsueberpruefung(bool &Intern)
+{
+    const MailTimerAus timerAus;
+    m_arbeitsverzeichnis = ZurBearbeitung ? runtime::TempVerzeichnis() : FaxPruefung::Arbeitsverzeichnis();
+    if (!m_arbeitsverzeichnis.isEmpty()) {
+        QDir().mkpath(m_arbeitsverzeichnis);
+    }
+    m_aktuellerOrdner = kEingang;
+    try {
+        for (const faxclient::FaxFolder &ordner : Unterordner(kEingang)) {
+            GetRecivedMessgeses(ordner, Intern);
+        }
+    } catch (const runtime::Laufzeitfehler &e) {
+        Protokoll(kTagEmpfang, QStringLiteral("Fehler bei der Empfangsüberprüfung"), fehlerText(e));
+    }
+    if (!ZurBearbeitung) {
+        FaxPruefung::DateienLoeschen(m_arbeitsverzeichnis, QStringLiteral("image") + Personalcode());
+    }
+}
+
+void frmFaxHintergrund::GetRecivedMessgeses(const faxclient::FaxFolder &ordner, bool &Intern)
+{
+    const faxclient::FaxMessages nachrichten = ordner.Messages();
+    int ungelesen = 0;
+    int position = 0;
+    for (int l = 1; l <= nachrichten.Count(); ++l) {
+        if (nachrichten.Item(l).Unread()) {
+            ++ungelesen;
+            position = l;
+        }
+    }
+    const int u = Intern || ZurBearbeitung ? 2 : ungelesen;
+    if (u == 0) {
+        return;
+    }
+    if (u == 1) {
+        EinzelnesFax(globalVelmarisk::FaxSitzung->MessageById(nachrichten.Item(position).Id()), position);
+    } else {
+        FaxListe(nachrichten, u, Intern);
+    }
+}
+
+void frmFaxHintergrund::EinzelnesFax(const faxclient::FaxMessage &nachricht, int position)
+{
+    Protokoll(QStringLiteral("frmFaxHintergrund"),
+              QStringLiteral("Empfangene Nachrichten in Archivsystem übernhemen überrüfe"), QString::number(position));
+    AnhaengeSpeichern(nachricht, QString());
+    const QString datei = QStringLiteral("image") + Personalcode();
+
+    HauptfensterWiederherstellen();
+    runtime::MsgBox(QStringLiteral("Sie haben ein Fax von ") + nachricht.Sender() + QStringLiteral(" erhalten.") + CRLF
+                        + QStringLiteral("Das verbundene Betrachtungsprogamm wird geöffnet.") + CRLF
+                        + QStringLiteral("Bitte geben Sie in das Abfrageformular die Dokumentinformationen ein um "
+                                         "das Fax in der Archivdatenbank zu speichern."),
+                    runtime::vbInformation + runtime::vbOKOnly, QStringLiteral("Fax erhalten!"));
+    KTWStandard::AnwendungAufrufen(PfadVerbinden(m_arbeitsverzeichnis, datei), QStringLiteral("tif"), true);
+    if (runtime::MsgBox(QStringLiteral("Soll das Dokument in das Archiv übernommen werden?"), runtime::vbYesNo,
+                        QStringLiteral("Übernahme in das Archiv"))
+        == runtime::vbYes) {
+        Archivieren(nachricht, datei, false);
+    }
+    faxclient::FaxMessage gelesen = nachricht;
+    gelesen.setUnread(false);
+}
+
+void frmFaxHintergrund::FaxListe(const faxclient::FaxMessages &nachrichten, int ungelesen, bool Intern)
+{
+    m_lstMsgs->Clear();
+    int r = 0;
+    for (int l = 1; l <= nachrichten.Count(); ++l) {
+        const faxclient::FaxMessage n = nachrichten.Item(l);
+        if (m_aktuellerOrdner == kEingang && (n.Unread() || ZurBearbeitung)) {
+            const QDateTime zeit =
+                n.RecipientCount() >= 1 ? n.Recipients().Item(1).TransmissionTime() : QDateTime();
+            const int zeile = m_lstMsgs->AddItem(QStringList{QString(), n.Sender(), FaxPruefung::ZeitText(zeit),
+                                                             QString::number(n.PageCount()),
+                                                             FacSysParameter::StatusText(n.Status())}
+                                                     .join(QLatin1Char(';')));
+            m_lstMsgs->setItemData(zeile, n.Id());
+            m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(zeit));
+            if (n.Attachments().Count() >= 1) {
+                m_lstMsgs->setCellPicture(zeile, 1, r % 2 == 0 ? 6 : 4);
+            }
+            ++r;
+        }
+        if (!ZurBearbeitung) {
+            Protokoll(QStringLiteral("frmFaxHintergrund.GetRecivedMessgeses"),
+                      QStringLiteral("Empfangene Nachricht in Archivsystem überprüfe (Ungelesene) ")
+                          + QString::number(ungelesen),
+                      QString::number(l));
+        }
+    }
+    m_lstMsgs->setSortColumn(3);
+    m_lstMsgs->setSortOrder(1);
+    m_lstMsgs->setSorted(true);
+    m_lstMsgs->Sort();
+    HauptfensterWiederherstellen();
+
+    if (!Intern && !ZurBearbeitung) {
+        runtime::MsgBox(QStringLiteral("Sie haben mehrere Faxe erhalten.") + CRLF
+                            + QStringLiteral("Bitte wählen Sie mit Doppelclick das zu bearbeitende Fax aus und ") + CRLF
+                            + QStringLiteral("geben Sie in das Abfrageformular die Dokumentinformationen ein um das "
+                                             "Fax in der Archivdatenbank zu speichern."),
+                        runtime::vbInformation + runtime::vbOKOnly, QStringLiteral("Fax erhalten!"));
+    }
+    if (!ZurBearbeitung) {
+        show();
+        raise();
+    }
+}
+
+void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
+{
+    if (zeile < 0 || zeile >= m_lstMsgs->ListCount()) {
+        return;
+    }
+    std::optional<widgets::Sanduhr> sanduhr(std::in_place);
+    try {
+        const faxclient::FaxMessage nachricht =
+            globalVelmarisk::FaxSitzung->MessageById(qint32(m_lstMsgs->ItemData(zeile)));
+        NR = QString::number(zeile);
+        AnhaengeSpeichern(nachricht, NR);
+        const QString datei = QStringLiteral("image") + Personalcode() + NR;
+        KTWStandard::AnwendungAufrufen(PfadVerbinden(m_arbeitsverzeichnis, datei), QStringLiteral("tif"), true);
+
+        if (ZurBearbeitung) {
+            if (runtime::MsgBox(QStringLiteral("Soll diese Dokument zur bearbeitung übernommern werden?"),
+                                runtime::vbYesNo, QStringLiteral("Übernahmen zur Bearbeitung"))
+                == runtime::vbYes) {
+                sanduhr.reset();
+                done(QDialog::Accepted);
+            }
+            return;
+        }
+        if (runtime::MsgBox(QStringLiteral("Soll das Dokument in das Archiv übernommen weren?"), runtime::vbYesNo,
+                            QStringLiteral("Übernahme in das Archiv"))
+            == runtime::vbYes) {
+            Archivieren(nachricht, datei, true);
+        }
+        done(QDialog::Accepted);
+        faxclient::FaxMessage gelesen = nachricht;
+        gelesen.setUnread(false);
+        bool intern = true;
+        Empfangsueberpruefung(intern);
+    } catch (const runtime::Laufzeitfehler &e) {
+        sanduhr.reset();
+        Protokoll(QStringLiteral("frmFaxHintergrund.lstMsgs_DblClick"), QStringLiteral("Fehler"), fehlerText(e));
+        runtime::MsgBox(QStringLiteral("Das Fax konnte nicht geöffnet werden.") + CRLF + QStringLiteral("Fehler #")
+                            + QString::number(e.Nummer()) + QStringLiteral(" Beschreibung: ") + e.Beschreibung(),
+                        runtime::vbCritical, QStringLiteral("Empfangene Dokumente"));
+    }
+}
+
+void frmFaxHintergrund::Archivieren(const faxclient::FaxMessage &nachricht, const QString &dateiname,
+                                    bool datumAlsText)
+{
+    const faxclient::FaxRecipient empfaenger = nachricht.Recipients().Item(1);
+    const FaxPruefung::DatumZeit wann =
+        FaxPruefung::Aufteilen(FaxPruefung::ZeitText(empfaenger.TransmissionTime()));
+    const QString status = empfaenger.TransmissionStatus() == 1 ? QStringLiteral("5") : QStringLiteral("3");
+
+    frmMatch &dialog = frmMatchForm();
+    dialog.fr_KontoKreis()->setVisible(true);
+    runtime::ZeigeModal(dialog);
+    FaxPruefung::Belegverknuepfung link;
+    link.KKR = dialog.KontoKreis();
+    link.Konto = dialog.Konto();
+    link.Suchbegriff = dialog.Suchbegriff();
+    link.LinkBelArt = dialog.LinkBelArt();
+    link.LinkBelNr = dialog.LinkBelNr();
+    if (datumAlsText) {
+        link.LinkBelDat = dialog.LinkBelDatText();
+    } else {
+        const QDate datum = dialog.LinkBelDat();
+        link.LinkBelDat = datum.isValid() ? runtime::KurzesDatum(datum) : QString();
+    }
+    link.PERSONAL = Personalcode();
+    link.Baust = dialog.Baust();
+    try {
+        globalVelmarisk::SetDokument(
+            FaxPruefung::EmpfangenesDokument(nachricht.Id(), wann, status, dateiname, link));
+    } catch (const objectdb::DbError &e) {
+        Protokoll(QStringLiteral("frmFaxHintergrund"), QStringLiteral("Archivübergabe Fehler"), fehlerText(e));
+    }
+    dialog.fr_KontoKreis()->setVisible(false);
+    frmMatchEntladen();
+}

@@ -1,0 +1,340 @@
+#include "fax_mail/frmFaxServer.h"
+
+#include "fax_mail/FacSysParameter.h"
+#include "fax_mail/FaxPruefung.h"
+#include "fax_mail/frmFaxHintergrund.h"
+#include "faxclient/FaxSession.h"
+#include "forms/MessageBox.h"
+#include "forms/TwipsGeometrie.h"
+#include "runtime/Pfade.h"
+#include "session/FaxSitzung.h"
+#include "session/KTWStandard.h"
+#include "session/Protokoll.h"
+#include "session/Sitzung.h"
+#include "widgets/Steuerelement.h"
+#include "widgets/ctList.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include <optional>
+
+using globalVelmarisk::Protokoll;
+using runtime::PfadVerbinden;
+
+namespace {
+const QString kGesendet = QStringLiteral("Sent Items");
+const QString kEingang = QStringLiteral("Inbox");
+const QString kTitel = QStringLiteral("Faxe am Faxserver");
+
+QPointer<frmFaxServer> &offen()
+{
+    static QPointer<frmFaxServer> f;
+    return f;
+}
+
+// The extension an attachment is saved under: its file type, "tif" when it
+// has none. A type that is no plain extension cannot name another place.
+QString Endung(const QString &dateityp)
+{
+    static const QRegularExpression einfach(QStringLiteral("^[A-Za-z0-9]{1,10}$"));
+    return einfach.match(dateityp).hasMatch() ? dateityp : QStringLiteral("tif");
+}
+
+void Fehlermeldung(const QString &was, const runtime::Laufzeitfehler &e)
+{
+    Protokoll(QStringLiteral("frmFaxServer"), was, QString::number(e.Nummer()) + QLatin1Char(' ') + e.Beschreibung());
+    runtime::MsgBox(was + QStringLiteral("\r\nFehler #") + QString::number(e.Nummer()) + QStringLiteral(" Beschreibung: ")
+                        + e.Beschreibung(),
+                    runtime::vbCritical, kTitel);
+}
+} // namespace
+
+frmFaxServer::frmFaxServer(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("frmFaxServer"));
+    setWindowTitle(kTitel);
+    runtime::setzeTwipsGeometrie(this, {0, 0, 11400, 6300});
+
+    auto *rahmen = widgets::Steuerelement<QGroupBox>(this, QStringLiteral("Frame1"), {120, 60, 3600, 600},
+                                                     QStringLiteral(" Art "));
+    m_faxArt[0] = widgets::Steuerelement<QRadioButton>(rahmen, widgets::Element("FaxArt", 0), {120, 240, 1600, 255},
+                                                       QStringLiteral("Gesendete"));
+    m_faxArt[1] = widgets::Steuerelement<QRadioButton>(rahmen, widgets::Element("FaxArt", 1), {1800, 240, 1600, 255},
+                                                       QStringLiteral("Empfangene"));
+    m_faxArt[0]->setChecked(true);
+    widgets::Steuerelement<QLabel>(this, QStringLiteral("Label1"), {120, 720, 3000, 255},
+                                   QStringLiteral("Nachrichten"));
+    m_lstMsgs = widgets::Steuerelement<widgets::ctList>(this, QStringLiteral("lstMsgs"), {120, 990, 11160, 3900});
+    m_lstMsgs->setColumns(8);
+    const QStringList titel{QString(),
+                            QString(),
+                            QStringLiteral("An"),
+                            QStringLiteral("Betreff"),
+                            QStringLiteral("Datum"),
+                            QStringLiteral("[S]"),
+                            QStringLiteral("Fax Status"),
+                            QStringLiteral("ID")};
+    for (int i = 0; i < titel.size(); ++i) {
+        m_lstMsgs->setColumnTitle(i + 1, titel.at(i));
+    }
+    m_listAtts = widgets::Steuerelement<QListWidget>(this, QStringLiteral("ListAtts"), {120, 5000, 11160, 1100});
+
+    m_hStatus = new QMenu(QStringLiteral("Status"), this);
+    m_hStatus->setObjectName(QStringLiteral("H_Status"));
+    m_status[0] = m_hStatus->addAction(QStringLiteral("Ungelesen"));
+    m_status[1] = m_hStatus->addAction(QStringLiteral("Gelesen"));
+    for (int i = 0; i < 2; ++i) {
+        m_status[i]->setObjectName(widgets::Element("m_Status", i));
+        connect(m_status[i], &QAction::triggered, this, [this, i] { m_Status_Click(i); });
+        connect(m_faxArt[i], &QRadioButton::clicked, this, &frmFaxServer::FaxArt_Click);
+    }
+    connect(m_lstMsgs, &widgets::ctList::CellClick, this, &frmFaxServer::lstMsgs_CellClick);
+    connect(m_lstMsgs, &widgets::ctList::ColumnClick, this, &frmFaxServer::lstMsgs_ColumnClick);
+    connect(m_lstMsgs, &widgets::ctList::RightClick, this, &frmFaxServer::lstMsgs_RightClick);
+}
+
+frmFaxServer::~frmFaxServer() = default;
+
+QString frmFaxServer::Personalcode() const { return cacheapi::Sitzungsdaten().Personalcode; }
+
+QString frmFaxServer::Deckblattdatei() const
+{
+    return PfadVerbinden(m_temp, QStringLiteral("CoverPage") + Personalcode() + QStringLiteral(".tif"));
+}
+
+void frmFaxServer::Form_Load()
+{
+    m_temp = runtime::TempVerzeichnis();
+    FaxArt_Click();
+    if (QWidget *haupt = FaxHauptfenster()) {
+        haupt->unsetCursor();
+    }
+}
+
+void frmFaxServer::FaxArt_Click()
+{
+    if (m_faxArt[0]->isChecked()) {
+        m_ordner = kGesendet;
+        m_lstMsgs->setColumnTitle(3, QStringLiteral("An"));
+    } else {
+        m_ordner = kEingang;
+        m_lstMsgs->setColumnTitle(3, QStringLiteral("Von"));
+    }
+    update();
+    NachrichtenAnzeigen();
+}
+
+void frmFaxServer::NachrichtenAnzeigen()
+{
+    if (!globalVelmarisk::FaxSitzung) {
+        m_lstMsgs->Clear();
+        return;
+    }
+    try {
+        const faxclient::FaxFolders ordner = globalVelmarisk::FaxSitzung->RootFolder().SubFolders();
+        for (int i = 1; i <= ordner.Count(); ++i) {
+            if (ordner.Item(i).Name() == m_ordner) {
+                GetMessages(ordner.Item(i));
+            }
+        }
+    } catch (const faxclient::FaxError &e) {
+        Fehlermeldung(QStringLiteral("Die Faxe des Faxservers konnten nicht gelesen werden."), e);
+    }
+}
+
+void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
+{
+    const widgets::Sanduhr sanduhr;
+    const faxclient::FaxMessages nachrichten = ordner.Messages();
+    m_lstMsgs->Clear();
+    const bool gesendet = m_ordner == kGesendet;
+    for (int l = 1; l <= nachrichten.Count(); ++l) {
+        const faxclient::FaxMessage n = nachrichten.Item(l);
+        const QString id = QString::number(n.Id());
+        const faxclient::FaxRecipients empfaenger = n.Recipients();
+        if (gesendet) {
+            for (int i = 1; i <= n.RecipientCount(); ++i) {
+                const faxclient::FaxRecipient e = empfaenger.Item(i);
+                const int zeile = m_lstMsgs->AddItem(
+                    QStringList{QString(), QString(), e.Name(), n.Subject(),
+                                FaxPruefung::ZeitText(e.TransmissionTime()), QString::number(n.PageCount()),
+                                FacSysParameter::ErgebnisText(e.TransmissionStatus()), id}
+                        .join(QLatin1Char(';')));
+                m_lstMsgs->setItemData(zeile, n.Id());
+                Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
+                          QStringLiteral("Sent Nachrichten von ") + e.Name() + QStringLiteral(" lesen"), id);
+                m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(e.TransmissionTime()));
+                const bool gerade = zeile % 2 == 0;
+                if (n.DocumentCount() > 1) {
+                    m_lstMsgs->setCellPicture(zeile, 2, gerade ? 6 : 4);
+                }
+                if (n.DocumentCount() > 0) {
+                    m_lstMsgs->setCellPicture(zeile, 1, gerade ? 5 : 3);
+                }
+            }
+        } else {
+            const std::optional<faxclient::FaxRecipient> erster =
+                n.RecipientCount() >= 1 ? std::optional(empfaenger.Item(1)) : std::nullopt;
+            const QDateTime zeit = erster ? erster->TransmissionTime() : QDateTime();
+            const int zeile = m_lstMsgs->AddItem(QStringList{QString(), QString(), n.Sender(), QString(),
+                                                             FaxPruefung::ZeitText(zeit),
+                                                             QString::number(n.PageCount()),
+                                                             FacSysParameter::StatusText(n.Status()), id}
+                                                     .join(QLatin1Char(';')));
+            m_lstMsgs->setItemStyle(zeile, n.Unread() ? 2 : 1);
+            m_lstMsgs->setItemData(zeile, n.Id());
+            Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
+                      QStringLiteral("Get Nachrichten von ") + (erster ? erster->Name() : QString())
+                          + QStringLiteral(" lesen"),
+                      id);
+            m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(zeit));
+            if (n.DocumentCount() == 1) {
+                m_lstMsgs->setCellPicture(zeile, 2, zeile % 2 == 0 ? 6 : 4);
+            }
+        }
+    }
+    m_lstMsgs->setSortColumn(5);
+    m_lstMsgs->setSortOrder(1);
+    m_lstMsgs->setSorted(true);
+    m_lstMsgs->Sort();
+}
+
+void frmFaxServer::lstMsgs_CellClick(int zeile, int spalte)
+{
+    m_aktuelleZeile = zeile;
+    if (zeile < 0 || spalte > 2 || zeile >= m_lstMsgs->ListCount() || !globalVelmarisk::FaxSitzung) {
+        return;
+    }
+    std::optional<widgets::Sanduhr> sanduhr(std::in_place);
+    try {
+        faxclient::FaxMessage nachricht = globalVelmarisk::FaxSitzung->MessageById(qint32(m_lstMsgs->ItemData(zeile)));
+        nachricht.setUnread(false);
+        GetAttachments(nachricht);
+        if (spalte == 1) {
+            KTWStandard::AnwendungAufrufen(Deckblattdatei(), QStringLiteral("tif"), true);
+        } else {
+            for (int i = 1; i <= m_listAtts->count(); ++i) {
+                AnhangOeffnen(i);
+            }
+        }
+    } catch (const runtime::Laufzeitfehler &e) {
+        sanduhr.reset();
+        Fehlermeldung(QStringLiteral("Das Fax konnte nicht geöffnet werden."), e);
+    }
+    NachrichtenAnzeigen();
+}
+
+void frmFaxServer::GetAttachments(const faxclient::FaxMessage &nachricht)
+{
+    const QString code = Personalcode();
+    QFile::remove(Deckblattdatei());
+    FaxPruefung::DateienLoeschen(m_temp, QStringLiteral("Anhang") + code);
+
+    m_listAtts->clear();
+    const faxclient::FaxAttachments anhaenge = nachricht.Attachments();
+    for (int i = 1; i <= anhaenge.Count(); ++i) {
+        const faxclient::FaxAttachment a = anhaenge.Item(i);
+        const QString pfad = PfadVerbinden(m_temp, QStringLiteral("Anhang") + code + QStringLiteral("_")
+                                                       + QString::number(i) + QLatin1Char('.') + Endung(a.FileType()));
+        try {
+            a.SaveToFile(pfad);
+        } catch (const faxclient::FaxError &) {
+            // a document that cannot be saved is left out; its path stays listed
+        }
+        m_listAtts->addItem(pfad);
+    }
+    if (m_ordner == kGesendet && nachricht.RecipientCount() >= 1) {
+        try {
+            nachricht.Recipients().Item(1).SaveCoverPage(Deckblattdatei());
+        } catch (const faxclient::FaxError &) {
+            // no cover page rendered yet
+        }
+    }
+}
+
+void frmFaxServer::AnhangOeffnen(int i)
+{
+    if (i < 1 || i > m_listAtts->count()) {
+        return;
+    }
+    const QString pfad = m_listAtts->item(i - 1)->text();
+    const qsizetype punkt = pfad.lastIndexOf(QLatin1Char('.'));
+    if (punkt < 0) {
+        KTWStandard::AnwendungAufrufen(pfad, QStringLiteral("tif"), true);
+        return;
+    }
+    KTWStandard::AnwendungAufrufen(pfad.left(punkt), pfad.mid(punkt + 1), false);
+}
+
+void frmFaxServer::lstMsgs_ColumnClick(int spalte)
+{
+    if (spalte == 5) {
+        m_lstMsgs->Resort(-2);
+    }
+}
+
+void frmFaxServer::lstMsgs_RightClick()
+{
+    if (m_ordner == kEingang) {
+        m_hStatus->popup(QCursor::pos());
+    }
+}
+
+void frmFaxServer::m_Status_Click(int index)
+{
+    if (m_aktuelleZeile < 0 || m_aktuelleZeile >= m_lstMsgs->ListCount() || !globalVelmarisk::FaxSitzung) {
+        return;
+    }
+    try {
+        faxclient::FaxMessage nachricht =
+            globalVelmarisk::FaxSitzung->MessageById(qint32(m_lstMsgs->ItemData(m_aktuelleZeile)));
+        nachricht.setUnread(index == 0);
+    } catch (const faxclient::FaxError &e) {
+        Fehlermeldung(QStringLiteral("Der Lesestatus konnte nicht gesetzt werden."), e);
+    }
+    NachrichtenAnzeigen();
+}
+
+void frmFaxServer::Form_Unload()
+{
+    const QString code = Personalcode();
+    QFile::remove(Deckblattdatei());
+    FaxPruefung::DateienLoeschen(m_temp, QStringLiteral("Anhang") + code);
+}
+
+void frmFaxServer::closeEvent(QCloseEvent *ereignis)
+{
+    Form_Unload();
+    QWidget::closeEvent(ereignis);
+}
+
+frmFaxServer &frmFaxServerZeigen(QWidget *hauptfenster)
+{
+    if (!offen()) {
+        auto *f = new frmFaxServer(hauptfenster);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        offen() = f;
+        f->show();
+        f->Form_Load();
+    } else {
+        offen()->show();
+        if (hauptfenster) {
+            hauptfenster->unsetCursor();
+        }
+    }
+    offen()->raise();
+    offen()->activateWindow();
+    return *offen();
+}
+
+frmFaxServer *frmFaxServerOffen() { return offen(); }

@@ -1,0 +1,228 @@
+#pragma once
+// A logged-on user (ABC) over the demo database, a fax server spool on which
+// the fax session is logged on as that user, a stand-in viewer registered
+// for "tif" that records what it is asked to open, and helpers that put
+// messages, open fax records and received faxes in place.
+
+#include "FaxServerSimulator.h"
+#include "TestDatenbank.h"
+#include "datenbestand/Demodaten.h"
+#include "faxclient/FaxSession.h"
+#include "objectdb/Datenbestand.h"
+#include "runtime/Pfade.h"
+#include "session/DBZugriff.h"
+#include "session/FaxSitzung.h"
+#include "session/Protokoll.h"
+#include "session/Sitzung.h"
+#include "session/clsRegistry.h"
+#include "session_forms/Anmeldeformulare.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class FaxWelt
+{
+public:
+    QTemporaryDir dir;
+    std::unique_ptr<TestDatenbank> db;
+    Anmeldeformulare formulare; // the session's boxes, as in the program
+    QString spool;
+    QString viewerLog;
+    inline static const QString Nutzer = QStringLiteral("anna");
+
+    void einrichten()
+    {
+        QVERIFY(dir.isValid());
+        qputenv("XDG_CONFIG_HOME", pfad(QStringLiteral("konfig")).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", pfad(QStringLiteral("daten")).toLocal8Bit());
+        qputenv("VELMARISK_REGISTRY_MASCHINE", pfad(QStringLiteral("maschine")).toLocal8Bit());
+        qputenv("TMPDIR", pfad(QStringLiteral("tmp")).toLocal8Bit());
+        QDir().mkpath(pfad(QStringLiteral("tmp")));
+        db = std::make_unique<TestDatenbank>(TestDatenbank::Art::SQLite);
+        QVERIFY2(db->grund().isEmpty(), qPrintable(db->grund()));
+        objectdb::SchemaAktualisieren(db->connectString());
+        objectdb::DemoDatenLaden(db->connectString());
+        auto &s = cacheapi::Sitzungsdaten();
+        s = cacheapi::SitzungsdatenTyp{};
+        s.Personalcode = QStringLiteral("ABC");
+        s.BenutzerKennung = QStringLiteral("ABC|Anna Becker");
+        s.Verbindung = db->connectString();
+        cacheapi::Verbinden();
+
+        viewerLog = pfad(QStringLiteral("geoeffnet.txt"));
+        const QString viewer = pfad(QStringLiteral("viewer.sh"));
+        QFile f(viewer);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"%1\"\n").arg(viewerLog).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        clsRegistry reg;
+        reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\.tif\\"));
+        QVERIFY(reg.setValue(QStringLiteral("Velmarisk.Tif"), 1));
+        reg.setKey(QStringLiteral("HKCR\\Velmarisk.Tif\\Shell\\Open\\command\\"));
+        QVERIFY(reg.setValue(QStringLiteral("\"%1\" \"%2\"").arg(viewer, QStringLiteral("%1")), 1));
+    }
+
+    void beenden()
+    {
+        globalVelmarisk::FaxSitzung.reset();
+        cacheapi::Trennen();
+        cacheapi::Sitzungsdaten() = cacheapi::SitzungsdatenTyp{};
+    }
+
+    QString pfad(const QString &name) const { return dir.filePath(name); }
+
+    // A fresh spool and fax session; every open record and registration gone.
+    void neuerFaxserver(const QString &name)
+    {
+        spool = pfad(name);
+        faxserver::ServerAnlegen(spool, {Nutzer});
+        globalVelmarisk::FaxSitzung = faxclient::CreateObject(QStringLiteral("facsys.faxsession"));
+        globalVelmarisk::FaxSitzung->Logon(spool, Nutzer, QString());
+        globalVelmarisk::FaxAlsVermittlung = false;
+        sql(QStringLiteral("DELETE FROM ftl_faxe"));
+        sql(QStringLiteral("DELETE FROM ar_dokumente"));
+        globalVelmarisk::Programmverlauf().Leeren();
+        QFile::remove(viewerLog);
+    }
+
+    // The fax work directory of the demo data ("i:\fax\work\").
+    QString arbeitsverzeichnis() const { return runtime::WindowsPfadAbbilden(QStringLiteral("i:\\fax\\work\\")); }
+
+    // Sends a message as the user; attachments are files to attach.
+    qint32 senden(const QString &betreff, const QStringList &empfaenger = {QStringLiteral("Baustoff Müller")},
+                  const QStringList &anhaenge = {}, bool mitText = true)
+    {
+        faxclient::FaxMessage m = globalVelmarisk::FaxSitzung->NewMessage();
+        m.setProfile(globalVelmarisk::FaxSitzung->Profiles().Item(1));
+        m.setSubject(betreff);
+        if (mitText) {
+            m.setBody(QStringLiteral("{\\rtf1 Sehr geehrte Damen und Herren}"));
+        }
+        int i = 0;
+        for (const QString &name : empfaenger) {
+            faxclient::FaxRecipient r = m.Recipients().Add();
+            r.setName(name);
+            r.setName2(QStringLiteral("z.Hd. Herrn Kurz"));
+            r.setFaxNumber(QStringLiteral("07114711%1").arg(i++));
+        }
+        for (const QString &a : anhaenge) {
+            m.Attachments().Add(a, 0, 0);
+        }
+        m.Send();
+        return m.Id();
+    }
+
+    void uebertragen(qint32 id, int ergebnis)
+    {
+        faxserver::Uebertragung u;
+        u.id = id;
+        u.ergebnis = ergebnis;
+        faxserver::Uebertragen(spool, u);
+    }
+
+    // Sets a message's first recipient's transmission time.
+    void zeitSetzen(qint32 id, faxclient::Ordner ordner, const QDateTime &zeit)
+    {
+        faxclient::Spool(spool).aendern(Nutzer, ordner, id, [&](faxclient::NachrichtDaten &n, const QString &) {
+            n.recipients[0].transmissionTime = zeit;
+        });
+    }
+
+    qint32 empfangen(const QString &absender, int ergebnis = 1)
+    {
+        faxserver::Empfang e;
+        e.benutzer = Nutzer;
+        e.absender = absender;
+        e.ergebnis = ergebnis;
+        return faxserver::Empfangen(spool, e);
+    }
+
+    // An open fax record of the user ABC.
+    void faxRecord(const QString &faxid, const QString &betreff = QStringLiteral("Angebot Zement"),
+                   const QString &pers = QStringLiteral("ABC"))
+    {
+        sqlBinden(QStringLiteral("INSERT INTO ftl_faxe (faxid, firma, pers, kkr, konto, suchbegriff, text, "
+                                 "linkbelart, linkbelnr, linkbeldat, baust) VALUES (?, '1', ?, 'K', '10001', "
+                                 "'MUELLER', ?, 'AU', '4711', '15.04.03', 'B12')"),
+                  {faxid, pers, betreff});
+    }
+
+    QStringList faxRecords()
+    {
+        QStringList ids;
+        QSqlQuery q(roh());
+        q.exec(QStringLiteral("SELECT faxid FROM ftl_faxe ORDER BY id"));
+        while (q.next()) {
+            ids << q.value(0).toString();
+        }
+        return ids;
+    }
+
+    QList<QStringList> registrierungen()
+    {
+        QList<QStringList> zeilen;
+        QSqlQuery q(roh());
+        q.exec(QStringLiteral("SELECT p1, p2, p3, p4, p5, p6, p7, p8 FROM ar_dokumente ORDER BY id"));
+        while (q.next()) {
+            QStringList z;
+            for (int i = 0; i < 8; ++i) {
+                z << q.value(i).toString();
+            }
+            zeilen << z;
+        }
+        return zeilen;
+    }
+
+    static QStringList protokoll()
+    {
+        QStringList t;
+        const auto &p = globalVelmarisk::Programmverlauf();
+        for (int i = p.Anzahl() - 1; i >= 0; --i) {
+            t << p.Zeile(i).join(QLatin1Char(';'));
+        }
+        return t;
+    }
+
+    QStringList geoeffnet() const
+    {
+        QFile f(viewerLog);
+        if (!f.open(QIODevice::ReadOnly)) {
+            return {};
+        }
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    void sql(const QString &befehl) { sqlBinden(befehl, {}); }
+
+    void sqlBinden(const QString &befehl, const QVariantList &werte)
+    {
+        QSqlQuery q(roh());
+        q.prepare(befehl);
+        for (const QVariant &w : werte) {
+            q.addBindValue(w);
+        }
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+
+private:
+    QSqlDatabase roh()
+    {
+        const QString name = QStringLiteral("faxwelt");
+        if (QSqlDatabase::contains(name)) {
+            return QSqlDatabase::database(name);
+        }
+        auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        const QString cs = db->connectString();
+        d.setDatabaseName(cs.mid(9, cs.lastIndexOf(QLatin1Char('[')) - 9));
+        d.open();
+        return d;
+    }
+};
