@@ -2,6 +2,55 @@
 # start|stop the throwaway servers the tests talk to (all on loopback).
 # Sourced by scripts/test.sh; exports what the tests need to find them.
 # Each service adds its own block below.
+# ---- SMTP servers for the mail tests (python3-aiosmtpd) ----
+# VELMARISK_SMTP_PORT stores each message in VELMARISK_SMTP_ABLAGE/<n>.eml;
+# VELMARISK_SMTP_FEHLER_PORT refuses by recipient (see smtp-testserver.py);
+# VELMARISK_SMTP_ZWEIFEHLER_PORT answers two errors; VELMARISK_SMTP_TLS_PORT
+# offers STARTTLS with an untrusted certificate. "Connection refused" needs
+# no server: the tests use a closed port.
+velmarisk_smtp_start() {
+  if ! /usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null; then
+    echo "test-services: WARNUNG: python3-aiosmtpd fehlt, die Mail-Tests starten eigene Server oder werden übersprungen" >&2
+    return 0
+  fi
+  VELMARISK_SMTPDIR=$(mktemp -d /tmp/velmarisk-smtp.XXXXXX)
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/smtp-testserver.py" "$VELMARISK_SMTPDIR/ablage" \
+    >"$VELMARISK_SMTPDIR/ports" 2>"$VELMARISK_SMTPDIR/log" </dev/null &
+  echo $! >"$VELMARISK_SMTPDIR/pid"
+  local i
+  for i in $(seq 1 100); do
+    [ -s "$VELMARISK_SMTPDIR/ports" ] && break
+    sleep 0.1
+  done
+  local zeile
+  zeile=$(cat "$VELMARISK_SMTPDIR/ports")
+  if [ -z "$zeile" ]; then
+    echo "test-services: WARNUNG: SMTP-Testserver startet nicht: $(cat "$VELMARISK_SMTPDIR/log")" >&2
+    velmarisk_smtp_stop
+    return 0
+  fi
+  local p
+  for p in $zeile; do
+    case "$p" in
+      ablage=*) export VELMARISK_SMTP_PORT=${p#*=} ;;
+      fehler=*) export VELMARISK_SMTP_FEHLER_PORT=${p#*=} ;;
+      zweifehler=*) export VELMARISK_SMTP_ZWEIFEHLER_PORT=${p#*=} ;;
+      tls=*) export VELMARISK_SMTP_TLS_PORT=${p#*=} ;;
+    esac
+  done
+  export VELMARISK_SMTPDIR VELMARISK_SMTP_ABLAGE=$VELMARISK_SMTPDIR/ablage
+  echo "test-services: SMTP auf 127.0.0.1 ($zeile), Ablage $VELMARISK_SMTP_ABLAGE"
+}
+velmarisk_smtp_stop() {
+  if [ -n "${VELMARISK_SMTPDIR:-}" ]; then
+    if [ -s "$VELMARISK_SMTPDIR/pid" ]; then
+      kill "$(cat "$VELMARISK_SMTPDIR/pid")" 2>/dev/null || true
+    fi
+    rm -rf "$VELMARISK_SMTPDIR"
+    unset VELMARISK_SMTPDIR VELMARISK_SMTP_ABLAGE VELMARISK_SMTP_PORT VELMARISK_SMTP_FEHLER_PORT \
+      VELMARISK_SMTP_ZWEIFEHLER_PORT VELMARISK_SMTP_TLS_PORT
+  fi
+}
 velmarisk_services_start() {
   # PostgreSQL for the database layer: tests read VELMARISK_PGHOST/-PORT and
   # connect as PGUSER (trust on loopback).
@@ -27,6 +76,7 @@ velmarisk_services_start() {
     unset VELMARISK_CUPSDIR
     echo "test-services: WARNUNG: kein CUPS-Testserver, Drucktests schreiben nur Qt-PDF-Dateien" >&2
   fi
+  velmarisk_smtp_start
 }
 velmarisk_services_stop() {
   if [ -n "${VELMARISK_PGDIR:-}" ]; then
@@ -37,4 +87,5 @@ velmarisk_services_stop() {
     bash "$(dirname "${BASH_SOURCE[0]}")/cups-testserver.sh" stop "$VELMARISK_CUPSDIR"
     unset VELMARISK_CUPSDIR CUPS_SERVER VELMARISK_CUPS_PDF
   fi
+  velmarisk_smtp_stop
 }
