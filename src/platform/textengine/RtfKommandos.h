@@ -123,6 +123,10 @@ enum class Kmd : quint8 {
     Picscalex,
     Picscaley,
     AndereBildart,
+    // tables
+    Intbl, Itap, Trowd, Trgaph, Trleft, Trqc, Trqr, Cellx, Clmgf, Clmrg, Clvmgf, Clvmrg, Clcbpat, Clvertalc,
+    Clvertalb, Clbrdrt, Clbrdrl, Clbrdrb, Clbrdrr, Trbrdr, Brdrs, Brdrnone, Brdrw, Brdrcf, Nestcell, Nestrow,
+    Trhdr, Clpadt, Clpadl, Clpadb, Clpadr, // in this order
 };
 
 struct KommandoEintrag {

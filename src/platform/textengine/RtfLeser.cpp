@@ -338,6 +338,8 @@ void Leser::zeichen(char16_t c)
 // \cell gets its separating tab before the next text.
 void Leser::pufferVorbereiten(Ausgabe &a)
 {
+    if (m_z.a.intbl ? !a.tab.zeileOffen || a.tab.zelleNeu : a.tab.tabelle != nullptr)
+        tabelleVorbereiten(a);
     if (a.puffer.isEmpty() || !(a.pufferZeichen == m_z.z)) {
         ausgeben(a);
         a.pufferZeichen = m_z.z;
@@ -385,8 +387,11 @@ void Leser::text(QByteArrayView t)
         }
         return;
     }
-    // Running text, the bulk of every document: one run at a time.
+    // Running text, the bulk of every document: one run at a time. Line
+    // ends alone are no text (and do not open a table row).
     Ausgabe *a = aus();
+    while (i < n && quint8(t[i]) < 0x20 && t[i] != '\t')
+        ++i;
     if (i == n || !a || m_z.z.versteckt)
         return;
     pufferVorbereiten(*a);
@@ -445,6 +450,7 @@ void Leser::absatzEnde()
         m_fussnoteBlank = !m_fussnoteLeer;
         return;
     }
+    tabelleVorbereiten(*a);
     ausgeben(*a);
     a->abschnittsUmbruch = false;
     a->zelleOffen = false;
@@ -455,7 +461,7 @@ void Leser::absatzEnde()
         a->cursor.setBlockFormat(format);
     const QTextCharFormat zeichen = zeichenFormat(m_z.z);
     if (!a->blockZeichen || !(*a->blockZeichen == m_z.z))
-        a->cursor.setBlockCharFormat(zeichen);
+        blockZeichenSetzen(*a, zeichen);
     a->seitenumbruch = false;
     a->cursor.insertBlock(format, zeichen);
     a->blockAbsatz = m_z.a;
@@ -466,6 +472,10 @@ void Leser::absatzEnde()
 void Leser::abschliessen(Ausgabe &a, const Zustand &z)
 {
     ausgeben(a);
+    if (a.tab.tabelle && !a.tab.zeileOffen)
+        tabelleVerlassen(a);
+    else if (a.tab.tabelle)
+        tabelleFertig(a); // the document ends inside the table
     // The last paragraph has no mark of its own. It takes the RTF's format
     // only when it is wholly inserted text; pasted into the middle of a
     // paragraph, that paragraph keeps its format.
@@ -475,7 +485,7 @@ void Leser::abschliessen(Ausgabe &a, const Zustand &z)
         a.seitenumbruch = false;
     if (ganz) {
         a.cursor.setBlockFormat(absatzFormat(z.a, a.seitenumbruch));
-        a.cursor.setBlockCharFormat(zeichenFormat(z.z));
+        blockZeichenSetzen(a, zeichenFormat(z.z));
     } else if (a.parGesehen) {
         a.cursor.setBlockFormat(a.anfangsFormat);
         a.cursor.setBlockCharFormat(a.anfangsZeichen);

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextTable>
 
 #include <optional>
 #include <vector>
@@ -52,6 +53,7 @@ inline size_t qHash(const Zeichen &z, size_t seed = 0)
 
 struct Absatz {
     quint8 ausrichtung = 0; // 0 left, 1 right, 2 centre, 3 justify
+    bool intbl = false;     // a paragraph of a table cell
     int li = 0, ri = 0, fi = 0, sb = 0, sa = 0, sl = 0;
     bool slmult = false;
     QList<QTextOption::Tab> tabs;
@@ -63,6 +65,48 @@ inline bool gleichesFormat(const Absatz &x, const Absatz &y)
     return x.ausrichtung == y.ausrichtung && x.li == y.li && x.ri == y.ri && x.fi == y.fi && x.sb == y.sb
         && x.sa == y.sa && x.sl == y.sl && x.slmult == y.slmult && x.tabs == y.tabs;
 }
+
+// One cell of a row definition (\trowd ... \cellx). Borders: width in
+// twips (0 none) and colour index per side, top, left, bottom, right.
+struct ZellDef {
+    int rechts = 0; // right edge, twips from the row's left
+    int schattierung = 0;
+    quint8 waagrecht = 0, senkrecht = 0; // merge: 1 first, 2 merged into the one before
+    quint8 vertikal = 0;                 // 0 top, 1 middle, 2 bottom
+    int rahmen[4] = {0, 0, 0, 0};
+    int rahmenFarbe[4] = {0, 0, 0, 0};
+    int innen[4] = {-1, -1, -1, -1}; // padding top, left, bottom, right; -1: the row's gap
+};
+
+struct ZeilenDef {
+    int links = 0, abstand = 0;
+    quint8 ausrichtung = 0; // 0 left, 1 right, 2 centre
+    bool kopf = false;      // a header row, repeated on every page
+    QList<ZellDef> zellen;
+    ZellDef naechste;
+    int rahmenSeite = -1; // side the \brdr words describe; -1 none
+};
+
+// A cell of a row being read: the grid columns it covers and its merges.
+struct LeseZelle {
+    int spalte = 0, spanne = 1;
+    quint8 waagrecht = 0, senkrecht = 0;
+};
+
+// The table being read into. Its grid is the union of the right edges of
+// all its rows' cells, so rows of different cells line up as in the
+// source; merges are made when the table is complete (Qt cannot append
+// rows below merged cells).
+struct LeseTabelle {
+    QTextTable *tabelle = nullptr;
+    int links = 0;      // \trleft of the first row
+    QList<int> kanten;  // right edge of each grid column, twips
+    std::vector<std::vector<LeseZelle>> zeilen;
+    int kopfZeilen = 0; // leading header rows
+    int zelle = 0;      // index of the current cell in its row
+    bool zeileOffen = false;
+    bool zelleNeu = false; // \cell seen; the next cell not entered yet
+};
 
 struct Zustand {
     Zeichen z;
@@ -91,10 +135,8 @@ struct Ausgabe {
     bool anfangAmBlockanfang = false;
     bool seitenumbruch = false;
     bool zelleOffen = false;
-    // A table row read as one paragraph takes its first cell's format, not
-    // the last one's (a right-aligned price would align the whole row).
-    std::optional<Absatz> zeilenAbsatz;
     bool abschnittsUmbruch = false; // the page break comes from \sect
+    LeseTabelle tab;
     int anfang = 0;
     bool aktiv = false;
     bool fertig = false;
@@ -154,6 +196,16 @@ private:
     void schriftWechsel();
     void feldBefehlFertig();
     void kopfFussBeginnen(int bereich);
+    void tabelleVorbereiten(Ausgabe &a);
+    void zeileBeginnen(Ausgabe &a);
+    int gitterSpalte(Ausgabe &a, int kante);
+    void zelleEnde();
+    void zelleBetreten(Ausgabe &a);
+    void zeileEnde();
+    void tabelleVerlassen(Ausgabe &a);
+    void tabelleFertig(Ausgabe &a);
+    void absatzFormatSetzen(Ausgabe &a);
+    void blockZeichenSetzen(Ausgabe &a, const QTextCharFormat &f);
     void gruppeAuf();
     void gruppeZu();
     void ausgeben(Ausgabe &a);
@@ -192,6 +244,7 @@ private:
     QHash<int, std::pair<Zeichen, Absatz>> m_stile;
     Zeichen m_standardZeichen; // \defchp, what \plain returns to
     QString m_feldBefehl;
+    ZeilenDef m_zeilenDef;
     QStringList m_links;
     bool m_beschaedigt = false;
 

@@ -338,9 +338,14 @@ void Leser::wort(const Token &t)
         zeichen(u'\t');
         break;
     case Kmd::Cell:
+        zelleEnde();
+        break;
+    case Kmd::Row:
+        zeileEnde();
+        break;
+    // Tables inside cells are kept as text: cells apart by a tab.
+    case Kmd::Nestcell:
         if (Ausgabe *ag = aus()) {
-            if (!ag->zeilenAbsatz)
-                ag->zeilenAbsatz = a;
             if (ag->zelleOffen) { // the cell before was empty
                 ag->zelleOffen = false;
                 zeichen(u'\t');
@@ -348,19 +353,101 @@ void Leser::wort(const Token &t)
             ag->zelleOffen = true;
         }
         break;
-    case Kmd::Row:
-        if (Ausgabe *ag = aus()) {
+    case Kmd::Nestrow:
+        if (Ausgabe *ag = aus())
             ag->zelleOffen = false;
-            if (ag->zeilenAbsatz) {
-                const Absatz zelle = a;
-                a = *ag->zeilenAbsatz;
-                ag->zeilenAbsatz.reset();
-                absatzEnde();
-                a = zelle;
-                break;
-            }
-        }
         absatzEnde();
+        break;
+    case Kmd::Intbl:
+        a.intbl = an;
+        break;
+    case Kmd::Itap:
+        a.intbl = p > 0;
+        break;
+    case Kmd::Trowd:
+        m_zeilenDef = ZeilenDef();
+        break;
+    case Kmd::Trgaph:
+        m_zeilenDef.abstand = begrenzt(p, 0, MaxTwips);
+        break;
+    case Kmd::Trleft:
+        m_zeilenDef.links = begrenzt(p, -MaxTwips, MaxTwips);
+        break;
+    case Kmd::Trqc:
+        m_zeilenDef.ausrichtung = 2;
+        break;
+    case Kmd::Trqr:
+        m_zeilenDef.ausrichtung = 1;
+        break;
+    case Kmd::Clpadt:
+    case Kmd::Clpadl:
+    case Kmd::Clpadb:
+    case Kmd::Clpadr:
+        m_zeilenDef.naechste.innen[int(k) - int(Kmd::Clpadt)] = begrenzt(p, 0, 1440);
+        break;
+    case Kmd::Trhdr:
+        m_zeilenDef.kopf = an;
+        break;
+    case Kmd::Cellx:
+        if (m_zeilenDef.zellen.size() < 64) {
+            m_zeilenDef.naechste.rechts = begrenzt(p, -MaxTwips, 4 * MaxTwips);
+            m_zeilenDef.zellen.append(m_zeilenDef.naechste);
+        }
+        m_zeilenDef.naechste = ZellDef();
+        m_zeilenDef.rahmenSeite = -1;
+        break;
+    case Kmd::Clmgf:
+        m_zeilenDef.naechste.waagrecht = 1;
+        break;
+    case Kmd::Clmrg:
+        m_zeilenDef.naechste.waagrecht = 2;
+        break;
+    case Kmd::Clvmgf:
+        m_zeilenDef.naechste.senkrecht = 1;
+        break;
+    case Kmd::Clvmrg:
+        m_zeilenDef.naechste.senkrecht = 2;
+        break;
+    case Kmd::Clcbpat:
+        m_zeilenDef.naechste.schattierung = qMax(0, p);
+        break;
+    case Kmd::Clvertalc:
+        m_zeilenDef.naechste.vertikal = 1;
+        break;
+    case Kmd::Clvertalb:
+        m_zeilenDef.naechste.vertikal = 2;
+        break;
+    case Kmd::Clbrdrt:
+        m_zeilenDef.rahmenSeite = 0;
+        break;
+    case Kmd::Clbrdrl:
+        m_zeilenDef.rahmenSeite = 1;
+        break;
+    case Kmd::Clbrdrb:
+        m_zeilenDef.rahmenSeite = 2;
+        break;
+    case Kmd::Clbrdrr:
+        m_zeilenDef.rahmenSeite = 3;
+        break;
+    case Kmd::Trbrdr:
+        m_zeilenDef.rahmenSeite = -1;
+        break;
+    case Kmd::Brdrs:
+        // a border without a width of its own is a thin line
+        if (m_zeilenDef.rahmenSeite >= 0 && m_zeilenDef.naechste.rahmen[m_zeilenDef.rahmenSeite] == 0)
+            m_zeilenDef.naechste.rahmen[m_zeilenDef.rahmenSeite] = 10;
+        break;
+    case Kmd::Brdrnone:
+        if (m_zeilenDef.rahmenSeite >= 0)
+            m_zeilenDef.naechste.rahmen[m_zeilenDef.rahmenSeite] = 0;
+        break;
+    case Kmd::Brdrw:
+        if (m_zeilenDef.rahmenSeite >= 0)
+            m_zeilenDef.naechste.rahmen[m_zeilenDef.rahmenSeite] = begrenzt(p, 1, 255);
+        break;
+    case Kmd::Brdrcf:
+        if (m_zeilenDef.rahmenSeite >= 0)
+            m_zeilenDef.naechste.rahmenFarbe[m_zeilenDef.rahmenSeite] = qMax(0, p);
         break;
     case Kmd::Emdash:
         zeichen(0x2014);
@@ -739,6 +826,7 @@ void Leser::bildFertig()
         h = metafile ? int(qint64(b.pich) * 567 / 1000) : b.pich * 15;
     bild.breiteTwips = begrenzt(int(qint64(w) * b.scalex / 100), 1, 4 * MaxTwips);
     bild.hoeheTwips = begrenzt(int(qint64(h) * b.scaley / 100), 1, 4 * MaxTwips);
+    tabelleVorbereiten(*a);
     ausgeben(*a);
     if (a->zelleOffen) {
         a->zelleOffen = false;

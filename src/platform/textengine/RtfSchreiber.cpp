@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 #include <cmath>
 #include <cstdio>
@@ -331,6 +332,198 @@ void RtfSchreiber::bild(QByteArray &out, const QTextDocument &doc, const QTextCh
     m_trenner = false;
 }
 
+void RtfSchreiber::absatzAnfang(QByteArray &out, const QTextBlock &block, bool inZelle)
+{
+    const int bIndex = block.blockFormatIndex();
+    auto a = m_absatzZuIndex.constFind(bIndex);
+    if (a == m_absatzZuIndex.cend()) {
+        QByteArray worte;
+        absatz(worte, block);
+        a = m_absatzZuIndex.insert(bIndex, worte);
+    }
+    out.append(*a);
+    if (inZelle)
+        out.append("\\intbl");
+    m_trenner = true;
+}
+
+// The text of a block from `von` to `bis` and the mark's format; not the
+// paragraph's end word.
+void RtfSchreiber::absatzInhalt(QByteArray &out, const QTextDocument &doc, const QTextBlock &block, int von, int bis)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment frag = it.fragment();
+        const int fa = qMax(frag.position(), von);
+        const int fe = qMin(frag.position() + frag.length(), bis);
+        if (fa >= fe)
+            continue;
+        const QTextCharFormat f = frag.charFormat();
+        feldWechsel(out, f);
+        zeichenWechsel(out, zeichenBei(frag.charFormatIndex(), f, doc));
+        if (f.isImageFormat()) {
+            for (int i = fa; i < fe; ++i)
+                bild(out, doc, f);
+        } else {
+            const QString t = frag.text();
+            text(out, QStringView(t).sliced(fa - frag.position(), fe - fa));
+        }
+    }
+    feldWechsel(out, QTextCharFormat());
+    // The paragraph mark carries the block's character format (the
+    // height of an empty line).
+    QTextCharFormat marke = block.charFormat();
+    if (marke.isTableCellFormat()) {
+        // a cell's first paragraph: its mark's format is the cell's too
+        marke.clearProperty(QTextFormat::BackgroundBrush);
+        zeichenWechsel(out, zeichen(marke, doc));
+    } else {
+        zeichenWechsel(out, zeichenBei(block.charFormatIndex(), marke, doc));
+    }
+}
+
+namespace {
+
+// The rows' left edge and the right edge of every grid column, twips.
+qint64 tabellenLinks(const QTextTableFormat &tf)
+{
+    return tf.hasProperty(TabellenLinksEigenschaft) ? tf.intProperty(TabellenLinksEigenschaft) : twips(tf.leftMargin());
+}
+
+QList<qint64> spaltenKanten(const QTextTable *t, qint64 links)
+{
+    // Columns without a fixed width share a 17 cm text width.
+    constexpr qint64 Textbreite = 9638;
+    const QList<QTextLength> breiten = t->format().columnWidthConstraints();
+    QList<qint64> kanten;
+    qint64 x = links;
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextLength l = c < breiten.size() ? breiten.at(c) : QTextLength();
+        if (l.type() == QTextLength::FixedLength)
+            x += qMax<qint64>(1, twips(l.rawValue()));
+        else if (l.type() == QTextLength::PercentageLength)
+            x += qMax<qint64>(1, std::llround(Textbreite * l.rawValue() / 100.0));
+        else
+            x += Textbreite / t->columns();
+        kanten.append(x);
+    }
+    return kanten;
+}
+
+bool keineZelle(const QTextTableCell &z) { return z.format().boolProperty(KeineZelleEigenschaft); }
+
+} // namespace
+
+void RtfSchreiber::zeilenDef(QByteArray &out, QTextTable *t, int zeile)
+{
+    const QTextTableFormat tf = t->format();
+    wort(out, "trowd");
+    wort(out, "trgaph", twips(tf.cellPadding()));
+    const qint64 links = tabellenLinks(tf);
+    wort(out, "trleft", links);
+    const Qt::Alignment ausrichtung = tf.alignment() & Qt::AlignHorizontal_Mask;
+    if (ausrichtung & Qt::AlignHCenter)
+        wort(out, "trqc");
+    else if (ausrichtung & Qt::AlignRight)
+        wort(out, "trqr");
+    if (zeile < tf.headerRowCount())
+        wort(out, "trhdr");
+    const QList<qint64> kanten = spaltenKanten(t, links);
+    for (int c = 0; c < t->columns(); ++c) {
+        const QTextTableCell zelle = t->cellAt(zeile, c);
+        if (keineZelle(zelle))
+            continue;
+        // Merged cells: every grid cell is written, the merged ones marked
+        // as such and with the first one's borders.
+        const QTextTableCellFormat f = zelle.format().toTableCellFormat();
+        if (zelle.rowSpan() > 1)
+            wort(out, zelle.row() == zeile ? "clvmgf" : "clvmrg");
+        if (zelle.columnSpan() > 1)
+            wort(out, zelle.column() == c ? "clmgf" : "clmrg");
+        if (f.verticalAlignment() == QTextCharFormat::AlignMiddle)
+            wort(out, "clvertalc");
+        else if (f.verticalAlignment() == QTextCharFormat::AlignBottom)
+            wort(out, "clvertalb");
+        const struct {
+            const char *wort;
+            qreal breite;
+            QTextFrameFormat::BorderStyle stil;
+            QBrush pinsel;
+        } seiten[4] = {{"clbrdrt", f.topBorder(), f.topBorderStyle(), f.topBorderBrush()},
+                       {"clbrdrl", f.leftBorder(), f.leftBorderStyle(), f.leftBorderBrush()},
+                       {"clbrdrb", f.bottomBorder(), f.bottomBorderStyle(), f.bottomBorderBrush()},
+                       {"clbrdrr", f.rightBorder(), f.rightBorderStyle(), f.rightBorderBrush()}};
+        for (const auto &seite : seiten) {
+            if (seite.breite <= 0 || seite.stil == QTextFrameFormat::BorderStyle_None)
+                continue;
+            wort(out, seite.wort);
+            wort(out, "brdrs");
+            wort(out, "brdrw", qBound(qint64(1), twips(seite.breite), qint64(255)));
+            if (seite.pinsel.style() != Qt::NoBrush && seite.pinsel.color() != QColor(Qt::black))
+                wort(out, "brdrcf", farbe(seite.pinsel.color()));
+        }
+        // Padding other than the row's gap (left, right) and none (top, bottom).
+        const qint64 abstand = twips(tf.cellPadding());
+        const struct {
+            const char *wort, *einheit;
+            int eigenschaft;
+            qint64 sonst;
+        } innen[4] = {{"clpadt", "clpadft", QTextFormat::TableCellTopPadding, 0},
+                      {"clpadl", "clpadfl", QTextFormat::TableCellLeftPadding, abstand},
+                      {"clpadb", "clpadfb", QTextFormat::TableCellBottomPadding, 0},
+                      {"clpadr", "clpadfr", QTextFormat::TableCellRightPadding, abstand}};
+        for (const auto &seite : innen) {
+            if (!f.hasProperty(seite.eigenschaft))
+                continue;
+            const qint64 w = twips(f.doubleProperty(seite.eigenschaft));
+            if (w != seite.sonst) {
+                wort(out, seite.wort, w);
+                wort(out, seite.einheit, 3);
+            }
+        }
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+            wort(out, "clcbpat", farbe(f.background().color()));
+        wort(out, "cellx", kanten.at(c));
+    }
+}
+
+// A table: per row its definition, then every cell's paragraphs, the last
+// ended by \cell; grid cells covered by a merge are empty cells.
+void RtfSchreiber::tabelle(QByteArray &out, const QTextDocument &doc, QTextTable *t)
+{
+    for (int r = 0; r < t->rows(); ++r) {
+        zeilenDef(out, t, r);
+        out.append("\r\n");
+        m_trenner = false;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell zelle = t->cellAt(r, c);
+            if (keineZelle(zelle))
+                continue;
+            if (zelle.row() != r || zelle.column() != c) {
+                wort(out, "pard");
+                wort(out, "intbl");
+                wort(out, "cell");
+                continue;
+            }
+            QTextBlock b = doc.findBlock(zelle.firstPosition());
+            const int ende = zelle.lastPosition();
+            for (;;) {
+                absatzAnfang(out, b, true);
+                absatzInhalt(out, doc, b, b.position(), b.position() + b.length() - 1);
+                const bool letzter = b.position() + b.length() - 1 >= ende || !b.next().isValid();
+                wort(out, letzter ? "cell" : "par");
+                if (letzter)
+                    break;
+                out.append("\r\n");
+                m_trenner = false;
+                b = b.next();
+            }
+        }
+        wort(out, "row");
+        out.append("\r\n");
+        m_trenner = false;
+    }
+}
+
 QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
 {
     QByteArray out;
@@ -345,37 +538,23 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
     bool erster = true;
     while (block.isValid() && (erster || block.position() < bis)) {
         erster = false;
-        const int bIndex = block.blockFormatIndex();
-        auto a = m_absatzZuIndex.constFind(bIndex);
-        if (a == m_absatzZuIndex.cend()) {
-            QByteArray worte;
-            absatz(worte, block);
-            a = m_absatzZuIndex.insert(bIndex, worte);
+        // A table of the main level that lies wholly in the range is written
+        // as a table; in part, its paragraphs are written as paragraphs.
+        if (QTextTable *t = qobject_cast<QTextTable *>(doc.frameAt(block.position()));
+            t && t->parentFrame() == doc.rootFrame() && t->firstPosition() - 1 >= von && t->lastPosition() < bis) {
+            tabelle(out, doc, t);
+            block = doc.findBlock(t->lastPosition() + 1);
+            if (!block.isValid() || block.position() >= bis)
+                break;
+            continue;
         }
-        out.append(*a);
-        m_trenner = true;
+        if (von == 0 && vorTabelleAmAnfang(block)) {
+            block = block.next();
+            continue;
+        }
+        absatzAnfang(out, block, false);
         const int bEnde = block.position() + block.length() - 1; // paragraph mark
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            const int fa = qMax(frag.position(), von);
-            const int fe = qMin(frag.position() + frag.length(), bis);
-            if (fa >= fe)
-                continue;
-            const QTextCharFormat f = frag.charFormat();
-            feldWechsel(out, f);
-            zeichenWechsel(out, zeichenBei(frag.charFormatIndex(), f, doc));
-            if (f.isImageFormat()) {
-                for (int i = fa; i < fe; ++i)
-                    bild(out, doc, f);
-            } else {
-                const QString t = frag.text();
-                text(out, QStringView(t).sliced(fa - frag.position(), fe - fa));
-            }
-        }
-        feldWechsel(out, QTextCharFormat());
-        // The paragraph mark carries the block's character format (the
-        // height of an empty line).
-        zeichenWechsel(out, zeichenBei(block.charFormatIndex(), block.charFormat(), doc));
+        absatzInhalt(out, doc, block, von, bis);
         if (bEnde >= bis)
             break;
         wort(out, "par");

@@ -12,6 +12,7 @@
 
 class QTextCharFormat;
 class QTextBlock;
+class QTextTable;
 
 namespace textcontrol::intern {
 
@@ -37,6 +38,10 @@ private:
     void zeichenWechsel(QByteArray &out, const Zeichen &z);
     void feldWechsel(QByteArray &out, const QTextCharFormat &f);
     void absatz(QByteArray &out, const QTextBlock &block);
+    void absatzAnfang(QByteArray &out, const QTextBlock &block, bool inZelle);
+    void absatzInhalt(QByteArray &out, const QTextDocument &doc, const QTextBlock &block, int von, int bis);
+    void tabelle(QByteArray &out, const QTextDocument &doc, QTextTable *t);
+    void zeilenDef(QByteArray &out, QTextTable *t, int zeile);
     void text(QByteArray &out, QStringView s);
     void bild(QByteArray &out, const QTextDocument &doc, const QTextCharFormat &f);
     int schrift(const QString &name);

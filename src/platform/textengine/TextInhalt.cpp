@@ -5,6 +5,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextFrame>
+#include <QTextTable>
 
 namespace textcontrol {
 
@@ -42,6 +44,7 @@ TextInhalt::TextInhalt(QObject *parent)
     , m_ersterFuss(neuesDokument(this))
 {
     static_assert(FeldEigenschaft == QTextFormat::UserProperty + 1);
+    static_assert(VersteckterTextObjekt == QTextFormat::UserObject + 1);
 }
 
 TextInhalt::~TextInhalt() = default;
@@ -79,25 +82,89 @@ void TextInhalt::leeren()
 
 QString TextInhalt::Text() const { return klartext(*m_haupt); }
 
+namespace {
+
+void blockText(QString &s, const QTextBlock &b)
+{
+    const QString t = b.text();
+    for (QChar c : t) {
+        if (c == QChar::LineSeparator)
+            s += QLatin1String("\r\n");
+        else if (c == QChar::ObjectReplacementCharacter)
+            continue;
+        else if (c == QChar::Nbsp)
+            s += QLatin1Char(' ');
+        else
+            s += c;
+    }
+}
+
+void rahmenText(QString &s, const QTextFrame *rahmen, bool &erster);
+
+// A table as the old flat text had it: cells apart by a tab, a row a line.
+void tabellenText(QString &s, const QTextTable *t, bool &erster)
+{
+    for (int r = 0; r < t->rows(); ++r) {
+        if (!erster)
+            s += QLatin1String("\r\n");
+        erster = false;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell zelle = t->cellAt(r, c);
+            if (zelle.row() != r || zelle.column() != c || zelle.format().boolProperty(KeineZelleEigenschaft))
+                continue;
+            if (c > 0)
+                s += QLatin1Char('\t');
+            bool ersterInZelle = true;
+            for (auto it = zelle.begin(); !it.atEnd(); ++it) {
+                if (it.currentFrame()) {
+                    rahmenText(s, it.currentFrame(), ersterInZelle);
+                    continue;
+                }
+                if (!ersterInZelle)
+                    s += QLatin1String("\r\n");
+                ersterInZelle = false;
+                blockText(s, it.currentBlock());
+            }
+        }
+    }
+}
+
+void rahmenText(QString &s, const QTextFrame *rahmen, bool &erster)
+{
+    if (const auto *t = qobject_cast<const QTextTable *>(rahmen)) {
+        tabellenText(s, t, erster);
+        return;
+    }
+    for (auto it = rahmen->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame()) {
+            rahmenText(s, it.currentFrame(), erster);
+            continue;
+        }
+        if (vorTabelleAmAnfang(it.currentBlock()))
+            continue;
+        if (!erster)
+            s += QLatin1String("\r\n");
+        erster = false;
+        blockText(s, it.currentBlock());
+    }
+}
+
+} // namespace
+
+bool vorTabelleAmAnfang(const QTextBlock &b)
+{
+    if (b.position() != 0 || b.length() != 1 || !b.next().isValid())
+        return false;
+    const QTextDocument *doc = b.document();
+    return qobject_cast<QTextTable *>(doc->frameAt(b.next().position())) != nullptr;
+}
+
 QString klartext(const QTextDocument &doc)
 {
     QString s;
     s.reserve(doc.characterCount() + doc.blockCount());
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (b != doc.begin())
-            s += QLatin1String("\r\n");
-        const QString t = b.text();
-        for (QChar c : t) {
-            if (c == QChar::LineSeparator)
-                s += QLatin1String("\r\n");
-            else if (c == QChar::ObjectReplacementCharacter)
-                continue;
-            else if (c == QChar::Nbsp)
-                s += QLatin1Char(' ');
-            else
-                s += c;
-        }
-    }
+    bool erster = true;
+    rahmenText(s, doc.rootFrame(), erster);
     return s;
 }
 

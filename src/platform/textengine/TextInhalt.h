@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace textcontrol {
@@ -32,6 +33,22 @@ inline constexpr int AnzahlBereiche = 5;
 // puts the page's value in its place.
 enum class Feld { Keins, Seite, Seitenzahl };
 inline constexpr int FeldEigenschaft = 0x100000 + 1; // QTextFormat::UserProperty + 1
+
+// Tables are QTextTables on a grid of fixed-width columns: the union of the
+// right cell edges (\cellx) of all rows. A cell spanning columns or rows is
+// a merged cell; cells of the grid that a shorter row does not have carry
+// KeineZelleEigenschaft (no borders, not written). The table format keeps
+// the rows' left edge in twips (RTF \trleft, may be negative) in
+// TabellenLinksEigenschaft, the cell padding is the RTF gap (\trgaph).
+// Per cell: borders and their colours, shading, vertical alignment.
+inline constexpr int TabellenLinksEigenschaft = 0x100000 + 2;
+inline constexpr int KeineZelleEigenschaft = 0x100000 + 3;
+
+// Hidden text (RTF \v) is kept as an inline object of this type that takes
+// no room and draws nothing; its text is in VersteckterTextEigenschaft and
+// its character format is the object's.
+inline constexpr int VersteckterTextObjekt = 0x1000 + 1; // QTextFormat::UserObject + 1
+inline constexpr int VersteckterTextEigenschaft = 0x100000 + 4;
 
 // Page size, margins and header/footer distances in twips. Margins may be
 // fractional (850.5 twips is a real value); they are stored exactly.
@@ -124,7 +141,12 @@ private:
 BlobErgebnis blobPruefen(QByteArrayView daten, qint64 offset);
 
 // Plain text with CR LF between paragraphs (and for line breaks inside one).
+// A table is a line per row with its cells apart by a tab.
 QString klartext(const QTextDocument &doc);
+
+// Qt keeps a paragraph before every table: the empty first paragraph of a
+// document that begins with a table is no text of its own.
+bool vorTabelleAmAnfang(const QTextBlock &b);
 
 // The font a word processor's font name is shown with (Arial → Liberation
 // Sans and the other metric-compatible fonts), and back for writing RTF.

@@ -254,6 +254,19 @@ private slots:
             "\\pard\\intbl Menge\\cell Preis\\cell\\cell\\row\\trowd\\cellx2000\\cellx4000\\pard\\intbl "
             "10\\cell 4,50\\cell\\row\\pard Ende}")
                                  << QStringLiteral("Menge\tPreis\t\r\n10\t4,50\r\nEnde") << QString();
+        // Rows without a definition, a table at the very end, and damage:
+        // more cells than defined, edges that do not grow, a merge with
+        // nothing to merge into.
+        QTest::newRow("Tabelle ohne Zeilendefinition")
+            << QByteArray("{\\rtf1\\pard\\intbl a\\cell b\\cell\\row\\pard c}") << QStringLiteral("a\tb\r\nc")
+            << QString();
+        QTest::newRow("Tabelle am Ende")
+            << QByteArray("{\\rtf1 Vor\\par\\trowd\\cellx1000\\pard\\intbl x\\cell\\row}")
+            << QStringLiteral("Vor\r\nx\r\n") << QString();
+        QTest::newRow("Tabelle beschaedigt")
+            << QByteArray("{\\rtf1\\trowd\\clvmrg\\clmrg\\cellx2000\\cellx1000\\cellx-5\\pard\\intbl a\\cell b\\cell "
+                          "c\\cell d\\cell\\row\\trowd\\clvmrg\\cellx500\\clmrg\\cellx9000\\pard\\intbl e\\cell\\row}")
+            << QStringLiteral("a\tb\tc d\r\ne\r\n") << QString();
         QTest::newRow("Liste") << QByteArray(
             "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\*\\listtable{\\list"
             "\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'01\\u-3913 ?;}}}}"

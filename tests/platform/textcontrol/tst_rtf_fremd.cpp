@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextTable>
 
 using namespace textcontrol;
 
@@ -229,17 +231,139 @@ private slots:
         QVERIFY2(seiten.at(1).contains(QStringLiteral("Seite 2 von 2")), qPrintable(seiten.at(1)));
     }
 
-    void tabellenzeileNimmtErsteZelleAusrichtung()
+    void tabelleBleibtTabelle()
     {
-        // Tables are still read as text; a right-aligned price cell must
-        // not right-align its whole row.
         TextInhalt t;
-        QVERIFY(t.setzeRtf("{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl Kies\\cell\\qr 4,50\\cell\\row"
-                           "\\pard\\qr Summe\\par}")
-                    .ok);
-        QCOMPARE(t.Text(), QStringLiteral("Kies\t4,50\r\nSumme\r\n"));
-        QCOMPARE(t.haupttext()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-        QCOMPARE(t.haupttext()->begin().next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QByteArray rtf;
+        lesenUndZurueck(fixture(QStringLiteral("wordpad_tabelle.rtf")), t, rtf);
+        QCOMPARE(t.Text(), QStringLiteral("Angebot\r\nArtikel\tPreis\tSumme\r\nKies\r\n0/16\t4,50 €\t2\t9,00 €\r\n"
+                                          "\t5,00 €\t1\t5,00 €\r\nNach der Tabelle\r\n"));
+        QTextDocument *doc = t.haupttext();
+        QTextTable *tab = QTextCursor(doc->find(QStringLiteral("Artikel"))).currentTable();
+        QVERIFY(tab);
+        QCOMPARE(tab->rows(), 3);
+        QCOMPARE(tab->columns(), 4);
+        // Widths from \cellx (the first cell from \trleft-108).
+        const QList<QTextLength> breiten = tab->format().columnWidthConstraints();
+        QCOMPARE(breiten.size(), 4);
+        QCOMPARE(qRound(einheitZuTwips(breiten.at(0).rawValue())), 3108);
+        QCOMPARE(qRound(einheitZuTwips(breiten.at(1).rawValue())), 3000);
+        QCOMPARE(qRound(einheitZuTwips(breiten.at(3).rawValue())), 1500);
+        // Merged cells.
+        QCOMPARE(tab->cellAt(0, 2).columnSpan(), 2);
+        QCOMPARE(tab->cellAt(1, 0).rowSpan(), 2);
+        // Each cell keeps its own alignment: the price is right-aligned, the
+        // article is not.
+        const auto ausrichtung = [&](int r, int c) {
+            return doc->findBlock(tab->cellAt(r, c).firstPosition()).blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(ausrichtung(1, 0), Qt::AlignLeft);
+        QCOMPARE(ausrichtung(1, 1), Qt::AlignRight);
+        QCOMPARE(ausrichtung(1, 2), Qt::AlignHCenter);
+        // Borders, shading, vertical alignment.
+        const QTextTableCellFormat kopf = tab->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(kopf.background().color(), QColor(221, 221, 221));
+        QCOMPARE(qRound(einheitZuTwips(kopf.topBorder())), 15);
+        QCOMPARE(kopf.topBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+        const QTextTableCellFormat preis = tab->cellAt(1, 1).format().toTableCellFormat();
+        QCOMPARE(qRound(einheitZuTwips(preis.bottomBorder())), 30);
+        QCOMPARE(preis.bottomBorderBrush().color(), QColor(192, 0, 0));
+        QCOMPARE(preis.topBorderStyle(), QTextFrameFormat::BorderStyle_None);
+        QCOMPARE(tab->cellAt(1, 0).format().verticalAlignment(), QTextCharFormat::AlignMiddle);
+        QVERIFY(formatBei(*doc, QStringLiteral("Artikel")).fontWeight() == QFont::Bold);
+        // Written back as an RTF table.
+        QCOMPARE(rtf.count("\\row"), 3);
+        for (const char *wort : {"\\clmgf", "\\clmrg", "\\clvmgf", "\\clvmrg", "\\clcbpat", "\\clvertalc",
+                                 "\\brdrcf", "\\intbl", "\\cellx9000"})
+            QVERIFY2(rtf.contains(wort), wort);
+        QVERIFY(!rtf.contains("\\tab"));
+        QVERIFY(rtf.contains("\\trleft-108"));
+    }
+
+    void libreOfficeTabelleAufGitter()
+    {
+        // LibreOffice writes a cell spanning columns as one wider cell: the
+        // rows' edges make the grid.
+        TextInhalt t;
+        QByteArray rtf;
+        lesenUndZurueck(fixture(QStringLiteral("libreoffice_tabelle.rtf")), t, rtf);
+        QCOMPARE(t.Text(), QStringLiteral("Angebot Nr. 4712\r\nArtikel\tPreis\r\nKalksandstein\tKS 1\t4,35 €\r\n"
+                                          "\tKS 2\t5,10 €\r\nNach der Tabelle\r\n"));
+        QTextDocument *doc = t.haupttext();
+        QTextTable *tab = QTextCursor(doc->find(QStringLiteral("Artikel"))).currentTable();
+        QVERIFY(tab);
+        QCOMPARE(tab->rows(), 3);
+        QCOMPARE(tab->columns(), 3);
+        QList<int> breiten;
+        for (const QTextLength &l : tab->format().columnWidthConstraints())
+            breiten << qRound(einheitZuTwips(l.rawValue()));
+        QCOMPARE(breiten, (QList<int>{3959, 1710, 2835}));
+        QCOMPARE(tab->cellAt(0, 1).columnSpan(), 2);
+        QCOMPARE(tab->cellAt(1, 0).rowSpan(), 2);
+        QCOMPARE(QTextCursor(doc->find(QStringLiteral("5,10"))).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
+        QCOMPARE(QTextCursor(doc->find(QStringLiteral("KS 2"))).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignLeft);
+        const QTextTableCellFormat kopf = tab->cellAt(0, 1).format().toTableCellFormat();
+        QCOMPARE(kopf.background().color(), QColor(0xdd, 0xdd, 0xdd));
+        QCOMPARE(qRound(einheitZuTwips(kopf.leftBorder())), 10);
+        QCOMPARE(qRound(einheitZuTwips(kopf.leftPadding())), 57);
+        // The shading is the cell's, not the text's.
+        QVERIFY(!formatBei(*doc, QStringLiteral("Preis")).hasProperty(QTextFormat::BackgroundBrush));
+        QVERIFY(!rtf.contains("\\highlight"));
+        for (const char *wort : {"\\clmgf", "\\clmrg", "\\clvmgf", "\\clvmrg", "\\cellx3959", "\\cellx5669",
+                                 "\\cellx8504", "\\clbrdrl\\brdrs\\brdrw10", "\\clpadl57"})
+            QVERIFY2(rtf.contains(wort), wort);
+        QCOMPARE(rtf.count("\\row"), 3);
+    }
+
+    void langeTabelleUeberSeiten()
+    {
+        // Rows go on on the next page, the header row repeated; every row
+        // is printed once.
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) fehlt");
+        QByteArray quelle = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vorher\\par";
+        for (int i = 0; i <= 90; ++i) {
+            quelle += i == 0 ? "\\trowd\\trhdr\\cellx3000\\cellx6000\\pard\\intbl Artikel\\cell Preis\\cell\\row"
+                             : "\\trowd\\clbrdrb\\brdrs\\cellx3000\\cellx6000\\pard\\intbl Zeile "
+                                   + QByteArray::number(i) + "\\cell\\qr " + QByteArray::number(i) + ",00\\cell\\row";
+        }
+        quelle += "\\pard Nachher\\par}";
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("tabelle.rtf"));
+        {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(quelle);
+        }
+        TextControl tc;
+        QVERIFY(tc.Load(pfad, 0) > 0);
+        QCOMPARE(tc.CurrentPages(), 2);
+        const QString pdf = dir.filePath(QStringLiteral("tabelle.pdf"));
+        {
+            QPdfWriter w(pdf);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setPageMargins(QMarginsF(0, 0, 0, 0));
+            w.setResolution(300);
+            QPainter p(&w);
+            QVERIFY(tc.PrintPage(p, 1));
+            w.newPage();
+            QVERIFY(tc.PrintPage(p, 2));
+        }
+        QProcess pr;
+        pr.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(pr.waitForFinished(30000));
+        const QStringList seiten = QString::fromUtf8(pr.readAllStandardOutput()).split(QLatin1Char('\f'));
+        QVERIFY(seiten.size() >= 2);
+        for (const QString &seite : seiten.first(2))
+            QVERIFY2(seite.contains(QStringLiteral("Artikel")), qPrintable(seite));
+        QVERIFY(!seiten.at(0).contains(QStringLiteral("Nachher")));
+        QVERIFY(seiten.at(1).contains(QStringLiteral("Nachher")));
+        const QString alles = seiten.join(QString());
+        for (int i = 1; i <= 90; ++i)
+            QCOMPARE(alles.count(QRegularExpression(QStringLiteral("Zeile %1\\s+%1,00").arg(i))), 1);
     }
 
     void leererKopfUndFussWerdenNichtGeschrieben()

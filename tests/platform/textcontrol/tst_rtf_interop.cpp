@@ -45,7 +45,8 @@ private slots:
         QTemporaryDir dir;
         const QStringList dateien = {QStringLiteral("wordpad_codepage.rtf"), QStringLiteral("wordpad_hochgestellt.rtf"),
                                      QStringLiteral("word_fussnote_link_stil.rtf"),
-                                     QStringLiteral("word_kopf_titelseite.rtf")};
+                                     QStringLiteral("word_kopf_titelseite.rtf"),
+                                     QStringLiteral("libreoffice_tabelle.rtf")};
         QStringList geschrieben;
         QHash<QString, QString> erwartet;
         for (const QString &d : dateien) {
