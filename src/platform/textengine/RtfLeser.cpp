@@ -272,6 +272,15 @@ void Leser::ausgeben(Ausgabe &a)
 {
     if (a.puffer.isEmpty())
         return;
+    if (a.pufferZeichen.versteckt) {
+        // kept, but as an object that takes no room (see TextInhalt.h)
+        QTextCharFormat f = zeichenFormat(a.pufferZeichen);
+        f.setObjectType(VersteckterTextObjekt);
+        f.setProperty(VersteckterTextEigenschaft, a.puffer);
+        a.cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
+        a.puffer.resize(0);
+        return;
+    }
     a.cursor.insertText(a.puffer, zeichenFormat(a.pufferZeichen));
     a.puffer.resize(0); // keeps the buffer's capacity
 }
@@ -313,7 +322,7 @@ void Leser::zeichen(char16_t c)
         return;
     }
     Ausgabe *a = aus();
-    if (!a || m_z.z.versteckt)
+    if (!a)
         return;
     // Control characters other than the tab and non-characters have no
     // place in the text.
@@ -392,7 +401,7 @@ void Leser::text(QByteArrayView t)
     Ausgabe *a = aus();
     while (i < n && quint8(t[i]) < 0x20 && t[i] != '\t')
         ++i;
-    if (i == n || !a || m_z.z.versteckt)
+    if (i == n || !a)
         return;
     pufferVorbereiten(*a);
     const qsizetype alt = a->puffer.size();

@@ -363,6 +363,14 @@ void RtfSchreiber::absatzInhalt(QByteArray &out, const QTextDocument &doc, const
         if (f.isImageFormat()) {
             for (int i = fa; i < fe; ++i)
                 bild(out, doc, f);
+        } else if (f.objectType() == VersteckterTextObjekt) {
+            for (int i = fa; i < fe; ++i) {
+                out.append("{\\v");
+                m_trenner = true;
+                text(out, f.stringProperty(VersteckterTextEigenschaft));
+                out.append('}');
+                m_trenner = false;
+            }
         } else {
             const QString t = frag.text();
             text(out, QStringView(t).sliced(fa - frag.position(), fe - fa));

@@ -167,6 +167,43 @@ private slots:
         QVERIFY(link.fontUnderline() || link.underlineStyle() == QTextCharFormat::SingleUnderline);
         QVERIFY(rtf.contains("{\\field{\\*\\fldinst HYPERLINK \"https://example.com/preise\"}{\\fldrslt"));
         QCOMPARE(t.seite().PageMarginL, 1701.0);
+        // The hidden text is kept in the content and written back hidden.
+        const QTextCharFormat versteckt = formatBei(doc, QStringLiteral("\uFFFC"));
+        QCOMPARE(versteckt.objectType(), VersteckterTextObjekt);
+        QCOMPARE(versteckt.stringProperty(VersteckterTextEigenschaft), QStringLiteral("verborgen"));
+        QVERIFY(rtf.contains("{\\v verborgen}"));
+    }
+
+    void versteckterTextWirdNichtGezeigtNochGedruckt()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) fehlt");
+        QTemporaryDir dir;
+        const QString quelle = dir.filePath(QStringLiteral("versteckt.rtf"));
+        {
+            QFile f(quelle);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Vorne{\\v\\b Geheimnis mit Text}hinten\\par}");
+        }
+        TextControl tc;
+        QVERIFY(tc.Load(quelle, 0) > 0);
+        QCOMPARE(tc.Text(), QStringLiteral("Vornehinten\r\n"));
+        const QString pdf = dir.filePath(QStringLiteral("versteckt.pdf"));
+        {
+            QPdfWriter w(pdf);
+            w.setPageSize(QPageSize(QPageSize::A4));
+            w.setResolution(300);
+            QPainter p(&w);
+            QVERIFY(tc.PrintPage(p, 1));
+        }
+        QProcess pr;
+        pr.start(pdftotext, {pdf, QStringLiteral("-")});
+        QVERIFY(pr.waitForFinished(30000));
+        const QString gedruckt = QString::fromUtf8(pr.readAllStandardOutput());
+        // not printed and no gap where it is
+        QVERIFY2(gedruckt.contains(QStringLiteral("Vornehinten")), qPrintable(gedruckt));
+        QVERIFY(!gedruckt.contains(QStringLiteral("Geheimnis")));
     }
 
     void kopfFussTitelseiteUndSeitenfelder()

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 #include <QUrl>
 
@@ -31,6 +33,23 @@ QByteArray fixture(const QString &name)
 // Words only: the two programs may break lines and lay out blanks apart.
 QString worte(const QString &s) { return s.simplified().remove(QChar(0xFEFF)); }
 
+// The text as LibreOffice exports it to plain text: hidden text included.
+QString mitVerstecktem(const QTextDocument &doc)
+{
+    QString s;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().objectType() == VersteckterTextObjekt)
+                s += f.charFormat().stringProperty(VersteckterTextEigenschaft);
+            else
+                s += f.text().remove(QChar::ObjectReplacementCharacter);
+        }
+        s += QLatin1Char(' ');
+    }
+    return s;
+}
+
 } // namespace
 
 class TstRtfInterop : public QObject
@@ -48,7 +67,7 @@ private slots:
                                      QStringLiteral("word_kopf_titelseite.rtf"),
                                      QStringLiteral("libreoffice_tabelle.rtf")};
         QStringList geschrieben;
-        QHash<QString, QString> erwartet;
+        QHash<QString, QString> erwartet, erwartetTxt;
         for (const QString &d : dateien) {
             TextInhalt t;
             QVERIFY(t.setzeRtf(fixture(d)).ok);
@@ -58,6 +77,7 @@ private slots:
             f.write(t.rtf());
             geschrieben << pfad;
             erwartet.insert(d, worte(t.Text()));
+            erwartetTxt.insert(d, worte(mitVerstecktem(*t.haupttext())));
         }
         const QString profil = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profil"))).toString();
         for (const char *art : {"txt:Text (encoded):UTF8", "pdf"}) {
@@ -77,7 +97,7 @@ private slots:
             QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(d));
             const QString gelesen = worte(QString::fromUtf8(txt.readAll()));
             // The body as LibreOffice reads it is our text.
-            QVERIFY2(gelesen.contains(erwartet.value(d)), qPrintable(d + QStringLiteral(": ") + gelesen));
+            QVERIFY2(gelesen.contains(erwartetTxt.value(d)), qPrintable(d + QStringLiteral(": ") + gelesen));
             if (pdftotext.isEmpty())
                 continue;
             QProcess p;
@@ -90,6 +110,11 @@ private slots:
                 // LibreOffice keeps the fields live and the first-page footer.
                 QVERIFY2(pdf.contains(QStringLiteral("Erstseite 1 von 2")), qPrintable(pdf));
                 QVERIFY2(pdf.contains(QStringLiteral("Seite 2 von 2")), qPrintable(pdf));
+            }
+            if (d == QStringLiteral("word_fussnote_link_stil.rtf")) {
+                // hidden text stays hidden
+                QVERIFY2(pdf.contains(QStringLiteral("Preisliste.")), qPrintable(pdf));
+                QVERIFY2(!pdf.contains(QStringLiteral("verborgen")), qPrintable(pdf));
             }
             if (d == QStringLiteral("wordpad_hochgestellt.rtf")) {
                 // after the superscript the paragraph goes on where it was
