@@ -65,6 +65,7 @@ FMStart::FMStart(QWidget *parent)
     PanelListenAnlegen();
     MenueVerbinden();
     m_bildfenster = std::make_unique<FMStartBildfenster>(*this);
+    EditorEreignisseVerbinden();
     AdressfelderVerbinden();
     SendenVerbinden();
 

@@ -108,6 +108,32 @@ public:
     void M_Rechts_Click(int Index);
     void Beenden_Click();
 
+    // ---- edit menu and editing modes ----
+    // Runs edit-menu command Index (FMStartMenue::Edit); the right-click
+    // menu, the start-up timer (14) and the image loader (15) call it too.
+    void M_edit_Click(int Index);
+    // The last term of the find command; the default of the next one.
+    QString EditorSuchbegriff;
+
+    // ---- editor mouse and focus events ----
+    void RTXT_GotFocus();
+    void RTXT_Click();
+    void RTXT_DblClick();
+    // Button 1 left, 2 right; Shift bit 2 = Ctrl; X, Y twips on the page.
+    void RTXT_MouseDown(int Button, int Shift, float X, float Y);
+    void RTXT_Zoomed();
+    void TXTEdit_Change(int Index);
+    void TXTEdit_Activate(int Index);
+    void TXTEdit_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void TXTEdit_Zoomed(int Index);
+    // 0 "Textbox" (black), 1 "Kommentar" (red) for the box last pressed.
+    void M_RechtsEditBox_Click(int Index);
+    // Where the main editor was last right-clicked (twips); 0 = not yet.
+    float RechtsklickX = 0;
+    float RechtsklickY = 0;
+    // The box on which the mouse was last pressed.
+    int AktuelleTextbox = 0;
+
     // The cover page's thumbnail is selected, or there is none (no page loaded).
     bool DeckblattAusgewaehlt() const;
     // Rich-text mode: the edit-menu entry "&Normal" carries the check mark.
@@ -213,8 +239,6 @@ private:
     void MenueVerbinden();
     // The panel's lists and the models they show.
     void PanelListenAnlegen();
-    // "&Vorlage Einfügen" of the edit menu opens the template insertion dialog.
-    void VorlageEinfuegenVerbinden();
     void Startparameter();
     void EditorEinstellen(bool bildBearbeiten, bool kopfUndFuss);
     // Page height and width (twips) on RTXT and DummyTxt.
@@ -222,6 +246,22 @@ private:
     // Size and place of the window when it is not maximised.
     void NormaleGroesseSetzen();
     void TimerArchivFileLaden_Timer();
+
+    // Edit menu: the command of one index, the mode marks, the modes.
+    void EditBefehl(int Index);
+    void EditFehler(int Index, const QString &beschreibung);
+    // The editor the clipboard commands work on: the box being typed in, else RTXT.
+    textcontrol::TextControl &ClipZiel();
+    void ModusEintragVorbereiten(int Index);
+    void EditHakenSetzen(int Index, bool gesetzt);
+    void RichtextModus();
+    void KommentarBox();
+    void EingangsfaxBearbeiten();
+    void ArchivfileBearbeiten();
+    void ArchivSeitenlisteAufbauen(int seiten);
+    // The events of a floating box reach the handlers with its index.
+    void BoxEreignisseVerbinden(textcontrol::TextControl *box);
+    void EditorEreignisseVerbinden();
 
     void AdressfelderVerbinden();
     void EinfuegeStelleWaehlen();

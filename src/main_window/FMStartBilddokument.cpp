@@ -84,20 +84,12 @@ void FMStart::BilderLaden(const QString &Datei, int Index)
         runtime::MsgBox(QStringLiteral("Abbruch: Kein File ausgewählt\r\nRücksetzen auf Normalbetrieb"),
                         runtime::vbCritical, QStringLiteral("Abbruch"));
         Protokoll(QStringLiteral("BilderLaden"), QStringLiteral("Kein File ausgewählt"), QString());
-        // Rich-text mode again (what the edit menu's "&Normal" does).
-        m_quelldatei.clear();
-        for (int i = M::ScanBearbeiten; i <= M::Normal; ++i) {
-            ui->M_Edit[size_t(i)]->setChecked(i == M::Normal);
-            ui->M_Rechts[size_t(i)]->setChecked(i == M::Normal);
-        }
-        ui->LEADImgList1->Clear();
-        ui->LEADImgList1->hide();
-        ui->ImgLstFileName->hide();
-    } else {
-        m_quelldatei = dlg.FileName;
-        BildSeitenlisteAufbauen(m_quelldatei);
-        o_Art_Click(Werte().Versandart);
+        M_edit_Click(M::Normal);
+        return;
     }
+    m_quelldatei = dlg.FileName;
+    BildSeitenlisteAufbauen(m_quelldatei);
+    o_Art_Click(Werte().Versandart);
     Form_Resize();
     Werte().FokusAufTextbox = true;
     // Emptying the editor above is no change of a page of the new document.
@@ -127,6 +119,41 @@ void FMStart::BildSeitenlisteAufbauen(const QString &datei)
     ui->ImgLstFileName->show();
     liste.show();
     liste.setItemSelected(0, true);
+}
+
+void FMStart::ArchivSeitenlisteAufbauen(int seiten)
+{
+    imaging::Bildliste &liste = *ui->LEADImgList1;
+    FILE_::Bildfenster &bf = Bildfenster();
+    liste.Clear();
+    const QString verzeichnis = runtime::WindowsPfadAbbilden(Werte().ParDirDeckbl);
+    // A missing thumbnail picture still needs its item, or the pages would move up.
+    const auto vorschau = [&](const QString &bild) {
+        if (liste.Insert(runtime::PfadVerbinden(verzeichnis, bild), 1, 1) == 0)
+            liste.addItem(QString());
+    };
+    vorschau(QStringLiteral("Deckblatt.bmp"));
+    for (int i = 1; i < seiten; ++i) {
+        FILE_::LoadDummy(bf, QString::number(i));
+        vorschau(QStringLiteral("Anhang.bmp"));
+    }
+    m_quelldatei.clear();
+    const QString archivfile = QStringLiteral("Archivfile");
+    ui->ImgLstFileName->setText(archivfile);
+    ui->ImgLstFileName->setToolTip(archivfile);
+    const int n = liste.Count();
+    for (int i = 0; i < n; ++i)
+        liste.setItemText(i, vorschautext(i, n));
+    ui->ImgLstFileName->show();
+    liste.show();
+    Form_Resize();
+    o_Art_Click(Werte().Versandart);
+    liste.setItemSelected(0, true);
+    // Whatever was shown before is no page of this document: nothing to save.
+    SeiteGeaendert = false;
+    LEADImgList1_ItemSelected(0);
+    FILE_::LoadEditDoc(bf, FILE_::Seitendatei(0));
+    SeiteGeaendert = false;
 }
 
 bool FMStart::HintergrundBildLaden(int Index, bool Drehen)

@@ -2,7 +2,6 @@
 
 #include "imagingwidgets/Bildliste.h"
 #include "main_window/FMStart.h"
-#include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/Layout.h"
 #include "main_window/TXEinstellen.h"
@@ -10,7 +9,6 @@
 #include "textcontrol/TextControl.h"
 #include "widgets/Steuerelement.h"
 
-#include <QAction>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -26,16 +24,11 @@ FMStartBildfenster::FMStartBildfenster(FMStart &fenster)
     : f(fenster)
 {
     FMStartUi &ui = *f.ui;
-    // Editing the page marks it changed, so it is saved when it is left.
-    for (textcontrol::TextControl *ed : {ui.RTXT, ui.TXTEdit.value(1)})
-        QObject::connect(ed, &textcontrol::TextControl::Change, &f, [this] { f.SeiteGeaendert = true; });
+    // Editing the page's background marks it changed, so it is saved when
+    // it is left (the boxes report through their own handlers).
+    QObject::connect(ui.RTXT, &textcontrol::TextControl::Change, &f, [this] { f.SeiteGeaendert = true; });
     QObject::connect(ui.LEADImgList1, &imaging::Bildliste::Gewaehlt, &f, &FMStart::LEADImgList1_ItemSelected);
     QObject::connect(ui.TimerFocusNachBildLaden, &QTimer::timeout, &f, &FMStart::TimerFocusNachBildLaden_Timer);
-    // Opening a scan or a received fax from the edit menus.
-    for (int i : {int(FMStartMenue::ScanBearbeiten), int(FMStartMenue::EingangsfaxBearbeiten)}) {
-        for (QAction *a : {ui.M_Edit[size_t(i)], ui.M_Rechts[size_t(i)]})
-            QObject::connect(a, &QAction::triggered, &f, [this, i] { f.BilderLaden(QString(), i); });
-    }
 }
 
 textcontrol::TextControl &FMStartBildfenster::Hintergrund(bool dummy) { return dummy ? *f.ui->DummyTxt : *f.ui->RTXT; }
@@ -57,7 +50,7 @@ textcontrol::TextControl *FMStartBildfenster::BoxLaden(bool dummy)
     box->setObjectName(widgets::Element(dummy ? "DummyBoxTxt" : "TXTEdit", int(boxen.size())));
     boxen.append(box);
     if (!dummy)
-        QObject::connect(box, &textcontrol::TextControl::Change, &f, [this] { f.SeiteGeaendert = true; });
+        f.BoxEreignisseVerbinden(box);
     return box;
 }
 

@@ -3,14 +3,11 @@
 
 #include "documents/frmBausteine.h"
 #include "documents/frmVorlage.h"
-#include "documents/frmVorlageEinfuegen.h"
-#include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"
 #include "session/Protokoll.h"
 #include "session/Sitzung.h"
 #include "widgets/Steuerelement.h"
 
-#include <QAction>
 
 using globalVelmarisk::Protokoll;
 
@@ -27,11 +24,4 @@ void FMStart::mDefVorlagen_Click()
     Protokoll(QStringLiteral("fmstart.mdefBausteine_Click"), QStringLiteral("Vorlagen definieren"), QString());
     const widgets::Sanduhr sanduhr;
     EditorOeffnen<frmVorlage>(this, cacheapi::Sitzungsdaten().Firma, cacheapi::Sitzungsdaten().Personalcode);
-}
-
-void FMStart::VorlageEinfuegenVerbinden()
-{
-    // The right-click menu reaches it through the edit menu's command.
-    connect(ui->M_Edit[FMStartMenue::VorlageEinfuegen], &QAction::triggered, this,
-            [this] { frmVorlageEinfuegen::Zeigen(RTXT(), this); });
 }

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
+
 using globalVelmarisk::Protokoll;
 
 namespace {
@@ -37,15 +39,16 @@ T *NichtblockierendZeigen(FMStart *owner)
     return w;
 }
 
-// The edit menu's mode and comment entries carry check marks that only
-// their commands may set; until those commands exist a click changes nothing.
-void HakenUnveraendertLassen(QAction *eintrag)
+// Choosing a checkable entry flips its mark before the handler runs; the
+// edit commands set the marks themselves, so the flip is taken back first.
+void AlsBefehlVerbinden(FMStart *fenster, QAction *eintrag, std::function<void()> befehl)
 {
-    QObject::connect(eintrag, &QAction::triggered, eintrag, [eintrag](bool gesetzt) {
+    QObject::connect(eintrag, &QAction::triggered, fenster, [eintrag, befehl = std::move(befehl)](bool gesetzt) {
         if (eintrag->isCheckable()) {
             const QSignalBlocker still(eintrag);
             eintrag->setChecked(!gesetzt);
         }
+        befehl();
     });
 }
 
@@ -67,20 +70,15 @@ QPoint FensterUeberFlaeche(const QWidget *hauptfenster, const QWidget *flaeche, 
 void FMStart::MenueVerbinden()
 {
     namespace M = FMStartMenue;
-    for (const auto *menue : {&ui->M_Edit, &ui->M_Rechts}) {
-        for (QAction *eintrag : *menue) {
-            HakenUnveraendertLassen(eintrag);
-        }
-    }
-    for (QAction *eintrag : ui->M_RechtsEditBox) {
-        HakenUnveraendertLassen(eintrag);
+    for (int i = 0; i < M::EditAnzahl; ++i) {
+        AlsBefehlVerbinden(this, ui->M_Edit[size_t(i)], [this, i] { M_edit_Click(i); });
+        AlsBefehlVerbinden(this, ui->M_Rechts[size_t(i)], [this, i] { M_Rechts_Click(i); });
     }
     for (int i : {M::DruckOhneArchiv, M::Druckvorschau, M::Seiteneinrichtung}) {
         connect(ui->M_File[i], &QAction::triggered, this, [this, i] { M_File_Click(i); });
     }
     connect(ui->mDefBausteine, &QAction::triggered, this, &FMStart::mDefBausteine_Click);
     connect(ui->mDefVorlagen, &QAction::triggered, this, &FMStart::mDefVorlagen_Click);
-    VorlageEinfuegenVerbinden();
     connect(ui->mLogin, &QAction::triggered, this, &FMStart::mLogin_Click);
     connect(ui->Beenden, &QAction::triggered, this, &FMStart::Beenden_Click);
     for (int i : {M::Zeichen, M::Absatz, M::Tabstopp}) {
@@ -94,9 +92,6 @@ void FMStart::MenueVerbinden()
     }
     connect(ui->HilfeUeber, &QAction::triggered, this, &FMStart::HilfeUeber_Click);
     connect(ui->mProgrammverlauf, &QAction::triggered, this, &FMStart::mProgrammverlauf_Click);
-    for (int i = 0; i < M::EditAnzahl; ++i) {
-        connect(ui->M_Rechts[i], &QAction::triggered, this, [this, i] { M_Rechts_Click(i); });
-    }
 
     // Buttons and option groups of the window.
     for (int i = 0; i < 3; ++i) {
@@ -235,13 +230,6 @@ void FMStart::mProgrammverlauf_Click()
     m_verlauf->show();
     m_verlauf->raise();
     m_verlauf->activateWindow();
-}
-
-void FMStart::M_Rechts_Click(int Index)
-{
-    // The right-click menu runs the edit-menu command of the same index; the
-    // commands come with the edit menu.
-    Q_UNUSED(Index);
 }
 
 void FMStart::Beenden_Click() { close(); }

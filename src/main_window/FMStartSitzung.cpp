@@ -211,8 +211,7 @@ void FMStart::Startparameter()
 void FMStart::TimerArchivFileLaden_Timer()
 {
     ui->TimerArchivFileLaden->stop();
-    // Here the edit menu's command 14 "Archivfile bearbeiten" opens the
-    // document file named on the command line; it comes with the edit menu.
+    M_edit_Click(FMStartMenue::ArchivfileBearbeiten);
 }
 
 void FMStart::Form_Unload()

@@ -277,7 +277,8 @@ private slots:
         QCOMPARE(ui(*fenster).M_RechtsEditBox[1]->text(), QStringLiteral("Kommentar"));
     }
 
-    void checkableEditEntriesKeepTheirMarksWhileTheyDoNothing()
+    // Choosing a checkable entry runs its command, which alone sets the marks.
+    void checkableEntriesTakeTheirMarksFromTheirCommands()
     {
         fenster->show();
         QVERIFY(QTest::qWaitForWindowExposed(fenster.get()));
@@ -290,14 +291,14 @@ private slots:
         };
         for (const auto &[menue, eintraege] : {std::pair{ui(*fenster).H_Edit, ui(*fenster).M_Edit},
                                                std::pair{ui(*fenster).Rechtsklick, ui(*fenster).M_Rechts}}) {
-            // 11 and 12 open a scan or a fax (tst_fmstart_bilddokument).
-            for (int i : {15, 20}) {
-                const bool vorher = eintraege[i]->isChecked();
-                klicken(menue, eintraege[i]);
-                QCOMPARE(eintraege[i]->isChecked(), vorher);
-            }
+            klicken(menue, eintraege[15]);
             QVERIFY(eintraege[15]->isChecked());
             QVERIFY(fenster->NormalModus());
+            // The comment box: on, then off again, marked in both menus.
+            klicken(menue, eintraege[20]);
+            QVERIFY(ui(*fenster).M_Edit[20]->isChecked() && ui(*fenster).M_Rechts[20]->isChecked());
+            klicken(menue, eintraege[20]);
+            QVERIFY(!ui(*fenster).M_Edit[20]->isChecked() && !ui(*fenster).M_Rechts[20]->isChecked());
         }
         klicken(ui(*fenster).RechtsKlickEditBox, ui(*fenster).M_RechtsEditBox[1]);
         QVERIFY(ui(*fenster).M_RechtsEditBox[0]->isChecked());

@@ -56,6 +56,23 @@ TextControl::TextControl(QWidget *parent)
         richteLayoutEin(d->doc(t));
         d->cursor(t) = QTextCursor(d->doc(t));
         connect(d->doc(t), &QTextDocument::contentsChanged, this, &TextControl::geaendert);
+        // Steps of all parts form one history: undo takes back the newest
+        // edit wherever it was made (a header edit included).
+        connect(d->doc(t), &QTextDocument::undoCommandAdded, this, [this, t] {
+            d->undoTeile.append(t);
+            d->redoTeile.clear();
+        });
+        // A part whose own history was dropped (emptied, loaded) leaves it.
+        connect(d->doc(t), &QTextDocument::undoAvailable, this, [this, t](bool da) {
+            if (!da) {
+                d->undoTeile.removeAll(t);
+            }
+        });
+        connect(d->doc(t), &QTextDocument::redoAvailable, this, [this, t](bool da) {
+            if (!da) {
+                d->redoTeile.removeAll(t);
+            }
+        });
     }
     connect(&d->inhalt, &TextInhalt::seiteGeaendert, this, &TextControl::satzAktualisieren);
     connect(d->text()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,

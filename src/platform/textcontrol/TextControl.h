@@ -105,8 +105,15 @@ public:
     bool RtfEinfuegen(const QByteArray &rtf);
     // Empties the main text, pictures included; header, footer and boxes stay.
     void Leeren();
+    // One history over main text, header and footer: the newest step is
+    // taken back (or done again) in whichever part it was made. False when
+    // there is none or the control is locked.
     bool Undo();
     bool Redo();
+    // Steps in that history now; SchritteZuruecknehmen(n) takes back every
+    // step made after it was n (what a failed command had changed).
+    int Bearbeitungsschritte() const;
+    void SchritteZuruecknehmen(int bis);
     // Searches forward from the caret, then from the start; selects the hit.
     // A term that is not found is reported in a message box.
     bool Suchen(const QString &begriff);
@@ -197,6 +204,8 @@ signals:
     void MouseDown(int button, int shift, float x, float y);
     void Zoomed();
     void Change();
+    // This control became the active one of its group (the background and
+    // its boxes): once per change, not on every focus return.
     void Activate();
     // Caret, selection or format moved (bars follow it).
     void cursorGeaendert();

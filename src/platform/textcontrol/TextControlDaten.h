@@ -32,6 +32,13 @@ struct TextControl::Daten {
     // Boxes: a box knows its background; the background its boxes.
     QPointer<TextControl> hintergrund;
     QList<QPointer<TextControl>> boxen;
+    // The background remembers which of its group (itself or a box) was
+    // activated last, so Activate fires once per change of the active one.
+    QPointer<TextControl> aktiv;
+
+    // One undo history over the parts: the part of each step, oldest first.
+    QList<int> undoTeile;
+    QList<int> redoTeile;
     runtime::TwipsRect boxRechteck;
 
     QBasicTimer blinken;

@@ -123,24 +123,54 @@ void TextControl::setSelLength(int laenge)
 
 bool TextControl::Undo()
 {
-    QTextDocument *doc = aktivesDokument();
-    if (!bearbeitbar() || !doc->isUndoAvailable()) {
+    if (!bearbeitbar()) {
         return false;
     }
-    doc->undo(&d->cursor(d->teil));
-    cursorBewegt();
-    return true;
+    while (!d->undoTeile.isEmpty()) {
+        const int teil = d->undoTeile.takeLast();
+        QTextDocument *doc = d->doc(teil);
+        if (!doc->isUndoAvailable()) {
+            continue;
+        }
+        doc->undo(&d->cursor(teil));
+        d->redoTeile.append(teil);
+        cursorBewegt();
+        return true;
+    }
+    return false;
 }
 
 bool TextControl::Redo()
 {
-    QTextDocument *doc = aktivesDokument();
-    if (!bearbeitbar() || !doc->isRedoAvailable()) {
+    if (!bearbeitbar()) {
         return false;
     }
-    doc->redo(&d->cursor(d->teil));
+    while (!d->redoTeile.isEmpty()) {
+        const int teil = d->redoTeile.takeLast();
+        QTextDocument *doc = d->doc(teil);
+        if (!doc->isRedoAvailable()) {
+            continue;
+        }
+        doc->redo(&d->cursor(teil));
+        d->undoTeile.append(teil);
+        cursorBewegt();
+        return true;
+    }
+    return false;
+}
+
+int TextControl::Bearbeitungsschritte() const { return int(d->undoTeile.size()); }
+
+void TextControl::SchritteZuruecknehmen(int bis)
+{
+    while (d->undoTeile.size() > std::max(0, bis)) {
+        const int teil = d->undoTeile.takeLast();
+        QTextDocument *doc = d->doc(teil);
+        if (doc->isUndoAvailable()) {
+            doc->undo(&d->cursor(teil));
+        }
+    }
     cursorBewegt();
-    return true;
 }
 
 bool TextControl::Suchen(const QString &begriff)
@@ -418,8 +448,13 @@ void TextControl::focusInEvent(QFocusEvent *e)
     d->caretAn = true;
     d->blinken.start(500, this);
     viewport()->update();
+    // Active first: a GotFocus handler may pass the focus on to a box.
+    TextControl *gruppe = d->hintergrund ? d->hintergrund.data() : this;
+    if (gruppe->d->aktiv != this) {
+        gruppe->d->aktiv = this;
+        emit Activate();
+    }
     emit GotFocus();
-    emit Activate();
     emit cursorGeaendert();
 }
 
