@@ -249,8 +249,12 @@ private slots:
         starten();
         QVERIFY(ui(*fenster).TimerArchivFileLaden->isActive());
         QCOMPARE(ui(*fenster).TimerArchivFileLaden->interval(), 500);
-        // It fires once.
+        // It fires once and opens the file, which is not there.
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("File kann nicht geöffnet werden: ") + demo.pfad(QStringLiteral("brief.ntf")));
         QTRY_VERIFY(!ui(*fenster).TimerArchivFileLaden->isActive());
+        QTRY_COMPARE(dialoge.pending(), 0);
+        QVERIFY(fenster->NormalModus());
     }
 
     void featureSwitchesFromTheDatabase()
