@@ -6,6 +6,8 @@
 
 #include "documents/Bilddokument.h"
 #include "documents/frmVorlageEinfuegen.h"
+#include "fax_mail/frmFaxHintergrund.h"
+#include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
 #include "main_window/Arbeitsdateien.h"
 #include "main_window/FMStartBildfenster.h"
@@ -15,6 +17,7 @@
 #include "runtime/Laufzeitfehler.h"
 #include "runtime/Pfade.h"
 #include "session/Konvertierung.h"
+#include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session/Sitzung.h"
@@ -23,6 +26,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 using globalVelmarisk::Protokoll;
 using globalVelmarisk::Werte;
@@ -103,6 +107,16 @@ void FMStart::M_edit_Click(int Index)
 
 void FMStart::EditFehler(int Index, const QString &beschreibung)
 {
+    // A mode entry that failed before any mode took its mark leaves the
+    // window in rich-text mode, with the editor as it was.
+    bool modus = false;
+    for (int i = M::ScanBearbeiten; i <= M::Normal; ++i) {
+        modus = modus || ui->M_Edit[size_t(i)]->isChecked();
+    }
+    if (!modus) {
+        ModusEintragVorbereiten(M::Normal);
+        EditHakenSetzen(M::Normal, true);
+    }
     const QString befehl = Befehlsname(ui->M_Edit[size_t(Index)]);
     Protokoll(kTag, QStringLiteral("Fehler ") + befehl, beschreibung);
     runtime::MsgBox(QStringLiteral("Der Befehl \"%1\" konnte nicht ausgeführt werden.\r\n%2").arg(befehl, beschreibung),
@@ -247,8 +261,20 @@ void FMStart::KommentarBox()
 
 void FMStart::EingangsfaxBearbeiten()
 {
-    // The received fax is picked in the open dialog.
-    BilderLaden(QString(), M::EingangsfaxBearbeiten);
+    if (!globalVelmarisk::FaxSitzung) {
+        // The original failed here on the missing session object.
+        throw runtime::Laufzeitfehler(91, QStringLiteral("Keine Anmeldung am Faxserver: Objektvariable nicht festgelegt"));
+    }
+    frmFaxHintergrund &empfang = frmFaxHintergrundForm();
+    empfang.ZurBearbeitung = true;
+    // The background checks stay away while the list is open for editing.
+    const auto zuruecksetzen = qScopeGuard([&empfang] { empfang.ZurBearbeitung = false; });
+    bool intern = false;
+    empfang.Empfangsueberpruefung(intern);
+    runtime::ZeigeModal(empfang);
+    BilderLaden(runtime::PfadVerbinden(runtime::TempVerzeichnis(),
+                                       QStringLiteral("image") + cacheapi::Sitzungsdaten().Personalcode + empfang.NR),
+                M::EingangsfaxBearbeiten);
 }
 
 void FMStart::ArchivfileBearbeiten()

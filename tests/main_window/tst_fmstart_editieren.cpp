@@ -10,6 +10,11 @@
 #include "Testbilder.h"
 #include "documents/Bilddokument.h"
 #include "documents/Bildfenster.h"
+#include "fax_mail/frmFaxHintergrund.h"
+#include "session/clsRegistry.h"
+#include "faxclient/FaxSession.h"
+#include "faxclient/FaxMessage.h"
+#include "widgets/ctList.h"
 #include "imagingwidgets/Bildliste.h"
 #include "runtime/Pfade.h"
 #include "session/Passwortschutz.h"
@@ -33,6 +38,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QScopeGuard>
 
 #include <functional>
 
@@ -301,6 +307,8 @@ private slots:
             static_cast<QFileDialog &>(d).selectFile(fax3);
             d.accept();
         });
+        // The received-fax list closed without taking a fax: the mark still moves.
+        dialoge.onForm(QStringLiteral("frmFaxHintergrund"), [](QDialog &d) { d.reject(); });
         struct Fall {
             int index;
             int haken;
@@ -320,6 +328,65 @@ private slots:
         }
         QVERIFY(u().M_Edit[20]->isVisible());
         QCOMPARE(dialoge.pending(), 0);
+    }
+
+    // A received fax picked in the list of received faxes becomes the
+    // image document.
+    void receivedFaxForEditing()
+    {
+        faxserver::Empfang e;
+        e.benutzer = QStringLiteral("testnutzer");
+        e.absender = QStringLiteral("0511 4711");
+        e.text = QStringLiteral("Lieferschein 4711");
+        e.seiten = 2;
+        const qint32 nummer = faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
+        // Read afterwards, so the other tests' checks find no new fax.
+        const auto gelesen = qScopeGuard([nummer] {
+            if (globalVelmarisk::FaxSitzung)
+                globalVelmarisk::FaxSitzung->MessageById(nummer).setUnread(false);
+        });
+        // The list opens the fax in the desktop's viewer first.
+        clsRegistry reg;
+        reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\.tif\\"));
+        QVERIFY(reg.setValue(QStringLiteral("Velmarisk.Tif"), 1));
+        reg.setKey(QStringLiteral("HKCR\\Velmarisk.Tif\\Shell\\Open\\command\\"));
+        QVERIFY(reg.setValue(QStringLiteral("\"/bin/true\" \"%1\""), 1));
+
+        ScriptedDialogs dialoge;
+        bool bearbeitung = false;
+        dialoge.onForm(QStringLiteral("frmFaxHintergrund"), [&](QDialog &d) {
+            auto &liste = static_cast<frmFaxHintergrund &>(d);
+            bearbeitung = liste.ZurBearbeitung;
+            QCOMPARE(liste.lstMsgs()->ListCount(), 1);
+            liste.lstMsgs_DblClick(0);
+        });
+        dialoge.expectBox(QStringLiteral("Soll diese Dokument zur bearbeitung übernommern werden?"), runtime::vbYes);
+        u().M_Edit[12]->trigger();
+        QVERIFY(bearbeitung);
+        QVERIFY(!frmFaxHintergrundForm().ZurBearbeitung);
+        const QString bild = runtime::TempVerzeichnis() + QStringLiteral("/imageABC0");
+        QCOMPARE(u().ImgLstFileName->text(), bild);
+        QCOMPARE(listentexte(), (QStringList{"Deckblatt", "1 von 2", " 2 von 2"}));
+        eintragPruefen(12, true, true, true);
+        QVERIFY(protokollZeilen().contains(QStringLiteral("fmstart.m_edit_click|Fax bearbeiten|")));
+    }
+
+    // A command that fails inside: a German box naming it, a log line, the
+    // letter as it was and the window still in rich-text mode.
+    void failingCommandLeavesTheDocument()
+    {
+        globalVelmarisk::FaxSitzung.reset();
+        rtxt().setText(QStringLiteral("Angebot Kalksandstein"));
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("Der Befehl \"Eingangsfax bearbeiten\" konnte nicht ausgeführt werden."));
+        u().M_Rechts[12]->trigger();
+        QCOMPARE(dialoge.shown().last().title, QStringLiteral("Editieren"));
+        QCOMPARE(dialoge.shown().last().icon, int(runtime::vbCritical));
+        QVERIFY(dialoge.shown().last().text.contains(QStringLiteral("Fehler 91")));
+        QCOMPARE(rtxt().Text(), QStringLiteral("Angebot Kalksandstein"));
+        QVERIFY(fenster->NormalModus());
+        eintragPruefen(0, true, true, false);
+        QVERIFY(protokollZeilen().last().startsWith(QStringLiteral("fmstart.m_edit_click|Fehler Eingangsfax bearbeiten|")));
     }
 
     // "&Normal" empties the editor and deletes the user's work files, also
@@ -597,7 +664,7 @@ private slots:
     {
         ScriptedDialogs dialoge;
         QStringList formulare;
-        for (const char *name : {"Druckerdialog", "frmPrintPreview", "LEADDlg1", "frmVorlageEinfügen",
+        for (const char *name : {"Druckerdialog", "frmPrintPreview", "LEADDlg1", "frmVorlageEinfügen", "frmFaxHintergrund",
                                  "TextControlZeichen", "TextControlAbsatz",
                                  "TextControlTabstopp"}) {
             dialoge.onForm(QString::fromUtf8(name), [&formulare](QDialog &d) {
@@ -629,6 +696,9 @@ private slots:
             {"M_Format(0)", {nichts, form("TextControlZeichen")}},
             {"M_Format(1)", {nichts, form("TextControlAbsatz")}},
             {"M_Format(2)", {nichts, form("TextControlTabstopp")}},
+            {"M_FaxServer(0)", {nichts, fensterOffen("frmFaxServer")}},
+            {"M_FaxServer(1)", {nichts, log("fmstart.m_faxserver_click|Fax sendeüberprüfung|")}},
+            {"M_FaxServer(2)", {nichts, log("fmstart.m_faxserver_click|Fax empfangsüberprüfung|")}},
             {"M_FaxServer(4)", {nichts, log("fmstart.m_faxserver_click|Fax erneut Anmelden|")}},
             {"m_Mailbox(0)", {nichts, fensterOffen("fmNew")}},
             {"m_Mailbox(1)", {nichts, fensterOffen("fmEdit")}},
@@ -645,7 +715,7 @@ private slots:
             {7, {"RTF suche|", [&] { dialoge.expectInput(QString()); }}},
             {9, {"Einfügen Signatur|", nichts}},
             {11, {"Scanfilge bearbeiten|", [&] { dialoge.expectBox(QStringLiteral("Kein File ausgewählt")); }}},
-            {12, {"Fax bearbeiten|", [&] { dialoge.expectBox(QStringLiteral("Kein File ausgewählt")); }}},
+            {12, {"Fax bearbeiten|", nichts}},
             {13, {"Mail bearbeiten|", nichts}},
             {15, {"Normaler Editmodus|", nichts}},
             {17, {"Vorlage einfügen|", nichts}},
@@ -667,10 +737,8 @@ private slots:
         // (documentFileFromTheCommandLine); disabled in the menus.
         const QStringList nurBeimStart{"M_Edit(14)", "M_Rechts(14)"};
 
-        // The entries whose windows and checks are built with the fax
-        // checks and the mail notice.
-        const QStringList andereTeile{"M_FaxServer(0)", "M_FaxServer(1)", "M_FaxServer(2)",
-                                      "m_Mailbox(4)",   "mUser(0)",       "mStatusMail"};
+        // The entries whose windows and checks are built with the mail notice.
+        const QStringList andereTeile{"m_Mailbox(4)", "mUser(0)", "mStatusMail"};
 
         QList<QAction *> eintraege;
         std::function<void(QMenu *)> sammeln = [&](QMenu *m) {
