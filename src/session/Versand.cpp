@@ -63,19 +63,22 @@ QString Zipdatei(const QString &verzeichnis, const QString &personalcode)
 
 namespace {
 
+// The store takes no null text: an unset field is the empty text.
+QString t(const QString &s) { return s.isNull() ? QStringLiteral("") : s; }
+
 void belegSetzen(objectdb::DbObject &o, const Beleg &b)
 {
-    o.Set(QStringLiteral("BelegArt"), b.BelegArt);
-    o.Set(QStringLiteral("BelegNummer"), b.BelegNummer);
-    o.Set(QStringLiteral("FIRMA"), b.Firma);
-    o.Set(QStringLiteral("PERSONAL"), b.PERSONAL);
-    o.Set(QStringLiteral("KKR"), b.KKR);
-    o.Set(QStringLiteral("Konto"), b.Konto);
-    o.Set(QStringLiteral("Suchbegriff"), b.Suchbegriff);
-    o.Set(QStringLiteral("Betreff"), b.Betreff);
-    o.Set(QStringLiteral("LinkBelArt"), b.LinkBelArt);
-    o.Set(QStringLiteral("LinkBelNr"), b.LinkBelNr);
-    o.Set(QStringLiteral("LinkBelDat"), b.LinkBelDat);
+    o.Set(QStringLiteral("BelegArt"), t(b.BelegArt));
+    o.Set(QStringLiteral("BelegNummer"), t(b.BelegNummer));
+    o.Set(QStringLiteral("FIRMA"), t(b.Firma));
+    o.Set(QStringLiteral("PERSONAL"), t(b.PERSONAL));
+    o.Set(QStringLiteral("KKR"), t(b.KKR));
+    o.Set(QStringLiteral("Konto"), t(b.Konto));
+    o.Set(QStringLiteral("Suchbegriff"), t(b.Suchbegriff));
+    o.Set(QStringLiteral("Betreff"), t(b.Betreff));
+    o.Set(QStringLiteral("LinkBelArt"), t(b.LinkBelArt));
+    o.Set(QStringLiteral("LinkBelNr"), t(b.LinkBelNr));
+    o.Set(QStringLiteral("LinkBelDat"), t(b.LinkBelDat));
 }
 
 // New object of the class, filled and saved inside a bracket; on a database
@@ -109,11 +112,11 @@ bool DruckauftragSchreiben(const Druckauftrag &a, const QString &tag)
         QStringLiteral("FTL.RTFDrucken"),
         [&a](objectdb::DbObject &o) {
             belegSetzen(o, a.beleg);
-            o.Set(QStringLiteral("Empf\u00e4ngerName"), a.EmpfaengerName);
+            o.Set(QStringLiteral("Empf\u00e4ngerName"), t(a.EmpfaengerName));
             if (a.EmpfaengerFirma) {
-                o.Set(QStringLiteral("Empf\u00e4ngerFirma"), *a.EmpfaengerFirma);
+                o.Set(QStringLiteral("Empf\u00e4ngerFirma"), t(*a.EmpfaengerFirma));
             }
-            o.Set(QStringLiteral("Empf\u00e4ngerNummer"), a.EmpfaengerNummer);
+            o.Set(QStringLiteral("Empf\u00e4ngerNummer"), t(a.EmpfaengerNummer));
             o.Set(QStringLiteral("Doctype"), QStringLiteral("NTF"));
             o.Set(QStringLiteral("Seiten"), a.Seiten);
             o.Stream(QStringLiteral("Text")).FileRead(a.zipDatei);
@@ -155,17 +158,17 @@ bool FaxsatzSchreiben(const Faxsatz &s)
         QStringLiteral("FTL.Faxe"),
         [&s](objectdb::DbObject &o) {
             const Beleg &b = s.beleg;
-            o.Set(QStringLiteral("faxid"), s.faxid);
-            o.Set(QStringLiteral("FIRMA"), b.Firma);
-            o.Set(QStringLiteral("pers"), b.PERSONAL);
-            o.Set(QStringLiteral("KKR"), b.KKR);
-            o.Set(QStringLiteral("Konto"), b.Konto);
-            o.Set(QStringLiteral("Suchbegriff"), b.Suchbegriff);
-            o.Set(QStringLiteral("Text"), b.Betreff);
-            o.Set(QStringLiteral("LinkBelArt"), b.LinkBelArt);
-            o.Set(QStringLiteral("LinkBelNr"), b.LinkBelNr);
-            o.Set(QStringLiteral("LinkBelDat"), b.LinkBelDat);
-            o.Set(QStringLiteral("Baust"), b.Baust);
+            o.Set(QStringLiteral("faxid"), t(s.faxid));
+            o.Set(QStringLiteral("FIRMA"), t(b.Firma));
+            o.Set(QStringLiteral("pers"), t(b.PERSONAL));
+            o.Set(QStringLiteral("KKR"), t(b.KKR));
+            o.Set(QStringLiteral("Konto"), t(b.Konto));
+            o.Set(QStringLiteral("Suchbegriff"), t(b.Suchbegriff));
+            o.Set(QStringLiteral("Text"), t(b.Betreff));
+            o.Set(QStringLiteral("LinkBelArt"), t(b.LinkBelArt));
+            o.Set(QStringLiteral("LinkBelNr"), t(b.LinkBelNr));
+            o.Set(QStringLiteral("LinkBelDat"), t(b.LinkBelDat));
+            o.Set(QStringLiteral("Baust"), t(b.Baust));
         },
         QStringLiteral("Sende\u00fcberpr\u00fcfung Fax an Server \u00fcbergeben"), QStringLiteral("fmstart.faxsenden"),
         QStringLiteral("\u00fcbergabe nach FTL.Faxe Fehler"));
