@@ -74,10 +74,19 @@ bool FMStart::VollstaendigAusgefuellt()
     FILE_::Bildfenster &bf = Bildfenster();
     const QString dokument = dokumentdatei();
     QDir().mkpath(QFileInfo(dokument).absolutePath());
+    // The file procedures tell the user what failed; nothing may be sent then.
+    const auto nichtGeschrieben = [](const QString &datei) {
+        Protokoll(QStringLiteral("fmstart.Vollst\u00e4ndigAusgef\u00fcllt"),
+                  QStringLiteral("Datei nicht geschrieben, nichts gesendet"), datei);
+        return false;
+    };
 
     if (NormalModus()) {
-        if (!FILE_::SaveEditDoc(bf, FILE_::Seitendatei(0)) || !FILE_::SaveEditDocDB(bf, dokument, 1)) {
-            return false; // the file procedures told the user
+        if (!FILE_::SaveEditDoc(bf, FILE_::Seitendatei(0))) {
+            return nichtGeschrieben(FILE_::Seitendatei(0));
+        }
+        if (!FILE_::SaveEditDocDB(bf, dokument, 1)) {
+            return nichtGeschrieben(dokument);
         }
         if (ui->txt_Betreff->text().isEmpty()) {
             runtime::MsgBox(QStringLiteral("Es wurde kein Betreff eingegeben"), runtime::vbCritical,
@@ -99,7 +108,7 @@ bool FMStart::VollstaendigAusgefuellt()
             return false;
         }
         if (!FILE_::SaveEditDoc(bf, FILE_::Seitendatei(0))) {
-            return false;
+            return nichtGeschrieben(FILE_::Seitendatei(0));
         }
     }
     for (int n = 1; n < liste.Count(); ++n) {
@@ -114,7 +123,10 @@ bool FMStart::VollstaendigAusgefuellt()
     }
     // A page the user let go unedited has no page file: the document file
     // cannot be written then, and the file procedure says so.
-    return FILE_::SaveEditDocDB(bf, dokument, static_cast<qint16>(liste.Count()));
+    if (!FILE_::SaveEditDocDB(bf, dokument, static_cast<qint16>(liste.Count()))) {
+        return nichtGeschrieben(dokument);
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- send button

@@ -68,8 +68,8 @@ class TstSenden : public QObject
     {
         return runtime::WindowsPfadAbbilden(globalVelmarisk::Werte().ParDirPdfFile);
     }
-    QString ntf() const { return dokumentVerzeichnis() + QStringLiteral("/ABC.ntf"); }
-    QString zip() const { return dokumentVerzeichnis() + QStringLiteral("/ABC.zip"); }
+    QString ntf() const { return runtime::PfadVerbinden(dokumentVerzeichnis(), QStringLiteral("ABC.ntf")); }
+    QString zip() const { return runtime::PfadVerbinden(dokumentVerzeichnis(), QStringLiteral("ABC.zip")); }
 
     QList<QSqlRecord> zeilen(const QString &tabelle)
     {
@@ -572,6 +572,8 @@ private slots:
         QVERIFY(!fenster->VollstaendigAusgefuellt());
         QCOMPARE(d.pending(), 0);
         QCOMPARE(fenster->AktuelleSeite, 3);
+        QVERIFY(protokollZeilen().contains(
+            QStringLiteral("fmstart.Vollst\u00e4ndigAusgef\u00fcllt|Datei nicht geschrieben, nichts gesendet|") + ntf()));
     }
 
     // "&Druck ohne Archiv" with an image document: all pages after the
