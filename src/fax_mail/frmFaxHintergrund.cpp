@@ -18,6 +18,7 @@
 #include "widgets/Steuerelement.h"
 #include "widgets/ctList.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QTimer>
@@ -112,6 +113,8 @@ frmFaxHintergrund &frmFaxHintergrundForm()
 {
     if (!fenster()) {
         fenster() = std::make_unique<frmFaxHintergrund>();
+        // Goes before the application object, never after it.
+        qAddPostRoutine([] { fenster().reset(); });
     }
     return *fenster();
 }
@@ -132,8 +135,10 @@ frmFaxHintergrund::frmFaxHintergrund()
     m_lstMsgs->setColumns(5);
     const QStringList titel{QString(), QStringLiteral("Von"), QStringLiteral("Datum"), QStringLiteral("[S]"),
                             QStringLiteral("Fax Status")};
+    const int breiten[] = {330, 2300, 2250, 450, 1300};
     for (int i = 0; i < titel.size(); ++i) {
         m_lstMsgs->setColumnTitle(i + 1, titel.at(i));
+        m_lstMsgs->setColumnWidthTwips(i + 1, breiten[i]);
     }
     connect(m_lstMsgs, &widgets::ctList::DblClick, this, &frmFaxHintergrund::lstMsgs_DblClick);
 }
@@ -530,6 +535,9 @@ void frmFaxHintergrund::FaxListe(const faxclient::FaxMessages &nachrichten, int 
                         runtime::vbInformation + runtime::vbOKOnly, QStringLiteral("Fax erhalten!"));
     }
     if (!ZurBearbeitung) {
+        if (QWidget *haupt = einrichtung().hauptfenster; haupt && !isVisible()) {
+            move(haupt->mapToGlobal(QPoint(60, 80)));
+        }
         show();
         raise();
     }
@@ -540,7 +548,8 @@ void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
     if (zeile < 0 || zeile >= m_lstMsgs->ListCount()) {
         return;
     }
-    std::optional<widgets::Sanduhr> sanduhr(std::in_place);
+    // The hourglass on this window only: the boxes below keep the arrow.
+    setCursor(Qt::WaitCursor);
     try {
         const faxclient::FaxMessage nachricht =
             globalVelmarisk::FaxSitzung->MessageById(qint32(m_lstMsgs->ItemData(zeile)));
@@ -553,9 +562,10 @@ void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
             if (runtime::MsgBox(QStringLiteral("Soll diese Dokument zur bearbeitung übernommern werden?"),
                                 runtime::vbYesNo, QStringLiteral("Übernahmen zur Bearbeitung"))
                 == runtime::vbYes) {
-                sanduhr.reset();
+                unsetCursor();
                 done(QDialog::Accepted);
             }
+            unsetCursor();
             return;
         }
         if (runtime::MsgBox(QStringLiteral("Soll das Dokument in das Archiv übernommen weren?"), runtime::vbYesNo,
@@ -568,8 +578,9 @@ void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
         gelesen.setUnread(false);
         bool intern = true;
         Empfangsueberpruefung(intern);
+        unsetCursor();
     } catch (const runtime::Laufzeitfehler &e) {
-        sanduhr.reset();
+        unsetCursor();
         Protokoll(QStringLiteral("frmFaxHintergrund.lstMsgs_DblClick"), QStringLiteral("Fehler"), fehlerText(e));
         runtime::MsgBox(QStringLiteral("Das Fax konnte nicht geöffnet werden.") + CRLF + QStringLiteral("Fehler #")
                             + QString::number(e.Nummer()) + QStringLiteral(" Beschreibung: ") + e.Beschreibung(),

@@ -84,8 +84,10 @@ frmFaxServer::frmFaxServer(QWidget *parent)
                             QStringLiteral("[S]"),
                             QStringLiteral("Fax Status"),
                             QStringLiteral("ID")};
+    const int breiten[] = {330, 330, 2300, 2500, 2250, 450, 1900, 700};
     for (int i = 0; i < titel.size(); ++i) {
         m_lstMsgs->setColumnTitle(i + 1, titel.at(i));
+        m_lstMsgs->setColumnWidthTwips(i + 1, breiten[i]);
     }
     m_listAtts = widgets::Steuerelement<QListWidget>(this, QStringLiteral("ListAtts"), {120, 5000, 11160, 1100});
 
@@ -215,7 +217,8 @@ void frmFaxServer::lstMsgs_CellClick(int zeile, int spalte)
     if (zeile < 0 || spalte > 2 || zeile >= m_lstMsgs->ListCount() || !globalVelmarisk::FaxSitzung) {
         return;
     }
-    std::optional<widgets::Sanduhr> sanduhr(std::in_place);
+    // The hourglass on this window only: an error box keeps the arrow.
+    setCursor(Qt::WaitCursor);
     try {
         faxclient::FaxMessage nachricht = globalVelmarisk::FaxSitzung->MessageById(qint32(m_lstMsgs->ItemData(zeile)));
         nachricht.setUnread(false);
@@ -228,10 +231,11 @@ void frmFaxServer::lstMsgs_CellClick(int zeile, int spalte)
             }
         }
     } catch (const runtime::Laufzeitfehler &e) {
-        sanduhr.reset();
+        unsetCursor();
         Fehlermeldung(QStringLiteral("Das Fax konnte nicht geöffnet werden."), e);
     }
     NachrichtenAnzeigen();
+    unsetCursor();
 }
 
 void frmFaxServer::GetAttachments(const faxclient::FaxMessage &nachricht)
@@ -324,6 +328,10 @@ frmFaxServer &frmFaxServerZeigen(QWidget *hauptfenster)
         auto *f = new frmFaxServer(hauptfenster);
         f->setAttribute(Qt::WA_DeleteOnClose);
         offen() = f;
+        if (hauptfenster) {
+            // Over the main window, a little below its menu bar.
+            f->move(hauptfenster->mapToGlobal(QPoint(40, 60)));
+        }
         f->show();
         f->Form_Load();
     } else {

@@ -1,5 +1,8 @@
 #include "widgets/ctList.h"
 
+#include "forms/TwipsGeometrie.h"
+#include "runtime/Twips.h"
+
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -68,6 +71,13 @@ void ctList::setColumnTitle(int spalte, const QString &titel)
 }
 
 QString ctList::ColumnTitle(int spalte) const { return headerItem()->text(spalte - 1); }
+
+void ctList::setColumnWidthTwips(int spalte, int twips)
+{
+    if (spalte >= 1 && spalte <= columnCount()) {
+        setColumnWidth(spalte - 1, runtime::twipsZuPixel(twips, runtime::dpiVon(this)));
+    }
+}
 
 int ctList::AddItem(const QString &zellen)
 {

@@ -25,6 +25,7 @@ public:
     int Columns() const { return columnCount(); }
     void setColumnTitle(int spalte, const QString &titel);
     QString ColumnTitle(int spalte) const;
+    void setColumnWidthTwips(int spalte, int twips);
 
     // Adds a row at the end; returns its index.
     int AddItem(const QString &zellen);
