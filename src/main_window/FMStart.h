@@ -36,6 +36,9 @@ class Bildfenster;
 namespace versand {
 struct Beleg;
 }
+namespace mail {
+class Smtp;
+}
 namespace textcontrol {
 class TextControl;
 class ButtonBar;
@@ -194,6 +197,21 @@ public:
     // stores its fax record and hands it over without a rendering job.
     void faxSenden();
 
+    // ---- mail sending ----
+    // Sends the rich-text piece's plain text to the mail box's address over
+    // SMTP and hands it over once the server accepted it.
+    void MailSenden();
+    // The progress handler of Smtp1: logs the transfer and keeps the first
+    // error reply of a send in SmtpFehlerText.
+    void Smtp1_progress(int Method, int Status, const QString &Reply, qint64 Transferred, qint64 Total);
+    // German texts of the control's method and status codes.
+    static QString TranslateMethod(int Code);
+    static QString TranslateStatus(int Code);
+    // The SMTP control (made on first use).
+    mail::Smtp &Smtp1();
+    // The first error reply of the send under way; "" once it was shown.
+    QString SmtpFehlerText;
+
     // ---- controls other windows work with ----
     // The main editor, the off-screen editor of the document functions and
     // the floating boxes over each (numbered from 1; element 0 unused).
@@ -269,7 +287,6 @@ private:
     void DruckOhneArchiv();
 
     void SendenVerbinden();
-    void MailSenden();
     // The contact of the fax box, the fax number (asked for when missing)
     // and the values of the piece and its voucher link for the hand-over.
     QString Kontaktname() const;
@@ -278,6 +295,7 @@ private:
     void DruckvorschauZeigen();
 
     std::unique_ptr<FMStartUi> ui;
+    mail::Smtp *m_smtp1 = nullptr; // child of the window
     std::unique_ptr<FMStartBildfenster> m_bildfenster;
     QString m_quelldatei;
     AbfrageListe *m_arten = nullptr;
