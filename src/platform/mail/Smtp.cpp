@@ -35,7 +35,7 @@ struct Smtp::Lauf {
     bool angenommen = false; // the end of DATA was answered with 2xx
     QString ersterFehler;
     QList<Ereignis> ausstehend;
-    qint64 letzterStand = -1;
+    qint64 letzterStand = -1; // percent of the last upload report
     char fehlerPuffer[CURL_ERROR_SIZE] = {};
 
     static size_t lesen(char *ziel, size_t groesse, size_t anzahl, void *lauf)
@@ -50,8 +50,10 @@ struct Smtp::Lauf {
     static int fortschritt(void *lauf, curl_off_t, curl_off_t, curl_off_t, curl_off_t hoch)
     {
         auto *l = static_cast<Lauf *>(lauf);
-        if (l->imText && hoch > 0 && hoch != l->letzterStand) {
-            l->letzterStand = hoch;
+        // At most one report per percent: the program log keeps 100 lines.
+        const qint64 prozent = l->daten.isEmpty() ? 100 : qint64(hoch) * 100 / l->daten.size();
+        if (l->imText && hoch > 0 && prozent != l->letzterStand) {
+            l->letzterStand = prozent;
             l->ausstehend.append({SmtpMethode::Senden, SmtpStatus::Senden, QString(), qint64(hoch), l->daten.size()});
         }
         return 0;
