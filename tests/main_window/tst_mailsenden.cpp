@@ -41,10 +41,7 @@ QByteArray qpLesen(const QByteArray &qp)
     return aus;
 }
 
-QStringList zeilenMit(const QString &teil)
-{
-    return protokollZeilen().filter(teil);
-}
+QStringList zeilenMit(const QString &teil) { return protokollZeilen().filter(teil); }
 } // namespace
 
 class TstMailSenden : public QObject
@@ -128,8 +125,9 @@ private Q_SLOTS:
         QVERIFY2(n.eml.contains("\r\nSubject: =?UTF-8?Q?Lieferung_Ihrer_Bestellung_=E2=80=93_Gr=C3=B6=C3=9Fe_XL?=\r\n"),
                  n.eml.constData());
         const QByteArray koerper = n.eml.mid(n.eml.indexOf("\r\n\r\n") + 4);
-        QCOMPARE(QString::fromUtf8(qpLesen(koerper)),
-                 QStringLiteral("Sehr geehrte Frau Öztürk,\r\nanbei die Maße: 3 × 4 m.\r\nMit freundlichen Grüßen\r\n"));
+        QCOMPARE(
+            QString::fromUtf8(qpLesen(koerper)),
+            QStringLiteral("Sehr geehrte Frau Öztürk,\r\nanbei die Maße: 3 × 4 m.\r\nMit freundlichen Grüßen\r\n"));
 
         const QStringList log = protokollZeilen();
         QVERIFY(log.contains(QStringLiteral("fmstart.cmdSend_Click|Mail senden|")));
@@ -175,30 +173,37 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fehlerAntworten");
         const QString e550 = QStringLiteral("550 5.1.1 Empfaenger unbekannt");
         QTest::addRow("Empfänger abgelehnt")
-            << "fehler" << "abgelehnt" << true << QStringLiteral("Fehler Mailerstellung : #") + e550
+            << "fehler"
+            << "abgelehnt" << true << QStringLiteral("Fehler Mailerstellung : #") + e550
             << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler1|") + e550 << QStringList{e550};
         const QString e502 = QStringLiteral("502 5.5.1 EHLO nicht erlaubt");
         QTest::addRow("zwei Fehler, der erste zählt")
-            << "zweifehler" << "kunde" << true << QStringLiteral("Fehler Mailerstellung : #") + e502
+            << "zweifehler"
+            << "kunde" << true << QStringLiteral("Fehler Mailerstellung : #") + e502
             << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler1|") + e502 << QStringList{e502};
         QTest::addRow("Verbindung mitten in DATA geschlossen")
-            << "fehler" << "abbruch" << true
-            << QStringLiteral("Smtp Fehler : #Die Verbindung zum Mailserver 127.0.0.1:")
+            << "fehler"
+            << "abbruch" << true << QStringLiteral("Smtp Fehler : #Die Verbindung zum Mailserver 127.0.0.1:")
             << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler2|Die Verbindung zum Mailserver") << QStringList{};
         QTest::addRow("Verbindung abgelehnt")
-            << "geschlossen" << "kunde" << true << QStringLiteral("Smtp Fehler : #Keine Verbindung zum Mailserver")
+            << "geschlossen"
+            << "kunde" << true << QStringLiteral("Smtp Fehler : #Keine Verbindung zum Mailserver")
             << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler2|Keine Verbindung") << QStringList{};
         QTest::addRow("Adresse mit Zeilenumbruch")
-            << "ablage" << "kunde@example.com\r\nBcc: opfer@example.com" << false
+            << "ablage"
+            << "kunde@example.com\r\nBcc: opfer@example.com" << false
             << QStringLiteral("Smtp Fehler : #Die E-Mail-Adresse")
             << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler2|Die E-Mail-Adresse") << QStringList{};
-        QTest::addRow("zwei Adressen")
-            << "ablage" << "kunde@example.com, opfer@example.com" << false
-            << QStringLiteral("Smtp Fehler : #Die E-Mail-Adresse")
-            << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler2|Die E-Mail-Adresse") << QStringList{};
-        QTest::addRow("leere Adresse")
-            << "ablage" << "" << false << QStringLiteral("Smtp Fehler : #Es ist keine E-Mail-Adresse")
-            << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler2|Es ist keine E-Mail-Adresse") << QStringList{};
+        QTest::addRow("zwei Adressen") << "ablage"
+                                       << "kunde@example.com, opfer@example.com" << false
+                                       << QStringLiteral("Smtp Fehler : #Die E-Mail-Adresse")
+                                       << QStringLiteral("fmstart.MailSenden|Mail Senden Fehler2|Die E-Mail-Adresse")
+                                       << QStringList{};
+        QTest::addRow("leere Adresse") << "ablage"
+                                       << "" << false << QStringLiteral("Smtp Fehler : #Es ist keine E-Mail-Adresse")
+                                       << QStringLiteral(
+                                              "fmstart.MailSenden|Mail Senden Fehler2|Es ist keine E-Mail-Adresse")
+                                       << QStringList{};
     }
     void fehlerpfade()
     {
@@ -208,13 +213,12 @@ private Q_SLOTS:
         QFETCH(QString, box);
         QFETCH(QString, logzeile);
         QFETCH(QStringList, fehlerAntworten);
-        const int port = welcher == u"fehler"       ? server->fehlerPort()
-                         : welcher == u"zweifehler" ? server->zweiFehlerPort()
-                         : welcher == u"ablage"     ? server->ablagePort()
-                                                    : SmtpTestServer::geschlossenerPort();
-        const QString an = adresse.contains(u'@') || adresse.isEmpty()
-                               ? adresse
-                               : SmtpTestServer::eindeutigerEmpfaenger(adresse);
+        const int port = welcher == u"fehler" ? server->fehlerPort()
+            : welcher == u"zweifehler"        ? server->zweiFehlerPort()
+            : welcher == u"ablage"            ? server->ablagePort()
+                                              : SmtpTestServer::geschlossenerPort();
+        const QString an =
+            adresse.contains(u'@') || adresse.isEmpty() ? adresse : SmtpTestServer::eindeutigerEmpfaenger(adresse);
         mailVorbereiten(an, port);
         globalVelmarisk::Programmverlauf().Leeren();
         const int auftraege = anzahl(QStringLiteral("ftl_rtfdrucken"));

@@ -28,10 +28,10 @@ bool istAnmeldung(const QByteArray &befehl)
 struct Smtp::Lauf {
     QByteArray daten;
     qsizetype gelesen = 0;
-    QByteArray eingang;     // reply bytes not yet forming a whole line
-    QStringList zeilen;     // lines of a multi-line reply so far
-    QByteArray befehl;      // verb of the last command sent
-    bool imText = false;    // DATA was answered with 354
+    QByteArray eingang;      // reply bytes not yet forming a whole line
+    QStringList zeilen;      // lines of a multi-line reply so far
+    QByteArray befehl;       // verb of the last command sent
+    bool imText = false;     // DATA was answered with 354
     bool angenommen = false; // the end of DATA was answered with 2xx
     QString ersterFehler;
     QList<Ereignis> ausstehend;
@@ -72,7 +72,7 @@ struct Smtp::Lauf {
     void gesendet(const QByteArray &zeile)
     {
         static const QList<QByteArray> bekannt = {"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
-                                                  "RCPT", "DATA", "QUIT", "RSET", "NOOP"};
+                                                  "RCPT", "DATA", "QUIT",     "RSET", "NOOP"};
         const QByteArray verb = zeile.trimmed().split(' ').value(0).toUpper();
         if (bekannt.contains(verb))
             befehl = verb;
@@ -236,8 +236,8 @@ void Smtp::Senden()
         return;
 
     const QString ziel = QStringLiteral("%1:%2").arg(m_server).arg(m_port);
-    const QString curlText = lauf.fehlerPuffer[0] ? QString::fromUtf8(lauf.fehlerPuffer)
-                                                  : QString::fromUtf8(curl_easy_strerror(ergebnis));
+    const QString curlText =
+        lauf.fehlerPuffer[0] ? QString::fromUtf8(lauf.fehlerPuffer) : QString::fromUtf8(curl_easy_strerror(ergebnis));
     if (!lauf.ersterFehler.isEmpty())
         throw SmtpFehler(SmtpFehlerNummer::Abgelehnt,
                          QStringLiteral("Der Mailserver hat die Nachricht abgelehnt: %1").arg(lauf.ersterFehler));

@@ -206,9 +206,8 @@ void SmtpNachricht::Leeren()
 QString SmtpNachricht::NeueMessageId() const
 {
     const QString domain = m_absender.section(u'@', 1);
-    return QStringLiteral("<%1@%2>")
-        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
-             domain.isEmpty() ? QStringLiteral("localhost") : domain);
+    return QStringLiteral("<%1@%2>").arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
+                                         domain.isEmpty() ? QStringLiteral("localhost") : domain);
 }
 
 QByteArray SmtpNachricht::Aufbauen(const QDateTime &datum, const QString &messageId) const

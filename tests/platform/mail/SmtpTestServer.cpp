@@ -80,8 +80,7 @@ int SmtpTestServer::geschlossenerPort()
 
 QString SmtpTestServer::eindeutigerEmpfaenger(const QString &lokal)
 {
-    return QStringLiteral("%1-%2@example.com")
-        .arg(lokal, QUuid::createUuid().toString(QUuid::Id128).left(12));
+    return QStringLiteral("%1-%2@example.com").arg(lokal, QUuid::createUuid().toString(QUuid::Id128).left(12));
 }
 
 SmtpTestServer::Nachricht SmtpTestServer::nachrichtAn(const QString &empfaenger, const QString &unterordner) const

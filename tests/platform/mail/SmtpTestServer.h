@@ -30,8 +30,8 @@ public:
     static QString eindeutigerEmpfaenger(const QString &lokal = QStringLiteral("empfaenger"));
 
     struct Nachricht {
-        QByteArray eml;        // the bytes the server received
-        QString absender;      // MAIL FROM
+        QByteArray eml;         // the bytes the server received
+        QString absender;       // MAIL FROM
         QStringList empfaenger; // RCPT TO
     };
     // The stored message addressed to this recipient, or an empty eml.

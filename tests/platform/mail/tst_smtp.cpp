@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QTimeZone>
+#include <QTimer>
 
 using namespace mail;
 
@@ -116,17 +116,21 @@ private Q_SLOTS:
                                     QRegularExpression::MultilineOption);
         QVERIFY2(id.match(QString::fromLatin1(kopf)).hasMatch(), kopf.constData());
         QByteArray ohneId = kopf;
-        ohneId.replace(QRegularExpression(QStringLiteral("Message-ID: [^\r]*\r\n")).match(QString::fromLatin1(kopf))
+        ohneId.replace(QRegularExpression(QStringLiteral("Message-ID: [^\r]*\r\n"))
+                           .match(QString::fromLatin1(kopf))
                            .captured(0)
                            .toLatin1(),
                        "");
-        QCOMPARE(ohneId, QByteArray("Date: 05 Mar 2026 09:05:07 +0000\r\n"
-                                    "From: abc@baustoffe.example\r\n"
-                                    "To: " + an.toLatin1() + "\r\n"
-                                    "Subject: =?UTF-8?Q?Angebot_f=C3=BCr_B=C3=B6deker_=26_S=C3=B6hne?=\r\n"
-                                    "MIME-Version: 1.0\r\n"
-                                    "Content-Type: text/plain; charset=UTF-8\r\n"
-                                    "Content-Transfer-Encoding: quoted-printable\r\n"));
+        QCOMPARE(ohneId,
+                 QByteArray("Date: 05 Mar 2026 09:05:07 +0000\r\n"
+                            "From: abc@baustoffe.example\r\n"
+                            "To: "
+                            + an.toLatin1()
+                            + "\r\n"
+                              "Subject: =?UTF-8?Q?Angebot_f=C3=BCr_B=C3=B6deker_=26_S=C3=B6hne?=\r\n"
+                              "MIME-Version: 1.0\r\n"
+                              "Content-Type: text/plain; charset=UTF-8\r\n"
+                              "Content-Transfer-Encoding: quoted-printable\r\n"));
         QVERIFY(koerper.startsWith("Sehr geehrte Damen und Herren,\r\n"
                                    ".Punkt am Anfang\r\n"
                                    "Preis =3D 10 =E2=82=AC=20\r\n"
@@ -186,7 +190,8 @@ private Q_SLOTS:
             n.EmpfaengerHinzufuegen(adresse);
             QFAIL("accepted");
         } catch (const SmtpFehler &f) {
-            QVERIFY(f.Nummer() == SmtpFehlerNummer::UngueltigeAdresse || f.Nummer() == SmtpFehlerNummer::KeinEmpfaenger);
+            QVERIFY(f.Nummer() == SmtpFehlerNummer::UngueltigeAdresse
+                    || f.Nummer() == SmtpFehlerNummer::KeinEmpfaenger);
             QVERIFY2(f.Beschreibung().contains(QStringLiteral("Adresse")), qPrintable(f.Beschreibung()));
             QVERIFY(!f.Beschreibung().contains(u'\n'));
         }
@@ -199,8 +204,8 @@ private Q_SLOTS:
         SmtpNachricht n;
         n.EmpfaengerHinzufuegen(QStringLiteral("  info@baustoffe-nord.example  "));
         n.EmpfaengerHinzufuegen(QStringLiteral("a.b+c@localhost"));
-        QCOMPARE(n.Empfaenger(), (QStringList{QStringLiteral("info@baustoffe-nord.example"),
-                                              QStringLiteral("a.b+c@localhost")}));
+        QCOMPARE(n.Empfaenger(),
+                 (QStringList{QStringLiteral("info@baustoffe-nord.example"), QStringLiteral("a.b+c@localhost")}));
     }
 
     void betreffMitZeilenumbruch()
@@ -224,14 +229,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("kodiert");
         QTest::addRow("schlicht") << QByteArray("Hallo Welt\r\n") << QByteArray("Hallo Welt\r\n");
         QTest::addRow("Gleichheitszeichen") << QByteArray("a=b") << QByteArray("a=3Db");
-        QTest::addRow("Blank und Tab am Zeilenende")
-            << QByteArray("a \r\nb\t\r\n") << QByteArray("a=20\r\nb=09\r\n");
+        QTest::addRow("Blank und Tab am Zeilenende") << QByteArray("a \r\nb\t\r\n") << QByteArray("a=20\r\nb=09\r\n");
         QTest::addRow("Umlaut") << QByteArray("f\xC3\xBCr") << QByteArray("f=C3=BCr");
         QTest::addRow("76 Zeichen passen") << QByteArray(76, 'x') << QByteArray(76, 'x');
         QTest::addRow("77 Zeichen brechen weich")
             << QByteArray(77, 'x') << QByteArray(75, 'x') + "=\r\n" + QByteArray(2, 'x');
-        QTest::addRow("kein Bruch in =XX")
-            << QByteArray(74, 'x') + "\xC3\xBC" << QByteArray(74, 'x') + "=\r\n=C3=BC";
+        QTest::addRow("kein Bruch in =XX") << QByteArray(74, 'x') + "\xC3\xBC" << QByteArray(74, 'x') + "=\r\n=C3=BC";
         QTest::addRow("Steuerzeichen") << QByteArray("a\fb\x7f") << QByteArray("a=0Cb=7F");
     }
     void quotedPrintable()
@@ -286,20 +289,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("fehlerAntworten");
         QTest::addColumn<QString>("inBeschreibung");
         QTest::addRow("Empfänger abgelehnt")
-            << "fehler" << "abgelehnt" << SmtpFehlerNummer::Abgelehnt
+            << "fehler"
+            << "abgelehnt" << SmtpFehlerNummer::Abgelehnt
             << QStringList{QStringLiteral("550 5.1.1 Empfaenger unbekannt")} << "550 5.1.1 Empfaenger unbekannt";
         QTest::addRow("Ende von DATA abgelehnt")
-            << "fehler" << "ablehnung" << SmtpFehlerNummer::Abgelehnt
+            << "fehler"
+            << "ablehnung" << SmtpFehlerNummer::Abgelehnt
             << QStringList{QStringLiteral("554 5.6.0 Nachricht abgelehnt")} << "554 5.6.0 Nachricht abgelehnt";
-        QTest::addRow("zwei Fehler")
-            << "zweifehler" << "empfaenger" << SmtpFehlerNummer::Abgelehnt
-            << QStringList{QStringLiteral("502 5.5.1 EHLO nicht erlaubt"), QStringLiteral("554 5.7.1 Zugang verweigert")}
-            << "502 5.5.1 EHLO nicht erlaubt";
+        QTest::addRow("zwei Fehler") << "zweifehler"
+                                     << "empfaenger" << SmtpFehlerNummer::Abgelehnt
+                                     << QStringList{QStringLiteral("502 5.5.1 EHLO nicht erlaubt"),
+                                                    QStringLiteral("554 5.7.1 Zugang verweigert")}
+                                     << "502 5.5.1 EHLO nicht erlaubt";
         QTest::addRow("Verbindung mitten in DATA geschlossen")
-            << "fehler" << "abbruch" << SmtpFehlerNummer::Abgebrochen << QStringList{} << "unterbrochen";
-        QTest::addRow("Verbindung abgelehnt")
-            << "geschlossen" << "empfaenger" << SmtpFehlerNummer::KeineVerbindung << QStringList{}
-            << "Keine Verbindung zum Mailserver 127.0.0.1:";
+            << "fehler"
+            << "abbruch" << SmtpFehlerNummer::Abgebrochen << QStringList{} << "unterbrochen";
+        QTest::addRow("Verbindung abgelehnt") << "geschlossen"
+                                              << "empfaenger" << SmtpFehlerNummer::KeineVerbindung << QStringList{}
+                                              << "Keine Verbindung zum Mailserver 127.0.0.1:";
     }
     void fehlschlaege()
     {
@@ -308,9 +315,9 @@ private Q_SLOTS:
         QFETCH(int, nummer);
         QFETCH(QStringList, fehlerAntworten);
         QFETCH(QString, inBeschreibung);
-        const int port = welcher == u"fehler"       ? server->fehlerPort()
-                         : welcher == u"zweifehler" ? server->zweiFehlerPort()
-                                                    : SmtpTestServer::geschlossenerPort();
+        const int port = welcher == u"fehler" ? server->fehlerPort()
+            : welcher == u"zweifehler"        ? server->zweiFehlerPort()
+                                              : SmtpTestServer::geschlossenerPort();
         Smtp s;
         s.setTimeout(10000);
         s.setServer(QStringLiteral("127.0.0.1"), port);
