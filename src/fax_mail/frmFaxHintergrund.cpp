@@ -69,6 +69,20 @@ void HauptfensterWiederherstellen()
     }
 }
 
+// Opens a saved fax with the program registered for TIFF files. A viewer
+// that cannot be started is told and logged; the fax is handled all the same.
+void FaxAnzeigen(const QString &pfad)
+{
+    try {
+        KTWStandard::AnwendungAufrufen(pfad, QStringLiteral("tif"), true);
+    } catch (const runtime::Laufzeitfehler &e) {
+        Protokoll(QStringLiteral("frmFaxHintergrund"), QStringLiteral("Betrachter nicht gestartet"), fehlerText(e));
+        runtime::MsgBox(QStringLiteral("Das Fax kann nicht angezeigt werden.") + CRLF + QStringLiteral("Fehler #")
+                            + QString::number(e.Nummer()) + QStringLiteral(" Beschreibung: ") + e.Beschreibung(),
+                        runtime::vbCritical, QStringLiteral("Fax erhalten!"));
+    }
+}
+
 // The sub-folders of the fax session's root folder with that name.
 QList<faxclient::FaxFolder> Unterordner(const QString &name)
 {
@@ -484,7 +498,7 @@ void frmFaxHintergrund::EinzelnesFax(const faxclient::FaxMessage &nachricht, int
                         + QStringLiteral("Bitte geben Sie in das Abfrageformular die Dokumentinformationen ein um "
                                          "das Fax in der Archivdatenbank zu speichern."),
                     runtime::vbInformation + runtime::vbOKOnly, QStringLiteral("Fax erhalten!"));
-    KTWStandard::AnwendungAufrufen(PfadVerbinden(m_arbeitsverzeichnis, datei), QStringLiteral("tif"), true);
+    FaxAnzeigen(PfadVerbinden(m_arbeitsverzeichnis, datei));
     if (runtime::MsgBox(QStringLiteral("Soll das Dokument in das Archiv übernommen werden?"), runtime::vbYesNo,
                         QStringLiteral("Übernahme in das Archiv"))
         == runtime::vbYes) {
@@ -556,7 +570,7 @@ void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
         NR = QString::number(zeile);
         AnhaengeSpeichern(nachricht, NR);
         const QString datei = QStringLiteral("image") + Personalcode() + NR;
-        KTWStandard::AnwendungAufrufen(PfadVerbinden(m_arbeitsverzeichnis, datei), QStringLiteral("tif"), true);
+        FaxAnzeigen(PfadVerbinden(m_arbeitsverzeichnis, datei));
 
         if (ZurBearbeitung) {
             if (runtime::MsgBox(QStringLiteral("Soll diese Dokument zur bearbeitung übernommern werden?"),

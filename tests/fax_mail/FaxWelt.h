@@ -66,8 +66,15 @@ public:
         clsRegistry reg;
         reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\.tif\\"));
         QVERIFY(reg.setValue(QStringLiteral("Velmarisk.Tif"), 1));
+        viewerSetzen(viewer);
+    }
+
+    // The program registered for "tif".
+    static void viewerSetzen(const QString &programm)
+    {
+        clsRegistry reg;
         reg.setKey(QStringLiteral("HKCR\\Velmarisk.Tif\\Shell\\Open\\command\\"));
-        QVERIFY(reg.setValue(QStringLiteral("\"%1\" \"%2\"").arg(viewer, QStringLiteral("%1")), 1));
+        QVERIFY(reg.setValue(QStringLiteral("\"%1\" \"%2\"").arg(programm, QStringLiteral("%1")), 1));
     }
 
     void beenden()

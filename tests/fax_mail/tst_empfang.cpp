@@ -247,6 +247,22 @@ private slots:
         QVERIFY(w.registrierungen().isEmpty());
     }
 
+    // A viewer that cannot be started is told; the fax is still offered
+    // for the archive and marked read.
+    void missingViewerIsToldFaxStillHandled()
+    {
+        const qint32 id = w.empfangen(QStringLiteral("0711 4711"));
+        FaxWelt::viewerSetzen(w.pfad(QStringLiteral("gibt-es-nicht")));
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("Sie haben ein Fax von 0711 4711 erhalten."), vbOK);
+        dialoge.expectBox(QStringLiteral("Das Fax kann nicht angezeigt werden."), vbOK);
+        dialoge.expectBox(QStringLiteral("Soll das Dokument in das Archiv übernommen werden?"), vbNo);
+        pruefen();
+        FaxWelt::viewerSetzen(w.pfad(QStringLiteral("viewer.sh")));
+        QCOMPARE(dialoge.shown().at(1).icon, int(runtime::vbCritical));
+        QVERIFY(!ungelesen(id));
+    }
+
     void noSessionLogsAndSwitchesTimerOn()
     {
         w.empfangen(QStringLiteral("A"));
