@@ -129,7 +129,9 @@ QString Arbeitsverzeichnis()
     QString pfad = cacheapi::LeseParameter(QStringLiteral("FTL"), QStringLiteral("PFAD_PDF"), false, QVariant(), true)
                        .toString();
     pfad.replace(QLatin1Char('@'), QLatin1Char('_'));
-    return pfad.trimmed().isEmpty() ? QString() : runtime::WindowsPfadAbbilden(pfad);
+    // Without the parameter the files go to the temporary directory, not
+    // into whatever directory the program was started in.
+    return pfad.trimmed().isEmpty() ? runtime::TempVerzeichnis() : runtime::WindowsPfadAbbilden(pfad);
 }
 
 QStringList DateienLoeschen(const QString &verzeichnis, const QString &anfang)

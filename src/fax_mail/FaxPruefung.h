@@ -74,7 +74,8 @@ DatumZeit Aufteilen(const QString &zeitText);
 QString Seriennummer(const QDateTime &zeit);
 
 // The fax work directory: the application parameter "PFAD_PDF" of group
-// "FTL" read raw, every "@" replaced by "_", mapped onto this machine.
+// "FTL" read raw, every "@" replaced by "_", mapped onto this machine; the
+// temporary directory when the parameter is empty.
 QString Arbeitsverzeichnis();
 // Deletes the regular files of this process's user directly in the
 // directory whose names begin with anfang (taken literally); errors are

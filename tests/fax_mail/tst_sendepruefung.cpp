@@ -81,6 +81,28 @@ private slots:
         QCOMPARE(n.value_or(-1), nummer);
     }
 
+    void workDirectoryFromParameter_data()
+    {
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("verzeichnis"); // below the data folder; "" = the temporary directory
+        QTest::newRow("drive path") << "i:\\fax\\work\\" << "laufwerk-i/fax/work/";
+        QTest::newRow("at sign") << "i:\\fax@zentrale" << "laufwerk-i/fax_zentrale";
+        QTest::newRow("empty") << "" << "";
+    }
+    void workDirectoryFromParameter()
+    {
+        QFETCH(QString, parameter);
+        QFETCH(QString, verzeichnis);
+        w.sqlBinden(QStringLiteral("UPDATE tl_paranwpar SET parameter = ? WHERE gruppe = 'FTL' AND schluessel = "
+                                   "'PFAD_PDF'"),
+                    {parameter});
+        const QString erwartet = verzeichnis.isEmpty() ? runtime::TempVerzeichnis()
+                                                       : runtime::PfadVerbinden(runtime::DatenVerzeichnis(), verzeichnis);
+        QCOMPARE(FaxPruefung::Arbeitsverzeichnis(), erwartet);
+        w.sql(QStringLiteral("UPDATE tl_paranwpar SET parameter = 'i:\\fax\\work\\' WHERE gruppe = 'FTL' AND "
+                             "schluessel = 'PFAD_PDF'"));
+    }
+
     void noOpenRecordOnlyDeletesWorkFiles()
     {
         QDir().mkpath(w.arbeitsverzeichnis());
