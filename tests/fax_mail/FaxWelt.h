@@ -37,16 +37,26 @@ public:
     QString viewerLog;
     inline static const QString Nutzer = QStringLiteral("anna");
 
-    void einrichten()
+    static bool postgres() { return qEnvironmentVariable("VELMARISK_SITZUNG_DB") == QLatin1String("postgresql"); }
+
+    // False when the suite has to be skipped (no PostgreSQL on this machine).
+    bool einrichten()
     {
-        QVERIFY(dir.isValid());
+        if (!dir.isValid()) {
+            qFatal("kein temporäres Verzeichnis");
+        }
         qputenv("XDG_CONFIG_HOME", pfad(QStringLiteral("konfig")).toLocal8Bit());
         qputenv("XDG_DATA_HOME", pfad(QStringLiteral("daten")).toLocal8Bit());
         qputenv("VELMARISK_REGISTRY_MASCHINE", pfad(QStringLiteral("maschine")).toLocal8Bit());
         qputenv("TMPDIR", pfad(QStringLiteral("tmp")).toLocal8Bit());
         QDir().mkpath(pfad(QStringLiteral("tmp")));
-        db = std::make_unique<TestDatenbank>(TestDatenbank::Art::SQLite);
-        QVERIFY2(db->grund().isEmpty(), qPrintable(db->grund()));
+        db = std::make_unique<TestDatenbank>(postgres() ? TestDatenbank::Art::PostgreSQL : TestDatenbank::Art::SQLite);
+        if (db->fehltServer()) {
+            return false;
+        }
+        if (!db->grund().isEmpty()) {
+            qFatal("%s", qPrintable(db->grund()));
+        }
         objectdb::SchemaAktualisieren(db->connectString());
         objectdb::DemoDatenLaden(db->connectString());
         auto &s = cacheapi::Sitzungsdaten();
@@ -59,14 +69,15 @@ public:
         viewerLog = pfad(QStringLiteral("geoeffnet.txt"));
         const QString viewer = pfad(QStringLiteral("viewer.sh"));
         QFile f(viewer);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.open(QIODevice::WriteOnly);
         f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"%1\"\n").arg(viewerLog).toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         clsRegistry reg;
         reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\.tif\\"));
-        QVERIFY(reg.setValue(QStringLiteral("Velmarisk.Tif"), 1));
+        reg.setValue(QStringLiteral("Velmarisk.Tif"), 1);
         viewerSetzen(viewer);
+        return true;
     }
 
     // The program registered for "tif".
@@ -152,14 +163,22 @@ public:
         return faxserver::Empfangen(spool, e);
     }
 
-    // An open fax record of the user ABC.
+    // An open fax record, stored the way the program stores one.
     void faxRecord(const QString &faxid, const QString &betreff = QStringLiteral("Angebot Zement"),
                    const QString &pers = QStringLiteral("ABC"))
     {
-        sqlBinden(QStringLiteral("INSERT INTO ftl_faxe (faxid, firma, pers, kkr, konto, suchbegriff, text, "
-                                 "linkbelart, linkbelnr, linkbeldat, baust) VALUES (?, '1', ?, 'K', '10001', "
-                                 "'MUELLER', ?, 'AU', '4711', '15.04.03', 'B12')"),
-                  {faxid, pers, betreff});
+        cacheapi::DBBeginn(false);
+        auto fax = cacheapi::Sitzungsdaten().CacheFactory->New(QStringLiteral("FTL.Faxe"));
+        const QList<QPair<const char *, QString>> werte{
+            {"faxid", faxid},      {"FIRMA", "1"},        {"pers", pers},         {"KKR", "K"},
+            {"Konto", "10001"},    {"Suchbegriff", "MUELLER"}, {"Text", betreff}, {"LinkBelArt", "AU"},
+            {"LinkBelNr", "4711"}, {"LinkBelDat", "15.04.03"}, {"Baust", "B12"}};
+        for (const auto &[name, wert] : werte) {
+            fax->Set(QString::fromLatin1(name), wert);
+        }
+        fax->sys_Save();
+        fax->SYS_Close();
+        cacheapi::DBEnde(false);
     }
 
     QStringList faxRecords()
@@ -226,10 +245,21 @@ private:
         if (QSqlDatabase::contains(name)) {
             return QSqlDatabase::database(name);
         }
-        auto d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        const QString cs = db->connectString();
-        d.setDatabaseName(cs.mid(9, cs.lastIndexOf(QLatin1Char('[')) - 9));
-        d.open();
+        QSqlDatabase d;
+        if (postgres()) {
+            d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            d.setHostName(db->pgHost());
+            d.setPort(db->pgPort());
+            d.setDatabaseName(db->pgDatenbank());
+            d.setUserName(qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
+        } else {
+            d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            const QString cs = db->connectString();
+            d.setDatabaseName(cs.mid(9, cs.lastIndexOf(QLatin1Char('[')) - 9));
+        }
+        if (!d.open()) {
+            qFatal("%s", qPrintable(d.lastError().text()));
+        }
         return d;
     }
 };

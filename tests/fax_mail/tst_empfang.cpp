@@ -60,7 +60,9 @@ class TstEmpfang : public QObject
 private slots:
     void initTestCase()
     {
-        w.einrichten();
+        if (!w.einrichten()) {
+            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert");
+        }
         FaxFensterEinrichten(nullptr, &mailTimer);
     }
     void cleanupTestCase() { w.beenden(); }

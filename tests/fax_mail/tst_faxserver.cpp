@@ -49,7 +49,12 @@ class TstFaxServer : public QObject
     }
 
 private slots:
-    void initTestCase() { w.einrichten(); }
+    void initTestCase()
+    {
+        if (!w.einrichten()) {
+            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert");
+        }
+    }
     void cleanupTestCase() { w.beenden(); }
     void init()
     {

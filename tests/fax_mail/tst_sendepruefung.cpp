@@ -51,7 +51,9 @@ class TstSendepruefung : public QObject
 private slots:
     void initTestCase()
     {
-        w.einrichten();
+        if (!w.einrichten()) {
+            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert");
+        }
         FaxFensterEinrichten(nullptr, &mailTimer);
     }
     void cleanupTestCase() { w.beenden(); }
