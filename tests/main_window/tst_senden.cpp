@@ -431,7 +431,7 @@ private slots:
         QVERIFY(protokollZeilen().filter(QStringLiteral("cmdSend_Click")).isEmpty());
     }
 
-    // A failed zip run: the Part's message and log line, the document file
+    // A failed zip run: the error box and log line, the document file
     // is gone, and neither job nor registration refer to an old zip file.
     void zipfehler()
     {
