@@ -14,6 +14,7 @@
 #include "runtime/Pfade.h"
 #include "runtime/Uhr.h"
 #include "session/Archiv.h"
+#include "session/DBZugriff.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
@@ -270,7 +271,9 @@ void FMStart::UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer
             globalVelmarisk::SetDokument(versand::Archivdaten(beleg, QFileInfo(zip).fileName(), runtime::Jetzt()));
         }
     } catch (const runtime::Laufzeitfehler &e) {
-        fehlerMelden(kUebergabe, kUebergabeText, e.Beschreibung());
+        if (!cacheapi::ProgrammEndet()) { // the program is ending: nothing to tell
+            fehlerMelden(kUebergabe, kUebergabeText, e.Beschreibung());
+        }
     }
 }
 
