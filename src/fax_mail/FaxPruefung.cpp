@@ -25,8 +25,8 @@ QList<FaxZeile> OffeneFaxeLesen(const QString &firma, const QString &personalcod
     QList<FaxZeile> zeilen;
     try {
         cacheapi::DBBeginn(false);
-        auto rs = cacheapi::Sitzungsdaten().CacheFactory->ResultSet(QStringLiteral("FTL.Faxe"),
-                                                                     QStringLiteral("OffeneFaxe"));
+        auto rs =
+            cacheapi::Sitzungsdaten().CacheFactory->ResultSet(QStringLiteral("FTL.Faxe"), QStringLiteral("OffeneFaxe"));
         rs->Execute({firma, personalcode});
         while (rs->Next()) {
             const auto spalte = [&rs](int i) { return rs->GetData(i).toString(); };
@@ -126,8 +126,8 @@ QString Seriennummer(const QDateTime &zeit)
 
 QString Arbeitsverzeichnis()
 {
-    QString pfad = cacheapi::LeseParameter(QStringLiteral("FTL"), QStringLiteral("PFAD_PDF"), false, QVariant(), true)
-                       .toString();
+    QString pfad =
+        cacheapi::LeseParameter(QStringLiteral("FTL"), QStringLiteral("PFAD_PDF"), false, QVariant(), true).toString();
     pfad.replace(QLatin1Char('@'), QLatin1Char('_'));
     // Without the parameter the files go to the temporary directory, not
     // into whatever directory the program was started in.
@@ -162,10 +162,10 @@ QString FehlerFrage(const FaxZeile &zeile, qint64 nachricht)
 {
     const QString status = QStringLiteral("3");
     return QStringLiteral("Fehler bei der Faxübermittlung!") + CRLF + QStringLiteral("Fehler #") + status + CRLF
-           + QStringLiteral("Beschreibung : ") + FacSysParameter::ErgebnisText(status) + CRLF
-           + QStringLiteral("Nachricht Nr.: ") + QString::number(nachricht) + CRLF + QStringLiteral("Betreff : ")
-           + zeile.Text + QLatin1Char(' ') + zeile.KKR + zeile.Konto + CRLF + QStringLiteral("Suchbegriff : ")
-           + zeile.Suchbegriff + CRLF + CRLF + QStringLiteral("Wollen Sie das Fax erneut senden?");
+        + QStringLiteral("Beschreibung : ") + FacSysParameter::ErgebnisText(status) + CRLF
+        + QStringLiteral("Nachricht Nr.: ") + QString::number(nachricht) + CRLF + QStringLiteral("Betreff : ")
+        + zeile.Text + QLatin1Char(' ') + zeile.KKR + zeile.Konto + CRLF + QStringLiteral("Suchbegriff : ")
+        + zeile.Suchbegriff + CRLF + CRLF + QStringLiteral("Wollen Sie das Fax erneut senden?");
 }
 
 globalVelmarisk::ArchivDokument GescheitertesDokument(const FaxZeile &zeile, qint64 nachricht, const DatumZeit &wann,

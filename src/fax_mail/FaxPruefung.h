@@ -19,7 +19,7 @@ namespace FaxPruefung {
 
 // One open fax record (a row of the send check's table).
 struct FaxZeile {
-    QString id; // object identifier
+    QString id;    // object identifier
     QString faxid; // send date YYYYMMDD and message number
     QString Suchbegriff;
     QString KKR;
@@ -86,9 +86,8 @@ QStringList DateienLoeschen(const QString &verzeichnis, const QString &anfang);
 QString FehlerFrage(const FaxZeile &zeile, qint64 nachricht);
 
 // The archive registration of one document of a failed fax.
-globalVelmarisk::ArchivDokument GescheitertesDokument(const FaxZeile &zeile, qint64 nachricht,
-                                                      const DatumZeit &wann, const QString &dateiname,
-                                                      bool deckblatt, bool hauptdokument);
+globalVelmarisk::ArchivDokument GescheitertesDokument(const FaxZeile &zeile, qint64 nachricht, const DatumZeit &wann,
+                                                      const QString &dateiname, bool deckblatt, bool hauptdokument);
 // The archive registration of a re-sent fax (today, now).
 globalVelmarisk::ArchivDokument NeuGesendetesDokument(const FaxZeile &zeile, const QString &neueFaxid);
 

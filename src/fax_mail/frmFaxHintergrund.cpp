@@ -143,8 +143,8 @@ frmFaxHintergrund::frmFaxHintergrund()
     setObjectName(QStringLiteral("frmFaxHintergrund"));
     setWindowTitle(QStringLiteral("Empfangene Dokumente"));
     runtime::setzeTwipsGeometrie(this, {0, 0, 6900, 4600});
-    m_lblNachrichten =
-        widgets::Steuerelement<QLabel>(this, QStringLiteral("Label1"), {120, 60, 3000, 255}, QStringLiteral("Nachrichten"));
+    m_lblNachrichten = widgets::Steuerelement<QLabel>(this, QStringLiteral("Label1"), {120, 60, 3000, 255},
+                                                      QStringLiteral("Nachrichten"));
     m_lstMsgs = widgets::Steuerelement<widgets::ctList>(this, QStringLiteral("lstMsgs"), {120, 330, 6600, 3800});
     m_lstMsgs->setColumns(5);
     const QStringList titel{QString(), QStringLiteral("Von"), QStringLiteral("Datum"), QStringLiteral("[S]"),
@@ -192,8 +192,7 @@ void frmFaxHintergrund::Sendeueberpruefung()
 
         m_faxTabelle = {FaxPruefung::FaxZeile()};
         try {
-            const auto zeilen =
-                FaxPruefung::OffeneFaxeLesen(cacheapi::Sitzungsdaten().Firma, Personalcode());
+            const auto zeilen = FaxPruefung::OffeneFaxeLesen(cacheapi::Sitzungsdaten().Firma, Personalcode());
             if (!zeilen.isEmpty()) {
                 m_faxTabelle = zeilen;
                 m_letzteZeile = QString::number(zeilen.size() - 1);
@@ -282,9 +281,8 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, faxclient::FaxMessage nac
                   QStringLiteral("Gesendete Nachricht in Archivsystem übernehmen Nachricht ") + QString::number(i)
                       + QStringLiteral(" von"),
                   m_letzteZeile);
-        registrieren(FaxPruefung::GescheitertesDokument(zeile, nummer, wann,
-                                                        QStringLiteral("image") + code + QStringLiteral("_C"), true,
-                                                        true));
+        registrieren(FaxPruefung::GescheitertesDokument(
+            zeile, nummer, wann, QStringLiteral("image") + code + QStringLiteral("_C"), true, true));
     }
     for (int k = 1; k <= anhaenge; ++k) {
         registrieren(FaxPruefung::GescheitertesDokument(
@@ -515,12 +513,11 @@ void frmFaxHintergrund::FaxListe(const faxclient::FaxMessages &nachrichten, int 
     for (int l = 1; l <= nachrichten.Count(); ++l) {
         const faxclient::FaxMessage n = nachrichten.Item(l);
         if (m_aktuellerOrdner == kEingang && (n.Unread() || ZurBearbeitung)) {
-            const QDateTime zeit =
-                n.RecipientCount() >= 1 ? n.Recipients().Item(1).TransmissionTime() : QDateTime();
-            const int zeile = m_lstMsgs->AddItem(QStringList{QString(), n.Sender(), FaxPruefung::ZeitText(zeit),
-                                                             QString::number(n.PageCount()),
-                                                             FacSysParameter::StatusText(n.Status())}
-                                                     .join(QLatin1Char(';')));
+            const QDateTime zeit = n.RecipientCount() >= 1 ? n.Recipients().Item(1).TransmissionTime() : QDateTime();
+            const int zeile =
+                m_lstMsgs->AddItem(QStringList{QString(), n.Sender(), FaxPruefung::ZeitText(zeit),
+                                               QString::number(n.PageCount()), FacSysParameter::StatusText(n.Status())}
+                                       .join(QLatin1Char(';')));
             m_lstMsgs->setItemData(zeile, n.Id());
             m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(zeit));
             if (n.Attachments().Count() >= 1) {
@@ -602,12 +599,10 @@ void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
     }
 }
 
-void frmFaxHintergrund::Archivieren(const faxclient::FaxMessage &nachricht, const QString &dateiname,
-                                    bool datumAlsText)
+void frmFaxHintergrund::Archivieren(const faxclient::FaxMessage &nachricht, const QString &dateiname, bool datumAlsText)
 {
     const faxclient::FaxRecipient empfaenger = nachricht.Recipients().Item(1);
-    const FaxPruefung::DatumZeit wann =
-        FaxPruefung::Aufteilen(FaxPruefung::ZeitText(empfaenger.TransmissionTime()));
+    const FaxPruefung::DatumZeit wann = FaxPruefung::Aufteilen(FaxPruefung::ZeitText(empfaenger.TransmissionTime()));
     const QString status = empfaenger.TransmissionStatus() == 1 ? QStringLiteral("5") : QStringLiteral("3");
 
     frmMatch &dialog = frmMatchForm();
@@ -628,8 +623,7 @@ void frmFaxHintergrund::Archivieren(const faxclient::FaxMessage &nachricht, cons
     link.PERSONAL = Personalcode();
     link.Baust = dialog.Baust();
     try {
-        globalVelmarisk::SetDokument(
-            FaxPruefung::EmpfangenesDokument(nachricht.Id(), wann, status, dateiname, link));
+        globalVelmarisk::SetDokument(FaxPruefung::EmpfangenesDokument(nachricht.Id(), wann, status, dateiname, link));
     } catch (const objectdb::DbError &e) {
         Protokoll(QStringLiteral("frmFaxHintergrund"), QStringLiteral("Archivübergabe Fehler"), fehlerText(e));
     }

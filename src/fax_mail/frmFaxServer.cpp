@@ -52,8 +52,8 @@ QString Endung(const QString &dateityp)
 void Fehlermeldung(const QString &was, const runtime::Laufzeitfehler &e)
 {
     Protokoll(QStringLiteral("frmFaxServer"), was, QString::number(e.Nummer()) + QLatin1Char(' ') + e.Beschreibung());
-    runtime::MsgBox(was + QStringLiteral("\r\nFehler #") + QString::number(e.Nummer()) + QStringLiteral(" Beschreibung: ")
-                        + e.Beschreibung(),
+    runtime::MsgBox(was + QStringLiteral("\r\nFehler #") + QString::number(e.Nummer())
+                        + QStringLiteral(" Beschreibung: ") + e.Beschreibung(),
                     runtime::vbCritical, kTitel);
 }
 } // namespace
@@ -167,11 +167,10 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
         if (gesendet) {
             for (int i = 1; i <= n.RecipientCount(); ++i) {
                 const faxclient::FaxRecipient e = empfaenger.Item(i);
-                const int zeile = m_lstMsgs->AddItem(
-                    QStringList{QString(), QString(), e.Name(), n.Subject(),
-                                FaxPruefung::ZeitText(e.TransmissionTime()), QString::number(n.PageCount()),
-                                FacSysParameter::ErgebnisText(e.TransmissionStatus()), id}
-                        .join(QLatin1Char(';')));
+                const int zeile = m_lstMsgs->AddItem(QStringList{
+                    QString(), QString(), e.Name(), n.Subject(), FaxPruefung::ZeitText(e.TransmissionTime()),
+                    QString::number(n.PageCount()), FacSysParameter::ErgebnisText(e.TransmissionStatus()), id}
+                                                         .join(QLatin1Char(';')));
                 m_lstMsgs->setItemData(zeile, n.Id());
                 Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
                           QStringLiteral("Sent Nachrichten von ") + e.Name() + QStringLiteral(" lesen"), id);
@@ -188,11 +187,10 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
             const std::optional<faxclient::FaxRecipient> erster =
                 n.RecipientCount() >= 1 ? std::optional(empfaenger.Item(1)) : std::nullopt;
             const QDateTime zeit = erster ? erster->TransmissionTime() : QDateTime();
-            const int zeile = m_lstMsgs->AddItem(QStringList{QString(), QString(), n.Sender(), QString(),
-                                                             FaxPruefung::ZeitText(zeit),
-                                                             QString::number(n.PageCount()),
-                                                             FacSysParameter::StatusText(n.Status()), id}
-                                                     .join(QLatin1Char(';')));
+            const int zeile = m_lstMsgs->AddItem(
+                QStringList{QString(), QString(), n.Sender(), QString(), FaxPruefung::ZeitText(zeit),
+                            QString::number(n.PageCount()), FacSysParameter::StatusText(n.Status()), id}
+                    .join(QLatin1Char(';')));
             m_lstMsgs->setItemStyle(zeile, n.Unread() ? 2 : 1);
             m_lstMsgs->setItemData(zeile, n.Id());
             Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
@@ -248,8 +246,9 @@ void frmFaxServer::GetAttachments(const faxclient::FaxMessage &nachricht)
     const faxclient::FaxAttachments anhaenge = nachricht.Attachments();
     for (int i = 1; i <= anhaenge.Count(); ++i) {
         const faxclient::FaxAttachment a = anhaenge.Item(i);
-        const QString pfad = PfadVerbinden(m_temp, QStringLiteral("Anhang") + code + QStringLiteral("_")
-                                                       + QString::number(i) + QLatin1Char('.') + Endung(a.FileType()));
+        const QString pfad = PfadVerbinden(m_temp,
+                                           QStringLiteral("Anhang") + code + QStringLiteral("_") + QString::number(i)
+                                               + QLatin1Char('.') + Endung(a.FileType()));
         try {
             a.SaveToFile(pfad);
         } catch (const faxclient::FaxError &) {

@@ -169,10 +169,12 @@ public:
     {
         cacheapi::DBBeginn(false);
         auto fax = cacheapi::Sitzungsdaten().CacheFactory->New(QStringLiteral("FTL.Faxe"));
-        const QList<QPair<const char *, QString>> werte{
-            {"faxid", faxid},      {"FIRMA", "1"},        {"pers", pers},         {"KKR", "K"},
-            {"Konto", "10001"},    {"Suchbegriff", "MUELLER"}, {"Text", betreff}, {"LinkBelArt", "AU"},
-            {"LinkBelNr", "4711"}, {"LinkBelDat", "15.04.03"}, {"Baust", "B12"}};
+        const QList<QPair<const char *, QString>> werte{{"faxid", faxid},      {"FIRMA", "1"},
+                                                        {"pers", pers},        {"KKR", "K"},
+                                                        {"Konto", "10001"},    {"Suchbegriff", "MUELLER"},
+                                                        {"Text", betreff},     {"LinkBelArt", "AU"},
+                                                        {"LinkBelNr", "4711"}, {"LinkBelDat", "15.04.03"},
+                                                        {"Baust", "B12"}};
         for (const auto &[name, wert] : werte) {
             fax->Set(QString::fromLatin1(name), wert);
         }

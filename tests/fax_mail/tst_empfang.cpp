@@ -125,10 +125,11 @@ private slots:
         const runtime::BoxRecord &info = dialoge.shown().at(0);
         QCOMPARE(info.title, QStringLiteral("Fax erhalten!"));
         QCOMPARE(info.icon, int(runtime::vbInformation));
-        QCOMPARE(info.text, QStringLiteral("Sie haben ein Fax von 0711 4711 erhalten.\nDas verbundene "
-                                           "Betrachtungsprogamm wird geöffnet.\nBitte geben Sie in das "
-                                           "Abfrageformular die Dokumentinformationen ein um das Fax in der "
-                                           "Archivdatenbank zu speichern."));
+        QCOMPARE(info.text,
+                 QStringLiteral("Sie haben ein Fax von 0711 4711 erhalten.\nDas verbundene "
+                                "Betrachtungsprogamm wird geöffnet.\nBitte geben Sie in das "
+                                "Abfrageformular die Dokumentinformationen ein um das Fax in der "
+                                "Archivdatenbank zu speichern."));
         QCOMPARE(dialoge.shown().at(1).title, QStringLiteral("Übernahme in das Archiv"));
         const QString bild = runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC"));
         QTRY_COMPARE(w.geoeffnet(), QStringList{bild});
@@ -141,9 +142,9 @@ private slots:
             return;
         }
         QCOMPARE(r.size(), 1);
-        QCOMPARE(r.at(0), (QStringList{"1|L|70001|ABC|B7", "FX|20261216" + QString::number(id) + "|" + status,
-                                       "ZEMENTWERK|", "J|imageABC|tif|J", "|815|03.12.2026|", "||", "16.12.2026",
-                                       "08:15:30"}));
+        QCOMPARE(r.at(0),
+                 (QStringList{"1|L|70001|ABC|B7", "FX|20261216" + QString::number(id) + "|" + status, "ZEMENTWERK|",
+                              "J|imageABC|tif|J", "|815|03.12.2026|", "||", "16.12.2026", "08:15:30"}));
     }
 
     // Several unread faxes: the box and the list sorted by time; archiving
@@ -185,7 +186,8 @@ private slots:
         dialoge.onForm(QStringLiteral("frmMatch"), belegverknuepfung);
         liste.DblClick(0);
         QCOMPARE(form().NR, QStringLiteral("0"));
-        QTRY_COMPARE(w.geoeffnet(), QStringList{runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC0"))});
+        QTRY_COMPARE(w.geoeffnet(),
+                     QStringList{runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC0"))});
         const auto r = w.registrierungen();
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.at(0).at(1), "FX|20261216" + QString::number(frueh) + "|3");
@@ -235,9 +237,8 @@ private slots:
         QCOMPARE(form().lstMsgs()->ListCount(), 2);
         QVERIFY(w.protokoll().filter(QStringLiteral("GetRecivedMessgeses")).isEmpty());
 
-        dialoge.onForm(QStringLiteral("frmFaxHintergrund"), [](QDialog &f) {
-            static_cast<frmFaxHintergrund &>(f).lstMsgs_DblClick(1);
-        });
+        dialoge.onForm(QStringLiteral("frmFaxHintergrund"),
+                       [](QDialog &f) { static_cast<frmFaxHintergrund &>(f).lstMsgs_DblClick(1); });
         dialoge.expectBox(QStringLiteral("Soll diese Dokument zur bearbeitung übernommern werden?"), vbYes);
         QCOMPARE(runtime::ZeigeModal(form()), int(QDialog::Accepted));
         QCOMPARE(dialoge.shown().last().title, QStringLiteral("Übernahmen zur Bearbeitung"));

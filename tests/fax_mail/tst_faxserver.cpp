@@ -67,18 +67,18 @@ private slots:
     void sentFaxRowPerRecipient()
     {
         const QString anhang = datei(w.pfad(QStringLiteral("preisliste")), "II*\0liste");
-        const qint32 id = w.senden(QStringLiteral("Preisliste 2027"),
-                                   {QStringLiteral("Bau Eins"), QStringLiteral("Bau Zwei"), QStringLiteral("Bau Drei")},
-                                   {anhang});
+        const qint32 id =
+            w.senden(QStringLiteral("Preisliste 2027"),
+                     {QStringLiteral("Bau Eins"), QStringLiteral("Bau Zwei"), QStringLiteral("Bau Drei")}, {anhang});
         w.uebertragen(id, 1);
-        faxclient::Spool(w.spool).aendern(FaxWelt::Nutzer, faxclient::Ordner::Gesendet, id,
-                                           [](faxclient::NachrichtDaten &n, const QString &) {
-                                               n.recipients[0].transmissionTime = QDateTime(QDate(2026, 12, 3), QTime(11, 0));
-                                               n.recipients[1].transmissionTime = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
-                                               n.recipients[1].transmissionStatus = 9;
-                                               n.recipients[2].transmissionTime = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
-                                               n.recipients[2].transmissionStatus = 34;
-                                           });
+        faxclient::Spool(w.spool).aendern(
+            FaxWelt::Nutzer, faxclient::Ordner::Gesendet, id, [](faxclient::NachrichtDaten &n, const QString &) {
+                n.recipients[0].transmissionTime = QDateTime(QDate(2026, 12, 3), QTime(11, 0));
+                n.recipients[1].transmissionTime = QDateTime(QDate(2026, 12, 1), QTime(9, 0));
+                n.recipients[1].transmissionStatus = 9;
+                n.recipients[2].transmissionTime = QDateTime(QDate(2026, 12, 2), QTime(10, 0));
+                n.recipients[2].transmissionStatus = 34;
+            });
         const qint32 ohne = w.senden(QStringLiteral("Ohne Text"), {QStringLiteral("Bau Vier")}, {}, false);
 
         fenster->Form_Load();
@@ -90,12 +90,13 @@ private slots:
         const QString seiten = QString::number(globalVelmarisk::FaxSitzung->MessageById(id).PageCount());
         // Sorted by transmission time; a message not transmitted comes first.
         QCOMPARE(zeile(l, 0), (QStringList{"", "", "Bau Vier", "Ohne Text", "", "0", "Senden", QString::number(ohne)}));
-        QCOMPARE(zeile(l, 1), (QStringList{"", "", "Bau Zwei", "Preisliste 2027", "01.12.2026 09:00:00", seiten,
-                                           "Belegt", nr}));
-        QCOMPARE(zeile(l, 2), (QStringList{"", "", "Bau Drei", "Preisliste 2027", "02.12.2026 10:00:00", seiten,
-                                           "Keine Antwort", nr}));
-        QCOMPARE(zeile(l, 3), (QStringList{"", "", "Bau Eins", "Preisliste 2027", "03.12.2026 11:00:00", seiten,
-                                           "Erledigt", nr}));
+        QCOMPARE(zeile(l, 1),
+                 (QStringList{"", "", "Bau Zwei", "Preisliste 2027", "01.12.2026 09:00:00", seiten, "Belegt", nr}));
+        QCOMPARE(
+            zeile(l, 2),
+            (QStringList{"", "", "Bau Drei", "Preisliste 2027", "02.12.2026 10:00:00", seiten, "Keine Antwort", nr}));
+        QCOMPARE(zeile(l, 3),
+                 (QStringList{"", "", "Bau Eins", "Preisliste 2027", "03.12.2026 11:00:00", seiten, "Erledigt", nr}));
         QCOMPARE(l.ItemData(3), qint64(id));
         // Cover page and attachments: pictures 5 and 6 on even rows, 3 and 4 on odd ones.
         QCOMPARE(l.CellPicture(0, 1), 0);
@@ -126,8 +127,8 @@ private slots:
         QCOMPARE(fenster->Ordner(), QStringLiteral("Inbox"));
         const widgets::ctList &l = *fenster->lstMsgs();
         QCOMPARE(l.ColumnTitle(3), QStringLiteral("Von"));
-        QCOMPARE(zeile(l, 0), (QStringList{"", "", "0711 2", "", "01.12.2026 08:00:00", "1", "Erledigt",
-                                           QString::number(b)}));
+        QCOMPARE(zeile(l, 0),
+                 (QStringList{"", "", "0711 2", "", "01.12.2026 08:00:00", "1", "Erledigt", QString::number(b)}));
         QCOMPARE(l.ItemStyle(0), 2);
         QCOMPARE(l.ItemStyle(1), 1);
         // The picture follows the row's place when it was added (a first, b second).

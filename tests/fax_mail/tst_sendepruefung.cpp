@@ -87,9 +87,12 @@ private slots:
     {
         QTest::addColumn<QString>("parameter");
         QTest::addColumn<QString>("verzeichnis"); // below the data folder; "" = the temporary directory
-        QTest::newRow("drive path") << "i:\\fax\\work\\" << "laufwerk-i/fax/work/";
-        QTest::newRow("at sign") << "i:\\fax@zentrale" << "laufwerk-i/fax_zentrale";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("drive path") << "i:\\fax\\work\\"
+                                    << "laufwerk-i/fax/work/";
+        QTest::newRow("at sign") << "i:\\fax@zentrale"
+                                 << "laufwerk-i/fax_zentrale";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void workDirectoryFromParameter()
     {
@@ -98,8 +101,9 @@ private slots:
         w.sqlBinden(QStringLiteral("UPDATE tl_paranwpar SET parameter = ? WHERE gruppe = 'FTL' AND schluessel = "
                                    "'PFAD_PDF'"),
                     {parameter});
-        const QString erwartet = verzeichnis.isEmpty() ? runtime::TempVerzeichnis()
-                                                       : runtime::PfadVerbinden(runtime::DatenVerzeichnis(), verzeichnis);
+        const QString erwartet = verzeichnis.isEmpty()
+            ? runtime::TempVerzeichnis()
+            : runtime::PfadVerbinden(runtime::DatenVerzeichnis(), verzeichnis);
         QCOMPARE(FaxPruefung::Arbeitsverzeichnis(), erwartet);
         w.sql(QStringLiteral("UPDATE tl_paranwpar SET parameter = 'i:\\fax\\work\\' WHERE gruppe = 'FTL' AND "
                              "schluessel = 'PFAD_PDF'"));
@@ -168,18 +172,18 @@ private slots:
         const runtime::BoxRecord &box = dialoge.shown().at(0);
         QCOMPARE(box.title, QStringLiteral("Fehler beim Faxsenden!"));
         QCOMPARE(box.buttons, int(runtime::vbYesNo));
-        QCOMPARE(box.text, QStringLiteral("Fehler bei der Faxübermittlung!\nFehler #3\nBeschreibung : Telefon "
-                                          "Fehler\nNachricht Nr.: %1\nBetreff : Angebot Zement K10001\n"
-                                          "Suchbegriff : MUELLER\n\nWollen Sie das Fax erneut senden?")
-                               .arg(id));
+        QCOMPARE(box.text,
+                 QStringLiteral("Fehler bei der Faxübermittlung!\nFehler #3\nBeschreibung : Telefon "
+                                "Fehler\nNachricht Nr.: %1\nBetreff : Angebot Zement K10001\n"
+                                "Suchbegriff : MUELLER\n\nWollen Sie das Fax erneut senden?")
+                     .arg(id));
 
         // Cover page first as the main document, then the attachment.
         const QString beleg = QStringLiteral("20261215") + QString::number(id);
-        const QList<QStringList> erwartet{
-            {"1|K|10001|ABC|B12", "FX|" + beleg + "|3", "MUELLER|Angebot Zement", "J|imageABC_C|tif|J", " | |0|", "||",
-             "15.12.2026", "14:05:09"},
-            {"1|K|10001|ABC|B12", "FX|" + beleg + "|3", "MUELLER|Angebot Zement", "J|imageABC_1|tif|N", "||0|", "||",
-             "15.12.2026", "14:05:09"}};
+        const QList<QStringList> erwartet{{"1|K|10001|ABC|B12", "FX|" + beleg + "|3", "MUELLER|Angebot Zement",
+                                           "J|imageABC_C|tif|J", " | |0|", "||", "15.12.2026", "14:05:09"},
+                                          {"1|K|10001|ABC|B12", "FX|" + beleg + "|3", "MUELLER|Angebot Zement",
+                                           "J|imageABC_1|tif|N", "||0|", "||", "15.12.2026", "14:05:09"}};
         QCOMPARE(w.registrierungen(), erwartet);
         QVERIFY(w.protokoll().contains(
             QStringLiteral("frmFaxHintergrung.GetSentMessages;Gesendete Nachricht in Archivsystem übernehmen "
@@ -297,8 +301,9 @@ private slots:
         QCOMPARE(w.faxRecords(), QStringList{neueId});
         const auto r = w.registrierungen();
         QCOMPARE(r.size(), 4);
-        QCOMPARE(r.at(0).mid(0, 5), (QStringList{"1|K|10001|ABC|B12", "FX|" + neueId + "|1", "MUELLER|Angebot Zement",
-                                                 "N||tif|J", "FX|" + altId + "||"}));
+        QCOMPARE(r.at(0).mid(0, 5),
+                 (QStringList{"1|K|10001|ABC|B12", "FX|" + neueId + "|1", "MUELLER|Angebot Zement", "N||tif|J",
+                              "FX|" + altId + "||"}));
         QCOMPARE(r.at(0).at(6), QStringLiteral("16.12.2026"));
         QCOMPARE(r.at(1).at(1), "FX|20261215" + QString::number(alt) + "|3");
         QVERIFY(QDir(w.arbeitsverzeichnis()).entryList({QStringLiteral("oldABC*")}, QDir::Files).isEmpty());
@@ -321,8 +326,7 @@ private slots:
         dialoge.expectBox(QStringLiteral("Wollen Sie das Fax erneut senden?"), vbYes);
         dialoge.expectInput(QString());
         pruefen();
-        const faxclient::FaxMessages alle =
-            globalVelmarisk::FaxSitzung->RootFolder().SubFolders().Item(1).Messages();
+        const faxclient::FaxMessages alle = globalVelmarisk::FaxSitzung->RootFolder().SubFolders().Item(1).Messages();
         QCOMPARE(alle.Count(), 2);
         QCOMPARE(alle.Item(2).Recipients().Item(1).FaxNumber(), QString());
     }
