@@ -216,8 +216,11 @@ void frmFaxHintergrund::GetSentMessages(const faxclient::FaxFolder &ordner)
     const faxclient::FaxMessages nachrichten = ordner.Messages();
     const QHash<qint64, int> index = FaxPruefung::NachrichtenIndex(nachrichten);
     const int letzte = m_letzteZeile.toInt();
-    for (int i = 0; i <= letzte && i < m_faxTabelle.size(); ++i) {
-        const FaxPruefung::FaxZeile &zeile = m_faxTabelle.at(i);
+    // A copy: a check started while a box of this one is open refills the table.
+    const QList<FaxPruefung::FaxZeile> tabelle = m_faxTabelle;
+    const QString letzteZeile = m_letzteZeile;
+    for (int i = 0; i <= letzte && i < tabelle.size(); ++i) {
+        const FaxPruefung::FaxZeile &zeile = tabelle.at(i);
         const std::optional<qint64> nummer = FaxPruefung::NachrichtenNummer(zeile.faxid);
         if (!nummer) {
             Protokoll(kTagAbgleich, QStringLiteral("Faxkennung zu kurz, Zeile übersprungen"), zeile.faxid);
@@ -230,7 +233,7 @@ void frmFaxHintergrund::GetSentMessages(const faxclient::FaxFolder &ordner)
         try {
             const faxclient::FaxMessage nachricht = nachrichten.Item(*treffer);
             if (FaxPruefung::Pruefen(nachricht) == FaxPruefung::Befund::Gescheitert) {
-                FehlgeschlagenBehandeln(i, nachricht);
+                FehlgeschlagenBehandeln(i, zeile, letzteZeile, nachricht);
             }
         } catch (const runtime::Laufzeitfehler &e) {
             // A fax library or archive error of one record: the others still get checked.
@@ -239,9 +242,9 @@ void frmFaxHintergrund::GetSentMessages(const faxclient::FaxFolder &ordner)
     }
 }
 
-void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, faxclient::FaxMessage nachricht)
+void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZeile &zeile, const QString &letzteZeile,
+                                                faxclient::FaxMessage nachricht)
 {
-    const FaxPruefung::FaxZeile zeile = m_faxTabelle.at(i);
     const qint64 nummer = nachricht.Id();
     const QString code = Personalcode();
 
@@ -257,7 +260,7 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, faxclient::FaxMessage nac
                         QStringLiteral("Fehler beim Faxsenden!"))
         == runtime::vbYes) {
         try {
-            FaxNochmalSenden(nummer, i);
+            FaxNochmalSenden(nummer, zeile);
         } catch (const runtime::Laufzeitfehler &e) {
             Protokoll(kTagNochmal, QStringLiteral("Fehler"), fehlerText(e));
             runtime::MsgBox(QStringLiteral("Das Fax konnte nicht erneut gesendet werden.") + CRLF
@@ -280,7 +283,7 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, faxclient::FaxMessage nac
         Protokoll(kTagAbgleich,
                   QStringLiteral("Gesendete Nachricht in Archivsystem übernehmen Nachricht ") + QString::number(i)
                       + QStringLiteral(" von"),
-                  m_letzteZeile);
+                  letzteZeile);
         registrieren(FaxPruefung::GescheitertesDokument(
             zeile, nummer, wann, QStringLiteral("image") + code + QStringLiteral("_C"), true, true));
     }
@@ -304,7 +307,7 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, faxclient::FaxMessage nac
         cacheapi::DBEnde(false);
     }
 
-    if (m_letzteZeile == QLatin1String("0")) {
+    if (letzteZeile == QLatin1String("0")) {
         globalVelmarisk::FaxPruefungOffen = false;
     }
 }
@@ -341,9 +344,8 @@ int frmFaxHintergrund::AnhaengeSpeichern(const faxclient::FaxMessage &nachricht,
     return anzahl;
 }
 
-void frmFaxHintergrund::FaxNochmalSenden(qint64 nummer, int i)
+void frmFaxHintergrund::FaxNochmalSenden(qint64 nummer, const FaxPruefung::FaxZeile &zeile)
 {
-    const FaxPruefung::FaxZeile zeile = m_faxTabelle.at(i);
     const QString code = Personalcode();
     const QString nr = QString::number(nummer);
 

@@ -59,9 +59,11 @@ public:
 
 private:
     void GetSentMessages(const faxclient::FaxFolder &ordner);
-    void FehlgeschlagenBehandeln(int zeile, faxclient::FaxMessage nachricht);
+    void FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZeile &zeile, const QString &letzteZeile,
+                                 faxclient::FaxMessage nachricht);
     int AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &suffix);
-    void FaxNochmalSenden(qint64 nachricht, int zeile);
+    // The re-send of the message for that row of the table.
+    void FaxNochmalSenden(qint64 nachricht, const FaxPruefung::FaxZeile &zeile);
     void GetRecivedMessgeses(const faxclient::FaxFolder &ordner, bool &Intern);
     void EinzelnesFax(const faxclient::FaxMessage &nachricht, int position);
     void FaxListe(const faxclient::FaxMessages &nachrichten, int ungelesen, bool Intern);
