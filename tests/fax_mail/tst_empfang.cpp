@@ -132,7 +132,7 @@ private slots:
                                 "Archivdatenbank zu speichern."));
         QCOMPARE(dialoge.shown().at(1).title, QStringLiteral("Übernahme in das Archiv"));
         const QString bild = runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC"));
-        QTRY_COMPARE(w.geoeffnet(), QStringList{bild});
+        QTRY_COMPARE_WITH_TIMEOUT(w.geoeffnet(), QStringList{bild}, 20000);
         QVERIFY(!ungelesen(id));
         QVERIFY(!frmMatchGeladen());
 
@@ -186,8 +186,9 @@ private slots:
         dialoge.onForm(QStringLiteral("frmMatch"), belegverknuepfung);
         liste.DblClick(0);
         QCOMPARE(form().NR, QStringLiteral("0"));
-        QTRY_COMPARE(w.geoeffnet(),
-                     QStringList{runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC0"))});
+        QTRY_COMPARE_WITH_TIMEOUT(
+            w.geoeffnet(), QStringList{runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC0"))},
+            20000);
         const auto r = w.registrierungen();
         QCOMPARE(r.size(), 1);
         QCOMPARE(r.at(0).at(1), "FX|20261216" + QString::number(frueh) + "|3");

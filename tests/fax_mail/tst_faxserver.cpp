@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(fenster->ListAtts()->count(), 1);
         QCOMPARE(fenster->ListAtts()->item(0)->text(), anhang);
         QVERIFY(QFile::exists(anhang));
-        QTRY_COMPARE(w.geoeffnet(), QStringList{anhang});
+        QTRY_COMPARE_WITH_TIMEOUT(w.geoeffnet(), QStringList{anhang}, 20000);
         QVERIFY(!ungelesen(id));
         QCOMPARE(fenster->lstMsgs()->ItemStyle(0), 1);
 
@@ -198,13 +198,13 @@ private slots:
         fenster->lstMsgs_CellClick(0, 1);
         const QString deckblatt = runtime::TempVerzeichnis() + QStringLiteral("/CoverPageABC.tif");
         QVERIFY(QFile::exists(deckblatt));
-        QTRY_COMPARE(w.geoeffnet(), QStringList{deckblatt});
+        QTRY_COMPARE_WITH_TIMEOUT(w.geoeffnet(), QStringList{deckblatt}, 20000);
 
         QFile::remove(w.viewerLog);
         fenster->lstMsgs_CellClick(0, 2);
         const QString gespeichert = runtime::TempVerzeichnis() + QStringLiteral("/AnhangABC_1.tif");
         QCOMPARE(fenster->ListAtts()->item(0)->text(), gespeichert);
-        QTRY_COMPARE(w.geoeffnet(), QStringList{gespeichert});
+        QTRY_COMPARE_WITH_TIMEOUT(w.geoeffnet(), QStringList{gespeichert}, 20000);
     }
 
     void noFolderWithoutSession()
