@@ -192,6 +192,21 @@ private slots:
         QVERIFY(QDir(w.arbeitsverzeichnis()).entryList({QStringLiteral("imageABC*")}, QDir::Files).isEmpty());
     }
 
+    // A transmission at exactly midnight has no time in its text.
+    void midnightTransmissionRegisteredAtZeroTime()
+    {
+        const qint32 id = w.senden(QStringLiteral("Nachts"));
+        w.uebertragen(id, 9);
+        w.zeitSetzen(id, faxclient::Ordner::Gesendet, QDateTime(QDate(2026, 12, 15), QTime(0, 0)));
+        w.faxRecord(heute + QString::number(id));
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("Fehler bei der Faxübermittlung!"), vbNo);
+        pruefen();
+        const auto r = w.registrierungen();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.at(0).mid(6), (QStringList{"15.12.2026", "0:0:0"}));
+    }
+
     void failedMessageWithoutDocumentsIsOnlyReported()
     {
         const qint32 id = w.senden(QStringLiteral("Leer"), {QStringLiteral("Baustoff Müller")}, {}, false);
