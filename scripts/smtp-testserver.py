@@ -23,6 +23,7 @@ import itertools
 import json
 import logging
 import os
+import shutil
 import signal
 import ssl
 import subprocess
@@ -109,8 +110,8 @@ async def main(ablage, stdin_beobachten):
         await starten("fehler", lambda: FehlerSmtp(Fehler(), hostname="velmarisk-fehler")),
         await starten("zweifehler", lambda: ZweiFehlerSmtp(Ablage(ablage), hostname="velmarisk-zweifehler")),
     ]
+    tlsdir = tempfile.mkdtemp(prefix="velmarisk-smtptls.")
     try:
-        tlsdir = tempfile.mkdtemp(prefix="velmarisk-smtptls.")
         ctx = zertifikat(tlsdir)
         tlsablage = os.path.join(ablage, "tls")
         os.makedirs(tlsablage, exist_ok=True)
@@ -118,6 +119,9 @@ async def main(ablage, stdin_beobachten):
             "tls", lambda: SMTP(Ablage(tlsablage), hostname="velmarisk-tls", tls_context=ctx)))
     except (OSError, subprocess.CalledProcessError):
         pass
+    finally:
+        # The context holds key and certificate; the files are not needed.
+        shutil.rmtree(tlsdir, ignore_errors=True)
     print(" ".join(f"{k}={v}" for k, v in ports.items()), flush=True)
 
     ende = asyncio.Event()
