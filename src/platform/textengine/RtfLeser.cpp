@@ -126,10 +126,9 @@ void Leser::gruppeAuf()
         m_beschaedigt = true;
         return;
     }
-    if (m_z.ziel == Ziel::Text) {
-        if (Ausgabe *a = aus())
-            ausgeben(*a);
-    }
+    // The buffered run is not written here: groups that only repeat the
+    // format (LibreOffice puts every run in one) would each cost an
+    // insertion. Whatever writes to the document flushes it first.
     m_stapel.push_back(m_z);
     m_ucRest = 0;
     m_stern = false;
@@ -150,10 +149,6 @@ void Leser::gruppeZu()
     m_gruppeNeu = false;
     m_stern = false;
     m_ucRest = 0;
-    if (m_z.ziel == Ziel::Text) {
-        if (Ausgabe *a = aus())
-            ausgeben(*a);
-    }
     const Ziel ziel = m_z.ziel;
     const int ausgabe = m_z.ausgabe;
     if (ausgabe != m_stapel.back().ausgabe && m_aus[ausgabe].aktiv && !m_aus[ausgabe].fertig) {
@@ -265,13 +260,15 @@ void Leser::byteZeichen(quint8 b)
 void Leser::formateVergessen()
 {
     m_formate.clear();
-    m_formatGueltig = false;
+    m_letztesFormat = nullptr;
 }
 
 void Leser::ausgeben(Ausgabe &a)
 {
     if (a.puffer.isEmpty())
         return;
+    // the paragraph mark usually has its first run's format
+    blockOeffnen(a, m_z.a, a.pufferZeichen);
     if (a.pufferZeichen.versteckt) {
         // kept, but as an object that takes no room (see TextInhalt.h)
         QTextCharFormat f = zeichenFormat(a.pufferZeichen);
@@ -461,6 +458,7 @@ void Leser::absatzEnde()
     }
     tabelleVorbereiten(*a);
     ausgeben(*a);
+    blockOeffnen(*a, m_z.a, m_z.z); // an empty paragraph
     a->abschnittsUmbruch = false;
     a->zelleOffen = false;
     const QTextBlockFormat format = absatzFormat(m_z.a, false);
@@ -472,15 +470,28 @@ void Leser::absatzEnde()
     if (!a->blockZeichen || !(*a->blockZeichen == m_z.z))
         blockZeichenSetzen(*a, zeichen);
     a->seitenumbruch = false;
-    a->cursor.insertBlock(format, zeichen);
     a->blockAbsatz = m_z.a;
     a->blockZeichen = m_z.z;
+    a->blockOffen = true;
     a->parGesehen = true;
+}
+
+// The block after a paragraph mark is made when something goes into it, by
+// then usually with its own format known: each block is formatted once.
+void Leser::blockOeffnen(Ausgabe &a, const Absatz &absatz, const Zeichen &zeichen)
+{
+    if (!a.blockOffen)
+        return;
+    a.blockOffen = false;
+    a.cursor.insertBlock(absatzFormat(absatz, false), zeichenFormat(zeichen));
+    a.blockAbsatz = absatz;
+    a.blockZeichen = zeichen;
 }
 
 void Leser::abschliessen(Ausgabe &a, const Zustand &z)
 {
     ausgeben(a);
+    blockOeffnen(a, z.a, z.z);
     if (a.tab.tabelle && !a.tab.zeileOffen)
         tabelleVerlassen(a);
     else if (a.tab.tabelle)

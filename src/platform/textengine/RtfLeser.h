@@ -136,6 +136,7 @@ struct Ausgabe {
     bool seitenumbruch = false;
     bool zelleOffen = false;
     bool abschnittsUmbruch = false; // the page break comes from \sect
+    bool blockOffen = false;        // a paragraph mark whose block is not made yet
     LeseTabelle tab;
     int anfang = 0;
     bool aktiv = false;
@@ -211,6 +212,7 @@ private:
     void ausgeben(Ausgabe &a);
     void pufferVorbereiten(Ausgabe &a);
     void absatzEnde();
+    void blockOeffnen(Ausgabe &a, const Absatz &absatz, const Zeichen &zeichen);
     void abschliessen(Ausgabe &a, const Zustand &z);
     void bildFertig();
     void schriftEintragen();
@@ -263,8 +265,7 @@ private:
     QTextBlockFormat m_letztesAbsatzFormat;
     bool m_absatzGueltig = false;
     Zeichen m_letztesZeichen;
-    QTextCharFormat m_letztesFormat;
-    bool m_formatGueltig = false;
+    const QTextCharFormat *m_letztesFormat = nullptr; // in m_formate
 };
 
 } // namespace textcontrol::intern

@@ -63,6 +63,8 @@ void Leser::tabelleVorbereiten(Ausgabe &a)
 {
     if (m_z.fussnote)
         return;
+    if (a.tab.tabelle && (a.tab.zelleNeu || !m_z.a.intbl))
+        blockOeffnen(a, m_z.a, m_z.z); // a paragraph mark left in the cell before
     if (m_z.a.intbl) {
         if (!a.tab.zeileOffen)
             zeileBeginnen(a);
@@ -153,7 +155,9 @@ void Leser::zeileBeginnen(Ausgabe &a)
         // Qt keeps a paragraph before a table: the one the last \par began
         // would stay empty, so the table goes in its place.
         const QTextBlock block = a.cursor.block();
-        if (block.length() == 1 && a.cursor.atBlockStart() && block.previous().isValid()
+        if (a.blockOffen) {
+            a.blockOffen = false;
+        } else if (block.length() == 1 && a.cursor.atBlockStart() && block.previous().isValid()
             && QTextCursor(block.previous()).currentFrame() == a.cursor.currentFrame()
             && a.cursor.position() > a.anfang) {
             a.cursor.deletePreviousChar();
@@ -202,6 +206,7 @@ void Leser::blockZeichenSetzen(Ausgabe &a, const QTextCharFormat &f)
 void Leser::absatzFormatSetzen(Ausgabe &a)
 {
     ausgeben(a);
+    blockOeffnen(a, m_z.a, m_z.z);
     if (!a.blockAbsatz || !gleichesFormat(*a.blockAbsatz, m_z.a))
         a.cursor.setBlockFormat(absatzFormat(m_z.a, false));
     if (!a.blockZeichen || !(*a.blockZeichen == m_z.z))

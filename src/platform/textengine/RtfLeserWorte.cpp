@@ -299,7 +299,7 @@ void Leser::wort(const Token &t)
         if (m_z.fussnote)
             break;
         // \par\sect ends one paragraph, not two
-        if (Ausgabe *ag = aus(); ag && !(ag->parGesehen && ag->puffer.isEmpty() && ag->cursor.block().length() == 1))
+        if (Ausgabe *ag = aus(); ag && !(ag->parGesehen && ag->puffer.isEmpty() && (ag->blockOffen || ag->cursor.block().length() == 1)))
             absatzEnde();
         m_abschnittGesehen = true;
         if (Ausgabe *ag = aus()) {
@@ -656,13 +656,15 @@ bool Leser::sternZiel(const Token &t)
 
 const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
 {
-    if (m_formatGueltig && z == m_letztesZeichen)
-        return m_letztesFormat;
+    // The formats are handed out from the cache itself: a copy would cost
+    // two atomic reference counts per run.
+    if (m_letztesFormat && z == m_letztesZeichen)
+        return *m_letztesFormat;
     const auto gespeichert = m_formate.constFind(z);
     if (gespeichert != m_formate.cend()) {
         m_letztesZeichen = z;
-        m_letztesFormat = *gespeichert;
-        return m_letztesFormat;
+        m_letztesFormat = &*gespeichert;
+        return *m_letztesFormat;
     }
     QTextCharFormat f;
     const auto schrift = m_schriften.constFind(z.font < 0 ? m_deff : z.font);
@@ -673,10 +675,16 @@ const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
         f.setFontFamilies(QStringList{family});
     }
     f.setFontPointSize(z.fs / 2.0);
-    f.setFontWeight(z.b ? QFont::Bold : QFont::Normal);
-    f.setFontItalic(z.i);
-    f.setFontStrikeOut(z.strike);
-    f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(z.ul));
+    // Only what differs from the defaults: Qt copies and compares a run's
+    // format on every insertion.
+    if (z.b)
+        f.setFontWeight(QFont::Bold);
+    if (z.i)
+        f.setFontItalic(true);
+    if (z.strike)
+        f.setFontStrikeOut(true);
+    if (z.ul)
+        f.setUnderlineStyle(QTextCharFormat::UnderlineStyle(z.ul));
     if (z.hoch != 0)
         f.setVerticalAlignment(z.hoch > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
     if (z.cf > 0 && z.cf < m_farben.size() && m_farben.at(z.cf).isValid())
@@ -689,15 +697,13 @@ const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
         f.setAnchor(true);
         f.setAnchorHref(m_links.at(z.link));
     }
-    m_letztesZeichen = z;
-    m_letztesFormat = f;
-    m_formatGueltig = true;
     // Documents switch among a handful of formats; damaged ones may use
     // endless variations, so the cache is kept small.
     if (m_formate.size() >= 256)
         m_formate.clear();
-    m_formate.insert(z, f);
-    return m_letztesFormat;
+    m_letztesZeichen = z;
+    m_letztesFormat = &*m_formate.insert(z, f);
+    return *m_letztesFormat;
 }
 
 QTextBlockFormat Leser::absatzFormat(const Absatz &a, bool seitenumbruch)
@@ -828,6 +834,7 @@ void Leser::bildFertig()
     bild.hoeheTwips = begrenzt(int(qint64(h) * b.scaley / 100), 1, 4 * MaxTwips);
     tabelleVorbereiten(*a);
     ausgeben(*a);
+    blockOeffnen(*a, m_z.a, m_z.z);
     if (a->zelleOffen) {
         a->zelleOffen = false;
         a->cursor.insertText(QStringLiteral("\t"), zeichenFormat(m_z.z));
