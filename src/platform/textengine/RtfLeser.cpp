@@ -492,10 +492,12 @@ void Leser::abschliessen(Ausgabe &a, const Zustand &z)
 {
     ausgeben(a);
     blockOeffnen(a, z.a, z.z);
-    if (a.tab.tabelle && !a.tab.zeileOffen)
+    if (a.tab.tabelle && !a.tab.zeileOffen) {
         tabelleVerlassen(a);
-    else if (a.tab.tabelle)
+    } else if (a.tab.tabelle) {
         tabelleFertig(a); // the document ends inside the table
+        a.seitenumbruch = false; // which a cell's last paragraph cannot have
+    }
     // The last paragraph has no mark of its own. It takes the RTF's format
     // only when it is wholly inserted text; pasted into the middle of a
     // paragraph, that paragraph keeps its format.

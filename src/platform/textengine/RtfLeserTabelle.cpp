@@ -301,6 +301,48 @@ void Leser::tabelleFertig(Ausgabe &a)
             zelle.setFormat(f);
         }
     }
+    // Merging empty cells into a cell, Qt may keep their paragraph marks
+    // instead of the cell's own or a neighbour's: every cell's first
+    // paragraph and a merged cell's last one keep their formats.
+    std::vector<QTextBlockFormat> erste(size_t(t->rows()) * size_t(spalten));
+    {
+        QTextCursor c(t->document());
+        for (int r = 0; r < t->rows(); ++r) {
+            for (int k = 0; k < spalten; ++k) {
+                c.setPosition(t->cellAt(r, k).firstPosition());
+                erste[size_t(r) * size_t(spalten) + size_t(k)] = c.blockFormat();
+            }
+        }
+    }
+    const auto verbinden = [t](int r, int c, int zeilen, int spaltenZahl) {
+        bool leer = true;
+        for (int i = r; i < r + zeilen && leer; ++i) {
+            for (int j = c; j < c + spaltenZahl && leer; ++j) {
+                const QTextTableCell z = t->cellAt(i, j);
+                if ((i != r || j != c) && z.row() == i && z.column() == j)
+                    leer = z.firstPosition() == z.lastPosition();
+            }
+        }
+        QTextCursor erster(t->document());
+        erster.setPosition(t->cellAt(r, c).firstPosition());
+        QTextCursor letzter(t->document());
+        letzter.setPosition(t->cellAt(r, c).lastPosition());
+        const QTextBlockFormat letzterFormat = letzter.blockFormat();
+        const QTextCharFormat letzteMarke = letzter.blockCharFormat();
+        const bool einer = erster.block() == letzter.block();
+        t->mergeCells(r, c, zeilen, spaltenZahl);
+        const QTextTableCell zelle = t->cellAt(r, c);
+        erster.setPosition(zelle.firstPosition());
+        if (!leer || einer)
+            return;
+        letzter.setPosition(zelle.lastPosition());
+        if (letzter.block() == erster.block())
+            return;
+        if (letzter.blockFormat() != letzterFormat)
+            letzter.setBlockFormat(letzterFormat);
+        if (letzter.blockCharFormat() != letzteMarke)
+            letzter.setBlockCharFormat(letzteMarke);
+    };
     // Across: a cell's own columns, and the cells merged into it.
     std::vector<std::vector<LeseZelle>> gruppen(tab.zeilen.size());
     for (size_t r = 0; r < tab.zeilen.size(); ++r) {
@@ -312,7 +354,7 @@ void Leser::tabelleFertig(Ausgabe &a)
         }
         for (const LeseZelle &g : gruppen[r]) {
             if (g.spanne > 1 && g.spalte + g.spanne <= spalten)
-                t->mergeCells(int(r), g.spalte, 1, g.spanne);
+                verbinden(int(r), g.spalte, 1, g.spanne);
         }
     }
     // Down: a cell merged into the one above with the same columns.
@@ -324,7 +366,19 @@ void Leser::tabelleFertig(Ausgabe &a)
             const QTextTableCell hier = t->cellAt(int(r), g.spalte);
             if (oben.isValid() && oben.column() == g.spalte && hier.column() == g.spalte
                 && oben.columnSpan() == hier.columnSpan())
-                t->mergeCells(oben.row(), g.spalte, int(r) - oben.row() + 1, hier.columnSpan());
+                verbinden(oben.row(), g.spalte, int(r) - oben.row() + 1, hier.columnSpan());
+        }
+    }
+    QTextCursor c(t->document());
+    for (int r = 0; r < t->rows(); ++r) {
+        for (int k = 0; k < spalten; ++k) {
+            const QTextTableCell zelle = t->cellAt(r, k);
+            if (zelle.row() != r || zelle.column() != k)
+                continue;
+            c.setPosition(zelle.firstPosition());
+            const QTextBlockFormat &f = erste[size_t(r) * size_t(spalten) + size_t(k)];
+            if (c.blockFormat() != f)
+                c.setBlockFormat(f);
         }
     }
     tab.zeilen.clear();

@@ -365,11 +365,20 @@ void RtfSchreiber::absatzInhalt(QByteArray &out, const QTextDocument &doc, const
                 bild(out, doc, f);
         } else if (f.objectType() == VersteckterTextObjekt) {
             for (int i = fa; i < fe; ++i) {
-                out.append("{\\v");
-                m_trenner = true;
+                // Hidden runs that RTF cannot tell apart are one group, as
+                // they will be when read again.
+                if (m_verstecktEnde == out.size()) {
+                    out.chop(1);
+                    m_trenner = m_verstecktTrenner;
+                } else {
+                    out.append("{\\v");
+                    m_trenner = true;
+                }
                 text(out, f.stringProperty(VersteckterTextEigenschaft));
+                m_verstecktTrenner = m_trenner;
                 out.append('}');
                 m_trenner = false;
+                m_verstecktEnde = out.size();
             }
         } else {
             const QString t = frag.text();

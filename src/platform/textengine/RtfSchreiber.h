@@ -59,6 +59,8 @@ private:
     bool m_trenner = false; // a control word was written last
     QString m_feld;         // the field being written ("" none)
     Zeichen m_vorFeld;      // the format outside it
+    qsizetype m_verstecktEnde = -1;  // end of the hidden-text group written last
+    bool m_verstecktTrenner = false; // ... and whether its text needed a blank next
 };
 
 } // namespace textcontrol::intern
