@@ -1,4 +1,5 @@
 #include "datenbestand/Demodaten.h"
+#include "forms/Dialogskript.h"
 #include "main_window/Beendigungssignal.h"
 #include "main_window/FMStart.h"
 #include "objectdb/Datenbestand.h"
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(VELMARISK_VERSION));
     // The embedded default database is created with the demo data on first use.
     objectdb::SetzeStandardErstanlage(objectdb::DemoDatenLaden);
+    // A test driver answers the dialogs from a script; only when it names one.
+    const std::unique_ptr<runtime::Dialogskript> skript = runtime::Dialogskript::AusUmgebung();
 
     // The session's dialogs, which ask the user for the session core; they
     // live as long as the program.

@@ -1,0 +1,280 @@
+#pragma once
+// One run of the real program under a private X server: a fresh demo
+// database, a fax server spool, the program's dialogs answered from a
+// script file, and a driver that clicks and types with real X input events
+// (xdotool) at the places the program's window map names. What left the
+// program is read back from the database, the files and the print queue.
+
+#include "FaxServerSimulator.h"
+#include "datenbestand/Demodaten.h"
+#include "objectdb/Datenbestand.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace durchlauf {
+
+// A private X server for the whole test program; its display number is
+// the one it reports itself.
+class XServer
+{
+public:
+    bool starten()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+            return false;
+        }
+        m_p.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                           QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-dpi"),
+                                           QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_p.waitForStarted(10000)) {
+            return false;
+        }
+        QElapsedTimer t;
+        t.start();
+        while (!m_p.canReadLine() && t.elapsed() < 15000) {
+            m_p.waitForReadyRead(200);
+        }
+        const QByteArray nummer = m_p.readLine().trimmed();
+        if (nummer.isEmpty()) {
+            return false;
+        }
+        m_display = QLatin1Char(':') + QString::fromLatin1(nummer);
+        return true;
+    }
+    ~XServer()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.terminate();
+            m_p.waitForFinished(5000);
+        }
+    }
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_p;
+    QString m_display;
+};
+
+struct Dialog {
+    QString art; // "meldung", "eingabe", "formular"
+    QJsonObject zeile;
+};
+
+class Programm
+{
+public:
+    static constexpr const char *Benutzer = "durchlauf";
+
+    explicit Programm(const QString &display)
+        : m_display(display)
+    {
+        m_db = pfad(QStringLiteral("tolvar.sqlite"));
+        objectdb::DemoDatenLaden(objectdb::VerbindungsText(m_db, QStringLiteral("1972")));
+        QDir().mkpath(pfad(QStringLiteral("pdf")));
+        QDir().mkpath(pfad(QStringLiteral("faxarbeit")));
+        QDir().mkpath(pfad(QStringLiteral("tmp")));
+        parameter(QStringLiteral("DirPdfFile"), pfad(QStringLiteral("pdf")) + QLatin1Char('/'));
+        parameter(QStringLiteral("PFAD_PDF"), pfad(QStringLiteral("faxarbeit")) + QLatin1Char('/'));
+        m_umgebung = QProcessEnvironment::systemEnvironment();
+        m_umgebung.insert(QStringLiteral("DISPLAY"), m_display);
+        m_umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        m_umgebung.insert(QStringLiteral("TMPDIR"), pfad(QStringLiteral("tmp")));
+        m_umgebung.insert(QStringLiteral("VELMARISK_FAXSPOOL"), pfad(QStringLiteral("spool")));
+        m_umgebung.insert(QStringLiteral("VELMARISK_USERNAME"), QString::fromLatin1(Benutzer));
+        m_umgebung.insert(QStringLiteral("VELMARISK_DIALOGSKRIPT"), pfad(QStringLiteral("skript.json")));
+        m_umgebung.insert(QStringLiteral("VELMARISK_DIALOGPROTOKOLL"), pfad(QStringLiteral("dialoge.log")));
+        m_umgebung.insert(QStringLiteral("VELMARISK_FENSTERKARTE"), pfad(QStringLiteral("karte.json")));
+        // The simulator and the program find the same spool.
+        qputenv("VELMARISK_FAXSPOOL", pfad(QStringLiteral("spool")).toUtf8());
+        faxserver::ServerAnlegen(QStringLiteral("FAXSRV01"), {QString::fromLatin1(Benutzer)});
+        skript({});
+    }
+    ~Programm() { beenden(); }
+
+    QString pfad(const QString &name) const { return m_dir.filePath(name); }
+    QString datenbank() const { return m_db; }
+
+    // The answers for what comes next (the program reads the file again).
+    void skript(const QJsonObject &s)
+    {
+        QFile f(pfad(QStringLiteral("skript.json")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(s).toJson());
+    }
+
+    // Starts the program logged on as ABC; true once its main window is shown.
+    bool starten()
+    {
+        m_p.setProcessEnvironment(m_umgebung);
+        m_p.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_p.start(QStringLiteral(VELMARISK_PROGRAMM),
+                  {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("ABC"), QStringLiteral("Sand2003"), m_db,
+                   QStringLiteral("1972"), QStringLiteral("TOLVAR")});
+        return m_p.waitForStarted(10000) && warteAufFenster(QStringLiteral("FMStart/cmdSend"));
+    }
+    void beenden()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.terminate(); // ended from outside: no question, the same clean-up
+            if (!m_p.waitForFinished(20000)) {
+                m_p.kill();
+                m_p.waitForFinished(5000);
+            }
+        }
+    }
+
+    // ---- the window map and real input ----
+    QJsonObject karte() const
+    {
+        QFile f(pfad(QStringLiteral("karte.json")));
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+    }
+    bool warteAufFenster(const QString &name, int ms = 30000)
+    {
+        return warte([&] { return karte().contains(name); }, ms);
+    }
+    void xdotool(const QStringList &argumente)
+    {
+        QProcess x;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), m_display);
+        x.setProcessEnvironment(e);
+        x.start(QStringLiteral("xdotool"), argumente);
+        QVERIFY(x.waitForFinished(10000));
+        QCOMPARE(x.exitCode(), 0);
+    }
+    // Clicks the middle of a named widget ("Fenster/Element").
+    void klicken(const QString &name, int knopf = 1)
+    {
+        QVERIFY2(warteAufFenster(name), qPrintable(name + " ist nicht zu sehen"));
+        const QJsonArray r = karte().value(name).toArray();
+        const int x = r.at(0).toInt() + r.at(2).toInt() / 2;
+        const int y = r.at(1).toInt() + r.at(3).toInt() / 2;
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
+                 QStringLiteral("click"), QString::number(knopf)});
+        QTest::qWait(150);
+    }
+    void tippen(const QString &text)
+    {
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+        QTest::qWait(150);
+    }
+    void taste(const QString &taste)
+    {
+        xdotool({QStringLiteral("key"), taste});
+        QTest::qWait(300);
+    }
+
+    // ---- what left the program ----
+    QList<QJsonObject> dialoge() const
+    {
+        QList<QJsonObject> l;
+        QFile f(pfad(QStringLiteral("dialoge.log")));
+        if (f.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &z : f.readAll().split('\n')) {
+                if (!z.isEmpty()) {
+                    l << QJsonDocument::fromJson(z).object();
+                }
+            }
+        }
+        return l;
+    }
+    // Waits for a box (or form) whose text (or name) contains teil.
+    bool warteAufDialog(const QString &teil, int ms = 30000)
+    {
+        return warte(
+            [&] {
+                for (const QJsonObject &d : dialoge()) {
+                    if (d.value(QStringLiteral("text")).toString().contains(teil)
+                        || d.value(QStringLiteral("name")).toString() == teil) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            ms);
+    }
+    // Boxes and forms the script did not expect, as text for a failure message.
+    QStringList unerwartet() const
+    {
+        QStringList l;
+        for (const QJsonObject &d : dialoge()) {
+            if (!d.value(QStringLiteral("erwartet")).toBool()) {
+                l << QString::fromUtf8(QJsonDocument(d).toJson(QJsonDocument::Compact));
+            }
+        }
+        return l;
+    }
+
+    // Rows of a query on the program's database, each as column -> value.
+    QList<QVariantMap> sql(const QString &abfrage) const
+    {
+        QList<QVariantMap> zeilen;
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("durchlauf"));
+            db.setDatabaseName(m_db);
+            db.open();
+            QSqlQuery q(db);
+            q.exec(abfrage);
+            while (q.next()) {
+                QVariantMap z;
+                for (int i = 0; i < q.record().count(); ++i) {
+                    z.insert(q.record().fieldName(i), q.value(i));
+                }
+                zeilen << z;
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("durchlauf"));
+        return zeilen;
+    }
+    void parameter(const QString &schluessel, const QString &wert) const
+    {
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("durchlaufparameter"));
+            db.setDatabaseName(m_db);
+            db.open();
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE tl_paranwpar SET parameter = ? WHERE gruppe = 'FTL' AND schluessel = ?"));
+            q.addBindValue(wert);
+            q.addBindValue(schluessel);
+            q.exec();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("durchlaufparameter"));
+    }
+
+    template<class F>
+    static bool warte(F bedingung, int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!bedingung()) {
+            if (t.elapsed() > ms) {
+                return false;
+            }
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_display;
+    QString m_db;
+    QProcessEnvironment m_umgebung;
+    QProcess m_p;
+};
+
+} // namespace durchlauf

@@ -1,0 +1,143 @@
+// Whole-program walkthroughs: the real program on a fresh demo database,
+// driven as a user drives it (real X input, dialogs answered from a
+// script), each checking what left the program: the print queue, the
+// database's rendering jobs and archive registrations, the zip file, the
+// fax server's spool.
+
+#include "Durchlauf.h"
+#include "TestMain.h"
+
+#include "zip/Zip.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <poppler-qt6.h>
+
+using durchlauf::Programm;
+
+namespace {
+
+QJsonObject antwort(const char *text, const char *antwortText)
+{
+    return {{QStringLiteral("text"), QString::fromUtf8(text)}, {QStringLiteral("antwort"), QString::fromUtf8(antwortText)}};
+}
+
+// The PDFs the print queue finished after a point in time, with their text.
+struct Gedruckt {
+    int seiten = 0;
+    QString text;
+};
+Gedruckt druckausgabe(const QDateTime &seit)
+{
+    Gedruckt g;
+    const QDir ausgabe(qEnvironmentVariable("VELMARISK_CUPS_PDF"));
+    for (const QFileInfo &fi : ausgabe.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        if (fi.lastModified() < seit) {
+            continue;
+        }
+        std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(fi.absoluteFilePath());
+        if (!doc) {
+            continue;
+        }
+        for (int i = 0; i < doc->numPages(); ++i) {
+            g.text += doc->page(i)->text(QRectF());
+        }
+        g.seiten += doc->numPages();
+    }
+    return g;
+}
+
+bool druckwarteschlangeDa()
+{
+    return qEnvironmentVariableIsSet("CUPS_SERVER") && !qEnvironmentVariable("VELMARISK_CUPS_PDF").isEmpty();
+}
+
+} // namespace
+
+class TstWalkthrough : public QObject
+{
+    Q_OBJECT
+    durchlauf::XServer x;
+    bool xDa = false;
+
+    void voraussetzungen(bool drucken)
+    {
+        if (!xDa) {
+            QSKIP("Xvfb oder xdotool fehlen (scripts/install-deps.sh)");
+        }
+        if (drucken && !druckwarteschlangeDa()) {
+            if (qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1")) {
+                QFAIL("Kein CUPS-Testserver (scripts/test-services.sh), hier aber Pflicht");
+            }
+            QSKIP("Kein CUPS-Testserver mit PDF-Warteschlange (scripts/test-services.sh)");
+        }
+    }
+
+private slots:
+    void initTestCase() { xDa = x.starten(); }
+
+    // A letter to a customer: account, address and letter head, a template
+    // and the signature, printed twice, handed to the archive.
+    void letterToACustomer()
+    {
+        voraussetzungen(true);
+        Programm p(x.display());
+        p.skript({{QStringLiteral("meldungen"),
+                   QJsonArray{antwort("Wollen Sie an der Aktuellen Stelle einfügen", "ja"),
+                              antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}},
+                  {QStringLiteral("formulare"),
+                   QJsonObject{{QStringLiteral("frmVorlageEinfügen"),
+                                QJsonObject{{QStringLiteral("felder"),
+                                             QJsonArray{QJsonArray{QStringLiteral("O_BausteinAuswahl(2)"), true},
+                                                        QJsonArray{QStringLiteral("txtVorlage"), QStringLiteral("Angebot Standard")},
+                                                        QJsonArray{QStringLiteral("OKButton"), true}}}}},
+                               {QStringLiteral("Druckerdialog"),
+                                QJsonObject{{QStringLiteral("felder"), QJsonArray{QJsonArray{QStringLiteral("copies"), 2}}},
+                                            {QStringLiteral("aktion"), QStringLiteral("annehmen")}}}}}});
+        QVERIFY(p.starten());
+        const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
+
+        p.klicken(QStringLiteral("FMStart/o_Art(1)"));
+        p.klicken(QStringLiteral("FMStart/txt_KKRNr"));
+        p.tippen(QStringLiteral("10001"));
+        p.taste(QStringLiteral("Return"));
+        p.klicken(QStringLiteral("FMStart/RTXT"));
+        p.taste(QStringLiteral("ctrl+e"));
+        QVERIFY(p.warteAufDialog(QStringLiteral("frmVorlageEinfügen")));
+        p.taste(QStringLiteral("ctrl+u"));
+        p.klicken(QStringLiteral("FMStart/txt_Betreff"));
+        p.tippen(QStringLiteral("Angebot Kalksandstein"));
+        p.klicken(QStringLiteral("FMStart/cmdSend"));
+        QVERIFY(p.warteAufDialog(QStringLiteral("Druckerdialog")));
+
+        QVERIFY2(Programm::warte([&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); }, 30000),
+                 qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        const auto auftraege = p.sql(QStringLiteral("SELECT * FROM ftl_rtfdrucken"));
+        QCOMPARE(auftraege.size(), 1);
+        QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("BR"));
+        QCOMPARE(auftraege.first().value(QStringLiteral("konto")).toString(), QStringLiteral("10001"));
+        QCOMPARE(auftraege.first().value(QStringLiteral("betreff")).toString(), QStringLiteral("Angebot Kalksandstein"));
+        const QString beleg = auftraege.first().value(QStringLiteral("belegnummer")).toString();
+        QVERIFY(beleg.startsWith(QStringLiteral("ABC")));
+        const auto archiv = p.sql(QStringLiteral("SELECT * FROM ar_dokumente"));
+        QCOMPARE(archiv.size(), 1);
+        QStringList archivWerte;
+        for (const QVariant &v : archiv.first())
+            archivWerte << v.toString();
+        QVERIFY2(archivWerte.join(QLatin1Char('|')).contains(beleg), qPrintable(archivWerte.join(QLatin1Char('|'))));
+
+        const QString zip = p.pfad(QStringLiteral("pdf/ABC.zip"));
+        QCOMPARE(ziparchiv::Eintraege(zip), QStringList{QStringLiteral("ABC.ntf")});
+        QVERIFY(ziparchiv::Eintrag(zip, QStringLiteral("ABC.ntf")).size() > 100);
+
+        Gedruckt g;
+        QVERIFY(Programm::warte([&] { return (g = druckausgabe(beginn)).seiten >= 2; }, 60000));
+        QCOMPARE(g.seiten, 2);
+        QVERIFY2(g.text.contains(QStringLiteral("Anna Becker")), qPrintable(g.text));
+        QVERIFY2(g.text.contains(QStringLiteral("Müller")), qPrintable(g.text));
+        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+    }
+};
+
+VELMARISK_TEST_GUILESS_MAIN(TstWalkthrough)
+#include "tst_walkthrough.moc"
