@@ -219,6 +219,16 @@ public:
         return l;
     }
 
+    // Every box and form shown, one line each, for failure messages.
+    QString bericht() const
+    {
+        QStringList l;
+        for (const QJsonObject &d : dialoge()) {
+            l << QString::fromUtf8(QJsonDocument(d).toJson(QJsonDocument::Compact));
+        }
+        return l.join(QLatin1Char('\n'));
+    }
+
     // Rows of a query on the program's database, each as column -> value.
     QList<QVariantMap> sql(const QString &abfrage) const
     {

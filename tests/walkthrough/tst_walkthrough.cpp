@@ -101,7 +101,7 @@ private slots:
         p.klicken(QStringLiteral("FMStart/txt_KKRNr"));
         p.tippen(QStringLiteral("10001"));
         p.taste(QStringLiteral("Return"));
-        p.klicken(QStringLiteral("FMStart/RTXT"));
+        // The salutation leaves the caret in the letter, behind it.
         p.taste(QStringLiteral("ctrl+e"));
         QVERIFY(p.warteAufDialog(QStringLiteral("frmVorlageEinfügen")));
         p.taste(QStringLiteral("ctrl+u"));
@@ -133,7 +133,7 @@ private slots:
         Gedruckt g;
         QVERIFY(Programm::warte([&] { return (g = druckausgabe(beginn)).seiten >= 2; }, 60000));
         QCOMPARE(g.seiten, 2);
-        QVERIFY2(g.text.contains(QStringLiteral("Anna Becker")), qPrintable(g.text));
+        QVERIFY2(g.text.contains(QStringLiteral("Anna Becker")), qPrintable(g.text + p.bericht()));
         QVERIFY2(g.text.contains(QStringLiteral("Müller")), qPrintable(g.text));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
     }
