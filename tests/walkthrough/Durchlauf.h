@@ -8,6 +8,7 @@
 #include "FaxServerSimulator.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
+#include "session/clsRegistry.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,6 +101,13 @@ public:
         // The simulator and the program find the same spool.
         qputenv("VELMARISK_FAXSPOOL", pfad(QStringLiteral("spool")).toUtf8());
         faxserver::ServerAnlegen(QStringLiteral("FAXSRV01"), {QString::fromLatin1(Benutzer)});
+        // Faxes the program opens "with the desktop's viewer" go to a stand-in
+        // that shows nothing and ends at once.
+        clsRegistry reg;
+        reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\.tif\\"));
+        reg.setValue(QStringLiteral("Velmarisk.Tif"), 1);
+        reg.setKey(QStringLiteral("HKCR\\Velmarisk.Tif\\Shell\\Open\\command\\"));
+        reg.setValue(QStringLiteral("\"/bin/true\" \"%1\""), 1);
         skript({});
     }
     ~Programm() { beenden(); }

@@ -137,7 +137,65 @@ private slots:
         QVERIFY2(g.text.contains(QStringLiteral("Müller")), qPrintable(g.text));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
     }
+
+    // A received fax: in the list of received faxes, taken into the editor
+    // as an image document, a text box written on its first page, printed
+    // and handed to the archive.
+    void receivedFaxEditedPrintedArchived()
+    {
+        voraussetzungen(true);
+        Programm p(x.display());
+        faxserver::Empfang e;
+        e.benutzer = QString::fromLatin1(Programm::Benutzer);
+        e.absender = QStringLiteral("0511 4711");
+        e.text = QStringLiteral("Lieferschein 4711");
+        e.seiten = 1;
+        faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
+        p.skript({{QStringLiteral("meldungen"),
+                   QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja"),
+                              antwort("Deckblatt wurde noch nicht gespeichert", "ja"),
+                              // The shown page is written when it is left, so it is asked for too.
+                              antwort("Seite 1 wurde noch nicht bearbeitet", "ja"),
+                              antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}},
+                  {QStringLiteral("formulare"),
+                   QJsonObject{{QStringLiteral("frmFaxHintergrund"),
+                                QJsonObject{{QStringLiteral("signale"),
+                                             QJsonArray{QJsonObject{{QStringLiteral("objekt"), QStringLiteral("lstMsgs")},
+                                                                    {QStringLiteral("signal"), QStringLiteral("DblClick")},
+                                                                    {QStringLiteral("argument"), 0}}}}}}}}});
+        QVERIFY(p.starten());
+        const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
+
+        p.klicken(QStringLiteral("FMStart/o_Art(1)"));
+        p.klicken(QStringLiteral("FMStart/Menue/H_Edit(8)"));
+        p.klicken(QStringLiteral("H_Edit(8)/H_Edit(8)/M_Edit(12)"));
+        QVERIFY2(p.warteAufFenster(QStringLiteral("FMStart/LEADImgList1#1")), qPrintable(p.bericht()));
+        p.klicken(QStringLiteral("FMStart/LEADImgList1#1"));
+        // A new box where the page is Ctrl-clicked; the text typed into it.
+        QVERIFY(p.warteAufFenster(QStringLiteral("FMStart/RTXT")));
+        const QJsonArray seite = p.karte().value(QStringLiteral("FMStart/RTXT")).toArray();
+        p.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(seite.at(0).toInt() + 200),
+                   QString::number(seite.at(1).toInt() + 150), QStringLiteral("keydown"), QStringLiteral("ctrl"),
+                   QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        p.klicken(QStringLiteral("FMStart/TXTEdit(2)"));
+        p.tippen(QStringLiteral("Geprueft Becker"));
+        p.klicken(QStringLiteral("FMStart/cmdSend"));
+
+        QVERIFY2(Programm::warte([&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); }, 30000),
+                 qPrintable(p.bericht()));
+        const auto auftraege = p.sql(QStringLiteral("SELECT * FROM ftl_rtfdrucken"));
+        QCOMPARE(auftraege.size(), 1);
+        QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("BR"));
+        QCOMPARE(ziparchiv::Eintraege(p.pfad(QStringLiteral("pdf/ABC.zip"))), QStringList{QStringLiteral("ABC.ntf")});
+
+        // Cover page and the fax's page with the box's text.
+        Gedruckt g;
+        QVERIFY(Programm::warte([&] { return (g = druckausgabe(beginn)).seiten >= 2; }, 60000));
+        QCOMPARE(g.seiten, 2);
+        QVERIFY2(g.text.contains(QStringLiteral("Geprueft Becker")), qPrintable(g.text + p.bericht()));
+        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+    }
 };
 
-VELMARISK_TEST_GUILESS_MAIN(TstWalkthrough)
+VELMARISK_TEST_MAIN(TstWalkthrough)
 #include "tst_walkthrough.moc"

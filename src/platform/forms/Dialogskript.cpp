@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMetaMethod>
 #include <QSpinBox>
 #include <QWidget>
@@ -248,9 +251,30 @@ void Dialogskript::karteSchreiben()
             if (w->objectName().isEmpty() || !w->isVisible()) {
                 continue;
             }
-            const QPoint p = w->mapToGlobal(QPoint(0, 0));
-            karte.insert(fenster->objectName() + QLatin1Char('/') + w->objectName(),
-                         QJsonArray{p.x(), p.y(), w->width(), w->height()});
+            const QString name = fenster->objectName() + QLatin1Char('/') + w->objectName();
+            const auto eintragen = [&](const QString &n, const QRect &r) {
+                const QPoint p = w->mapToGlobal(r.topLeft());
+                karte.insert(n, QJsonArray{p.x(), p.y(), r.width(), r.height()});
+            };
+            eintragen(name, w->rect());
+            // Menu entries and list rows are no widgets of their own.
+            if (auto *leiste = qobject_cast<QMenuBar *>(w)) {
+                for (QAction *a : leiste->actions()) {
+                    if (!a->objectName().isEmpty() && a->isVisible())
+                        eintragen(name + QLatin1Char('/') + a->objectName(), leiste->actionGeometry(a));
+                }
+            } else if (auto *menue = qobject_cast<QMenu *>(w)) {
+                for (QAction *a : menue->actions()) {
+                    if (!a->objectName().isEmpty() && a->isVisible())
+                        eintragen(name + QLatin1Char('/') + a->objectName(), menue->actionGeometry(a));
+                }
+            } else if (auto *liste = qobject_cast<QListWidget *>(w)) {
+                for (int i = 0; i < liste->count(); ++i) {
+                    const QRect r = liste->visualItemRect(liste->item(i));
+                    eintragen(name + QLatin1Char('#') + QString::number(i),
+                              QRect(liste->viewport()->mapTo(w, r.topLeft()), r.size()));
+                }
+            }
         }
     }
     const QByteArray daten = QJsonDocument(karte).toJson(QJsonDocument::Compact);

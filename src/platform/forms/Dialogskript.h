@@ -22,7 +22,8 @@
 // Every box and form is appended to the log file as one JSON line; while a
 // map file is named, the screen rectangles of the named widgets of every
 // shown window are written to it whenever they change (for a driver that
-// clicks with real input events).
+// clicks with real input events): "Fenster/Element", menu entries as
+// "Fenster/Menü/Eintrag" and list rows as "Fenster/Liste#Zeile".
 
 #include "forms/DialogHook.h"
 
