@@ -138,6 +138,86 @@ private slots:
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
     }
 
+    // A fax to a supplier with a voucher link: sent to the fax server,
+    // transmitted with a failure, reported by the send check and sent again
+    // successfully; the fax and its failed transmission both registered.
+    void faxToASupplierSentAgain()
+    {
+        voraussetzungen(false);
+        Programm p(x.display());
+        QJsonObject uebernehmen{{QStringLiteral("text"), QStringLiteral("Bitte Faxnummer bestätigen")},
+                                {QStringLiteral("übernehmen"), true}};
+        p.skript({{QStringLiteral("meldungen"),
+                   QJsonArray{antwort("Fax Senden?", "ja"), antwort("Fehler bei der Faxübermittlung", "ja"), uebernehmen}},
+                  {QStringLiteral("formulare"),
+                   QJsonObject{{QStringLiteral("frmMatch"),
+                                QJsonObject{{QStringLiteral("felder"),
+                                             QJsonArray{QJsonArray{QStringLiteral("cmb_LinkBelArt"), QStringLiteral("AU Auftrag")},
+                                                        QJsonArray{QStringLiteral("txt_LinkBelNr"), QStringLiteral("4711")},
+                                                        QJsonArray{QStringLiteral("OKButton"), true}}}}}}}});
+        QVERIFY(p.starten());
+        p.klicken(QStringLiteral("FMStart/o_Art(0)"));
+        p.klicken(QStringLiteral("FMStart/o_KontoKreis(1)"));
+        p.klicken(QStringLiteral("FMStart/txt_KKRNr"));
+        p.tippen(QStringLiteral("70001"));
+        p.taste(QStringLiteral("Return"));
+        p.tippen(QStringLiteral("bitte liefern Sie 20 Paletten Kalk."));
+        p.klicken(QStringLiteral("FMStart/txt_Betreff"));
+        p.tippen(QStringLiteral("Bestellung Kalk"));
+        p.klicken(QStringLiteral("FMStart/cmdSend"));
+
+        // The fax reaches the server and is stored as open.
+        QList<faxclient::NachrichtDaten> gesendet;
+        const auto ausgang = [&] {
+            gesendet = faxserver::Auflisten(QStringLiteral("FAXSRV01"), QString::fromLatin1(Programm::Benutzer), nullptr);
+            return !gesendet.isEmpty();
+        };
+        QVERIFY2(Programm::warte(ausgang, 30000), qPrintable(p.bericht()));
+        QVERIFY2(Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ftl_faxe")).size() == 1; }, 10000),
+                 qPrintable(p.bericht()));
+        const auto faxe = p.sql(QStringLiteral("SELECT * FROM ftl_faxe"));
+        QCOMPARE(faxe.first().value(QStringLiteral("linkbelart")).toString(), QStringLiteral("AU"));
+        QCOMPARE(faxe.first().value(QStringLiteral("linkbelnr")).toString(), QStringLiteral("4711"));
+        QCOMPARE(faxe.first().value(QStringLiteral("konto")).toString(), QStringLiteral("70001"));
+        const QString erstesFax = faxe.first().value(QStringLiteral("faxid")).toString();
+
+        // Transmitted with a failure (busy line), then the check from the menu.
+        faxserver::Uebertragung fehler;
+        fehler.ergebnis = 3;
+        QCOMPARE(faxserver::Uebertragen(QStringLiteral("FAXSRV01"), fehler).size(), 1);
+        p.klicken(QStringLiteral("FMStart/Menue/H_FaxServer"));
+        p.klicken(QStringLiteral("H_FaxServer/H_FaxServer/M_FaxServer(1)"));
+        QVERIFY2(p.warteAufDialog(QStringLiteral("Fehler bei der Faxübermittlung")), qPrintable(p.bericht()));
+        QVERIFY2(p.warteAufDialog(QStringLiteral("Bitte Faxnummer bestätigen")), qPrintable(p.bericht()));
+
+        // The new message goes through.
+        faxserver::Uebertragung gut;
+        QVERIFY2(Programm::warte([&] { return faxserver::Uebertragen(QStringLiteral("FAXSRV01"), gut).size() == 1; }, 20000),
+                 qPrintable(p.bericht()));
+        QVERIFY2(Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() >= 2; }, 20000),
+                 qPrintable(p.bericht()));
+        // The re-sent fax is the open one now; it went through.
+        const auto offen = p.sql(QStringLiteral("SELECT * FROM ftl_faxe"));
+        QCOMPARE(offen.size(), 1);
+        const QString zweitesFax = offen.first().value(QStringLiteral("faxid")).toString();
+        QVERIFY(zweitesFax != erstesFax);
+        // The fax identifier: the date (eight digits) and the message number.
+        int status = -1;
+        for (const auto &n : faxserver::Auflisten(QStringLiteral("FAXSRV01"), QString::fromLatin1(Programm::Benutzer), nullptr))
+            if (n.id == zweitesFax.mid(8).toInt())
+                status = n.status;
+        QCOMPARE(status, 1);
+        // Both faxes registered: the first with its voucher link, the second
+        // pointing back to the first.
+        QStringList registriert;
+        for (const auto &z : p.sql(QStringLiteral("SELECT p2, p5 FROM ar_dokumente ORDER BY id")))
+            registriert << z.value(QStringLiteral("p2")).toString() + QLatin1Char('/') + z.value(QStringLiteral("p5")).toString();
+        QVERIFY2(registriert.contains(QStringLiteral("FX|%1|1/AU|4711|0|").arg(erstesFax)), qPrintable(registriert.join(", ")));
+        QVERIFY2(registriert.contains(QStringLiteral("FX|%1|1/FX|%2||").arg(zweitesFax, erstesFax)),
+                 qPrintable(registriert.join(", ")));
+        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+    }
+
     // A received fax: in the list of received faxes, taken into the editor
     // as an image document, a text box written on its first page, printed
     // and handed to the archive.

@@ -183,7 +183,9 @@ int Dialogskript::messageBox(const BoxRecord &box)
 QString Dialogskript::inputBox(const BoxRecord &box)
 {
     const QJsonObject m = naechsteMeldung(box);
-    const QString antwort = m.value(QStringLiteral("eingabe")).toString();
+    // "übernehmen": OK on the preset text, as the user confirms it.
+    const QString antwort = m.value(QStringLiteral("übernehmen")).toBool() ? box.vorgabe
+                                                                           : m.value(QStringLiteral("eingabe")).toString();
     protokollieren({{QStringLiteral("art"), QStringLiteral("eingabe")},
                     {QStringLiteral("titel"), box.title},
                     {QStringLiteral("text"), box.text},

@@ -7,7 +7,8 @@
 // The script (JSON) is read again whenever the file changed, so the driver
 // can give each step of a run its own answers:
 //   { "meldungen": [ {"text": "Teil des Textes", "antwort": "ja"},
-//                    {"text": "Suchbegriff", "eingabe": "Zement"} ],
+//                    {"text": "Suchbegriff", "eingabe": "Zement"},
+//                    {"text": "Faxnummer", "übernehmen": true} ],
 //     "formulare": { "<objectName>": { "felder": [ ["<child>", wert], ... ],
 //                                      "signale": [ {"objekt": "<child>", "signal": "DblClick", "argument": 0} ],
 //                                      "aktion": "annehmen" | "ablehnen" } } }
