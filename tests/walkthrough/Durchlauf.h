@@ -82,6 +82,10 @@ public:
     explicit Programm(const QString &display)
         : m_display(display)
     {
+        // Settings, registry and data of this run only: each run starts as
+        // on a fresh workstation.
+        qputenv("XDG_CONFIG_HOME", pfad(QStringLiteral("konfig")).toUtf8());
+        qputenv("XDG_DATA_HOME", pfad(QStringLiteral("daten")).toUtf8());
         m_db = pfad(QStringLiteral("tolvar.sqlite"));
         objectdb::DemoDatenLaden(objectdb::VerbindungsText(m_db, QStringLiteral("1972")));
         QDir().mkpath(pfad(QStringLiteral("pdf")));

@@ -218,6 +218,57 @@ private slots:
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
     }
 
+    // A mail to a customer: sent to the SMTP test server, which received it
+    // with its recipient, subject and text; the piece handed to the archive.
+    void mailToACustomer()
+    {
+        voraussetzungen(false);
+        const QString ablage = qEnvironmentVariable("VELMARISK_SMTP_ABLAGE");
+        if (ablage.isEmpty() || !qEnvironmentVariableIsSet("VELMARISK_SMTP_PORT")) {
+            QSKIP("Kein SMTP-Testserver (scripts/test-services.sh)");
+        }
+        Programm p(x.display());
+        p.parameter(QStringLiteral("MailServer"), QStringLiteral("127.0.0.1"));
+        p.parameter(QStringLiteral("MailSPort"), qEnvironmentVariable("VELMARISK_SMTP_PORT"));
+        const QString betreff = QStringLiteral("Angebot %1").arg(QCoreApplication::applicationPid());
+        p.skript({{QStringLiteral("meldungen"), QJsonArray{antwort("Wollen Sie das E-Mail abschicken?", "ja"),
+                                                           antwort("Wollen Sie die Nachricht senden?", "ja")}}});
+        QVERIFY(p.starten());
+        p.klicken(QStringLiteral("FMStart/o_Art(2)"));
+        p.klicken(QStringLiteral("FMStart/txt_KKRNr"));
+        p.tippen(QStringLiteral("10001"));
+        p.taste(QStringLiteral("Return"));
+        p.tippen(QStringLiteral("anbei unser Angebot fuer Kalksandstein."));
+        p.klicken(QStringLiteral("FMStart/txt_Betreff"));
+        p.tippen(betreff);
+        p.klicken(QStringLiteral("FMStart/cmdSend"));
+
+        QString mail;
+        const auto angekommen = [&] {
+            for (const QFileInfo &fi : QDir(ablage).entryInfoList({QStringLiteral("*.eml")}, QDir::Files)) {
+                QFile f(fi.absoluteFilePath());
+                if (f.open(QIODevice::ReadOnly)) {
+                    const QString text = QString::fromUtf8(f.readAll());
+                    if (text.contains(betreff)) {
+                        mail = text;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        QVERIFY2(Programm::warte(angekommen, 30000), qPrintable(p.bericht()));
+        QVERIFY2(mail.contains(QStringLiteral("To: info@mueller-bau.de")), qPrintable(mail));
+        QVERIFY2(mail.contains(QStringLiteral("From: a.becker@uerma-baustoffe.de")), qPrintable(mail));
+        QVERIFY2(mail.contains(QStringLiteral("Kalksandstein")), qPrintable(mail));
+        QVERIFY2(Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() == 1; }, 20000),
+                 qPrintable(p.bericht()));
+        const auto auftraege = p.sql(QStringLiteral("SELECT * FROM ftl_rtfdrucken"));
+        QCOMPARE(auftraege.size(), 1);
+        QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("EM"));
+        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+    }
+
     // A received fax: in the list of received faxes, taken into the editor
     // as an image document, a text box written on its first page, printed
     // and handed to the archive.
