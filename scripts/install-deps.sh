@@ -15,6 +15,9 @@ PACKAGES=(
   libreoffice-writer
 )
 
+# ---- whole-program walkthroughs: real X input into the program under Xvfb ----
+PACKAGES+=(xdotool)
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

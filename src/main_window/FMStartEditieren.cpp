@@ -16,8 +16,8 @@
 #include "main_window/TXEinstellen.h"
 #include "runtime/Laufzeitfehler.h"
 #include "runtime/Pfade.h"
-#include "session/Konvertierung.h"
 #include "session/FaxSitzung.h"
+#include "session/Konvertierung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session/Sitzung.h"
@@ -211,8 +211,7 @@ textcontrol::TextControl &FMStart::ClipZiel()
 void FMStart::RichtextModus()
 {
     const auto &werte = Werte();
-    Arbeitsdateien::Loeschen(werte.ParDirPdfFile, cacheapi::Sitzungsdaten().Personalcode,
-                             runtime::TempVerzeichnis());
+    Arbeitsdateien::Loeschen(werte.ParDirPdfFile, cacheapi::Sitzungsdaten().Personalcode, runtime::TempVerzeichnis());
     globalVelmarisk::TXEinstellen(*this, false, ui->o_Art[1]->isChecked());
     EditHakenSetzen(M::Normal, true);
     Bildfenster().BoxenEntladen(false);
@@ -263,7 +262,8 @@ void FMStart::EingangsfaxBearbeiten()
 {
     if (!globalVelmarisk::FaxSitzung) {
         // The original failed here on the missing session object.
-        throw runtime::Laufzeitfehler(91, QStringLiteral("Keine Anmeldung am Faxserver: Objektvariable nicht festgelegt"));
+        throw runtime::Laufzeitfehler(91,
+                                      QStringLiteral("Keine Anmeldung am Faxserver: Objektvariable nicht festgelegt"));
     }
     frmFaxHintergrund &empfang = frmFaxHintergrundForm();
     empfang.ZurBearbeitung = true;

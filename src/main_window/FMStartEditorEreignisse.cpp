@@ -57,9 +57,8 @@ void FMStart::BoxEreignisseVerbinden(TextControl *box)
     connect(box, &TextControl::Change, this, [this, index] { TXTEdit_Change(index()); });
     connect(box, &TextControl::Activate, this, [this, index] { TXTEdit_Activate(index()); });
     connect(box, &TextControl::Zoomed, this, [this, index] { TXTEdit_Zoomed(index()); });
-    connect(box, &TextControl::MouseDown, this, [this, index](int b, int s, float x, float y) {
-        TXTEdit_MouseDown(index(), b, s, x, y);
-    });
+    connect(box, &TextControl::MouseDown, this,
+            [this, index](int b, int s, float x, float y) { TXTEdit_MouseDown(index(), b, s, x, y); });
 }
 
 void FMStart::RTXT_GotFocus()

@@ -8,7 +8,6 @@
 #include "session/Sitzung.h"
 #include "widgets/Steuerelement.h"
 
-
 using globalVelmarisk::Protokoll;
 
 void FMStart::mDefBausteine_Click()

@@ -11,19 +11,19 @@
 #include "documents/Bilddokument.h"
 #include "documents/Bildfenster.h"
 #include "fax_mail/frmFaxHintergrund.h"
-#include "session/clsRegistry.h"
-#include "faxclient/FaxSession.h"
 #include "faxclient/FaxMessage.h"
-#include "widgets/ctList.h"
+#include "faxclient/FaxSession.h"
 #include "imagingwidgets/Bildliste.h"
 #include "runtime/Pfade.h"
-#include "session/Passwortschutz.h"
 #include "session/FaxSitzung.h"
+#include "session/Passwortschutz.h"
 #include "session/Programmwerte.h"
+#include "session/clsRegistry.h"
 #include "session_forms/FMPass.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/Leisten.h"
 #include "textcontrol/TextControl.h"
+#include "widgets/ctList.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,11 +34,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QScopeGuard>
 
 #include <functional>
 
@@ -152,11 +152,26 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("auswahl");
         QTest::addColumn<QString>("zwischenablage");
-        QTest::newRow("0 undo") << 0 << "RTF|rückgängig" << " Damen" << "" << "";
-        QTest::newRow("1 redo") << 1 << "RTF|wiederholen" << "Sehr geehrte Damen" << "" << "";
-        QTest::newRow("3 cut") << 3 << "RTF|ausschneiden" << "Sehr geehrte" << "" << " Damen";
-        QTest::newRow("4 copy") << 4 << "RTF|kopieren" << "Sehr geehrte Damen" << " Damen" << " Damen";
-        QTest::newRow("5 paste") << 5 << "RTF|einfügen" << "Sehr geehrte DamenXY" << "" << "XY";
+        QTest::newRow("0 undo") << 0 << "RTF|rückgängig"
+                                << " Damen"
+                                << ""
+                                << "";
+        QTest::newRow("1 redo") << 1 << "RTF|wiederholen"
+                                << "Sehr geehrte Damen"
+                                << ""
+                                << "";
+        QTest::newRow("3 cut") << 3 << "RTF|ausschneiden"
+                               << "Sehr geehrte"
+                               << ""
+                               << " Damen";
+        QTest::newRow("4 copy") << 4 << "RTF|kopieren"
+                                << "Sehr geehrte Damen"
+                                << " Damen"
+                                << " Damen";
+        QTest::newRow("5 paste") << 5 << "RTF|einfügen"
+                                 << "Sehr geehrte DamenXY"
+                                 << ""
+                                 << "XY";
     }
     void textCommandsInRichTextMode()
     {
@@ -386,7 +401,8 @@ private slots:
         QCOMPARE(rtxt().Text(), QStringLiteral("Angebot Kalksandstein"));
         QVERIFY(fenster->NormalModus());
         eintragPruefen(0, true, true, false);
-        QVERIFY(protokollZeilen().last().startsWith(QStringLiteral("fmstart.m_edit_click|Fehler Eingangsfax bearbeiten|")));
+        QVERIFY(
+            protokollZeilen().last().startsWith(QStringLiteral("fmstart.m_edit_click|Fehler Eingangsfax bearbeiten|")));
     }
 
     // "&Normal" empties the editor and deletes the user's work files, also
@@ -608,8 +624,8 @@ private slots:
         QSignalSpy zweite(u().TXTEdit[2], &TextControl::Zoomed);
         TextControl &box = *u().TXTEdit[2];
         box.show();
-        QWheelEvent rad(QPointF(5, 5), box.viewport()->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120),
-                        Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QWheelEvent rad(QPointF(5, 5), box.viewport()->mapToGlobal(QPointF(5, 5)), {}, QPoint(0, 120), Qt::NoButton,
+                        Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(box.viewport(), &rad);
         QCOMPARE(box.ZoomFactor(), 110);
         QCOMPARE(rtxt().ZoomFactor(), 110);
@@ -664,17 +680,21 @@ private slots:
     {
         ScriptedDialogs dialoge;
         QStringList formulare;
-        for (const char *name : {"Druckerdialog", "frmPrintPreview", "LEADDlg1", "frmVorlageEinfügen", "frmFaxHintergrund",
-                                 "TextControlZeichen", "TextControlAbsatz",
-                                 "TextControlTabstopp"}) {
+        for (const char *name :
+             {"Druckerdialog", "frmPrintPreview", "LEADDlg1", "frmVorlageEinfügen", "frmFaxHintergrund",
+              "TextControlZeichen", "TextControlAbsatz", "TextControlTabstopp"}) {
             dialoge.onForm(QString::fromUtf8(name), [&formulare](QDialog &d) {
                 formulare << d.objectName();
                 d.reject();
             });
         }
         const auto log = [](const QString &zeile) { return [zeile] { return protokollZeilen().contains(zeile); }; };
-        const auto form = [&formulare](const QString &name) { return [&formulare, name] { return formulare.contains(name); }; };
-        const auto fensterOffen = [](const char *klasse) { return [klasse] { return offenesFenster(klasse) != nullptr; }; };
+        const auto form = [&formulare](const QString &name) {
+            return [&formulare, name] { return formulare.contains(name); };
+        };
+        const auto fensterOffen = [](const char *klasse) {
+            return [klasse] { return offenesFenster(klasse) != nullptr; };
+        };
         const auto editLog = [](const QString &text) {
             return [text] { return protokollZeilen().contains("fmstart.m_edit_click|" + text); };
         };
@@ -729,7 +749,10 @@ private slots:
             }
         }
         tabelle.insert(QStringLiteral("M_RechtsEditBox(0)"),
-                       {[&] { fenster->AktuelleTextbox = 1; u().TXTEdit[1]->setForeColor(255); },
+                       {[&] {
+                            fenster->AktuelleTextbox = 1;
+                            u().TXTEdit[1]->setForeColor(255);
+                        },
                         [&] { return u().TXTEdit[1]->ForeColor() == 0; }});
         tabelle.insert(QStringLiteral("M_RechtsEditBox(1)"),
                        {[&] { fenster->AktuelleTextbox = 1; }, [&] { return u().TXTEdit[1]->ForeColor() == 255; }});

@@ -37,9 +37,10 @@ public:
             || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
             return false;
         }
-        m_p.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-dpi"),
-                                           QStringLiteral("96"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_p.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("1600x1000x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_p.waitForStarted(10000)) {
             return false;
         }

@@ -19,7 +19,8 @@ namespace {
 
 QJsonObject antwort(const char *text, const char *antwortText)
 {
-    return {{QStringLiteral("text"), QString::fromUtf8(text)}, {QStringLiteral("antwort"), QString::fromUtf8(antwortText)}};
+    return {{QStringLiteral("text"), QString::fromUtf8(text)},
+            {QStringLiteral("antwort"), QString::fromUtf8(antwortText)}};
 }
 
 // The PDFs the print queue finished after a point in time, with their text.
@@ -62,11 +63,15 @@ class TstWalkthrough : public QObject
 
     void voraussetzungen(bool drucken)
     {
+        const bool pflicht = qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1");
         if (!xDa) {
+            if (pflicht) {
+                QFAIL("Xvfb oder xdotool fehlen (scripts/install-deps.sh), hier aber Pflicht");
+            }
             QSKIP("Xvfb oder xdotool fehlen (scripts/install-deps.sh)");
         }
         if (drucken && !druckwarteschlangeDa()) {
-            if (qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1")) {
+            if (pflicht) {
                 QFAIL("Kein CUPS-Testserver (scripts/test-services.sh), hier aber Pflicht");
             }
             QSKIP("Kein CUPS-Testserver mit PDF-Warteschlange (scripts/test-services.sh)");
@@ -82,18 +87,20 @@ private slots:
     {
         voraussetzungen(true);
         Programm p(x.display());
-        p.skript({{QStringLiteral("meldungen"),
-                   QJsonArray{antwort("Wollen Sie an der Aktuellen Stelle einfügen", "ja"),
-                              antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}},
-                  {QStringLiteral("formulare"),
-                   QJsonObject{{QStringLiteral("frmVorlageEinfügen"),
-                                QJsonObject{{QStringLiteral("felder"),
-                                             QJsonArray{QJsonArray{QStringLiteral("O_BausteinAuswahl(2)"), true},
-                                                        QJsonArray{QStringLiteral("txtVorlage"), QStringLiteral("Angebot Standard")},
-                                                        QJsonArray{QStringLiteral("OKButton"), true}}}}},
-                               {QStringLiteral("Druckerdialog"),
-                                QJsonObject{{QStringLiteral("felder"), QJsonArray{QJsonArray{QStringLiteral("copies"), 2}}},
-                                            {QStringLiteral("aktion"), QStringLiteral("annehmen")}}}}}});
+        p.skript(
+            {{QStringLiteral("meldungen"),
+              QJsonArray{antwort("Wollen Sie an der Aktuellen Stelle einfügen", "ja"),
+                         antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}},
+             {QStringLiteral("formulare"),
+              QJsonObject{
+                  {QStringLiteral("frmVorlageEinfügen"),
+                   QJsonObject{{QStringLiteral("felder"),
+                                QJsonArray{QJsonArray{QStringLiteral("O_BausteinAuswahl(2)"), true},
+                                           QJsonArray{QStringLiteral("txtVorlage"), QStringLiteral("Angebot Standard")},
+                                           QJsonArray{QStringLiteral("OKButton"), true}}}}},
+                  {QStringLiteral("Druckerdialog"),
+                   QJsonObject{{QStringLiteral("felder"), QJsonArray{QJsonArray{QStringLiteral("copies"), 2}}},
+                               {QStringLiteral("aktion"), QStringLiteral("annehmen")}}}}}});
         QVERIFY(p.starten());
         const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
 
@@ -116,7 +123,8 @@ private slots:
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("BR"));
         QCOMPARE(auftraege.first().value(QStringLiteral("konto")).toString(), QStringLiteral("10001"));
-        QCOMPARE(auftraege.first().value(QStringLiteral("betreff")).toString(), QStringLiteral("Angebot Kalksandstein"));
+        QCOMPARE(auftraege.first().value(QStringLiteral("betreff")).toString(),
+                 QStringLiteral("Angebot Kalksandstein"));
         const QString beleg = auftraege.first().value(QStringLiteral("belegnummer")).toString();
         QVERIFY(beleg.startsWith(QStringLiteral("ABC")));
         const auto archiv = p.sql(QStringLiteral("SELECT * FROM ar_dokumente"));
@@ -147,14 +155,16 @@ private slots:
         Programm p(x.display());
         QJsonObject uebernehmen{{QStringLiteral("text"), QStringLiteral("Bitte Faxnummer bestätigen")},
                                 {QStringLiteral("übernehmen"), true}};
-        p.skript({{QStringLiteral("meldungen"),
-                   QJsonArray{antwort("Fax Senden?", "ja"), antwort("Fehler bei der Faxübermittlung", "ja"), uebernehmen}},
-                  {QStringLiteral("formulare"),
-                   QJsonObject{{QStringLiteral("frmMatch"),
-                                QJsonObject{{QStringLiteral("felder"),
-                                             QJsonArray{QJsonArray{QStringLiteral("cmb_LinkBelArt"), QStringLiteral("AU Auftrag")},
-                                                        QJsonArray{QStringLiteral("txt_LinkBelNr"), QStringLiteral("4711")},
-                                                        QJsonArray{QStringLiteral("OKButton"), true}}}}}}}});
+        p.skript(
+            {{QStringLiteral("meldungen"),
+              QJsonArray{antwort("Fax Senden?", "ja"), antwort("Fehler bei der Faxübermittlung", "ja"), uebernehmen}},
+             {QStringLiteral("formulare"),
+              QJsonObject{
+                  {QStringLiteral("frmMatch"),
+                   QJsonObject{{QStringLiteral("felder"),
+                                QJsonArray{QJsonArray{QStringLiteral("cmb_LinkBelArt"), QStringLiteral("AU Auftrag")},
+                                           QJsonArray{QStringLiteral("txt_LinkBelNr"), QStringLiteral("4711")},
+                                           QJsonArray{QStringLiteral("OKButton"), true}}}}}}}});
         QVERIFY(p.starten());
         p.klicken(QStringLiteral("FMStart/o_Art(0)"));
         p.klicken(QStringLiteral("FMStart/o_KontoKreis(1)"));
@@ -169,7 +179,8 @@ private slots:
         // The fax reaches the server and is stored as open.
         QList<faxclient::NachrichtDaten> gesendet;
         const auto ausgang = [&] {
-            gesendet = faxserver::Auflisten(QStringLiteral("FAXSRV01"), QString::fromLatin1(Programm::Benutzer), nullptr);
+            gesendet =
+                faxserver::Auflisten(QStringLiteral("FAXSRV01"), QString::fromLatin1(Programm::Benutzer), nullptr);
             return !gesendet.isEmpty();
         };
         QVERIFY2(Programm::warte(ausgang, 30000), qPrintable(p.bericht()));
@@ -192,10 +203,12 @@ private slots:
 
         // The new message goes through.
         faxserver::Uebertragung gut;
-        QVERIFY2(Programm::warte([&] { return faxserver::Uebertragen(QStringLiteral("FAXSRV01"), gut).size() == 1; }, 20000),
-                 qPrintable(p.bericht()));
-        QVERIFY2(Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() >= 2; }, 20000),
-                 qPrintable(p.bericht()));
+        QVERIFY2(
+            Programm::warte([&] { return faxserver::Uebertragen(QStringLiteral("FAXSRV01"), gut).size() == 1; }, 20000),
+            qPrintable(p.bericht()));
+        QVERIFY2(
+            Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() >= 2; }, 20000),
+            qPrintable(p.bericht()));
         // The re-sent fax is the open one now; it went through.
         const auto offen = p.sql(QStringLiteral("SELECT * FROM ftl_faxe"));
         QCOMPARE(offen.size(), 1);
@@ -203,7 +216,8 @@ private slots:
         QVERIFY(zweitesFax != erstesFax);
         // The fax identifier: the date (eight digits) and the message number.
         int status = -1;
-        for (const auto &n : faxserver::Auflisten(QStringLiteral("FAXSRV01"), QString::fromLatin1(Programm::Benutzer), nullptr))
+        for (const auto &n :
+             faxserver::Auflisten(QStringLiteral("FAXSRV01"), QString::fromLatin1(Programm::Benutzer), nullptr))
             if (n.id == zweitesFax.mid(8).toInt())
                 status = n.status;
         QCOMPARE(status, 1);
@@ -211,8 +225,10 @@ private slots:
         // pointing back to the first.
         QStringList registriert;
         for (const auto &z : p.sql(QStringLiteral("SELECT p2, p5 FROM ar_dokumente ORDER BY id")))
-            registriert << z.value(QStringLiteral("p2")).toString() + QLatin1Char('/') + z.value(QStringLiteral("p5")).toString();
-        QVERIFY2(registriert.contains(QStringLiteral("FX|%1|1/AU|4711|0|").arg(erstesFax)), qPrintable(registriert.join(", ")));
+            registriert << z.value(QStringLiteral("p2")).toString() + QLatin1Char('/')
+                    + z.value(QStringLiteral("p5")).toString();
+        QVERIFY2(registriert.contains(QStringLiteral("FX|%1|1/AU|4711|0|").arg(erstesFax)),
+                 qPrintable(registriert.join(", ")));
         QVERIFY2(registriert.contains(QStringLiteral("FX|%1|1/FX|%2||").arg(zweitesFax, erstesFax)),
                  qPrintable(registriert.join(", ")));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
@@ -231,8 +247,9 @@ private slots:
         p.parameter(QStringLiteral("MailServer"), QStringLiteral("127.0.0.1"));
         p.parameter(QStringLiteral("MailSPort"), qEnvironmentVariable("VELMARISK_SMTP_PORT"));
         const QString betreff = QStringLiteral("Angebot %1").arg(QCoreApplication::applicationPid());
-        p.skript({{QStringLiteral("meldungen"), QJsonArray{antwort("Wollen Sie das E-Mail abschicken?", "ja"),
-                                                           antwort("Wollen Sie die Nachricht senden?", "ja")}}});
+        p.skript({{QStringLiteral("meldungen"),
+                   QJsonArray{antwort("Wollen Sie das E-Mail abschicken?", "ja"),
+                              antwort("Wollen Sie die Nachricht senden?", "ja")}}});
         QVERIFY(p.starten());
         p.klicken(QStringLiteral("FMStart/o_Art(2)"));
         p.klicken(QStringLiteral("FMStart/txt_KKRNr"));
@@ -261,8 +278,9 @@ private slots:
         QVERIFY2(mail.contains(QStringLiteral("To: info@mueller-bau.de")), qPrintable(mail));
         QVERIFY2(mail.contains(QStringLiteral("From: a.becker@uerma-baustoffe.de")), qPrintable(mail));
         QVERIFY2(mail.contains(QStringLiteral("Kalksandstein")), qPrintable(mail));
-        QVERIFY2(Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() == 1; }, 20000),
-                 qPrintable(p.bericht()));
+        QVERIFY2(
+            Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() == 1; }, 20000),
+            qPrintable(p.bericht()));
         const auto auftraege = p.sql(QStringLiteral("SELECT * FROM ftl_rtfdrucken"));
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("EM"));
@@ -282,18 +300,19 @@ private slots:
         e.text = QStringLiteral("Lieferschein 4711");
         e.seiten = 1;
         faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
-        p.skript({{QStringLiteral("meldungen"),
-                   QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja"),
-                              antwort("Deckblatt wurde noch nicht gespeichert", "ja"),
-                              // The shown page is written when it is left, so it is asked for too.
-                              antwort("Seite 1 wurde noch nicht bearbeitet", "ja"),
-                              antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}},
-                  {QStringLiteral("formulare"),
-                   QJsonObject{{QStringLiteral("frmFaxHintergrund"),
-                                QJsonObject{{QStringLiteral("signale"),
-                                             QJsonArray{QJsonObject{{QStringLiteral("objekt"), QStringLiteral("lstMsgs")},
-                                                                    {QStringLiteral("signal"), QStringLiteral("DblClick")},
-                                                                    {QStringLiteral("argument"), 0}}}}}}}}});
+        p.skript(
+            {{QStringLiteral("meldungen"),
+              QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja"),
+                         antwort("Deckblatt wurde noch nicht gespeichert", "ja"),
+                         // The shown page is written when it is left, so it is asked for too.
+                         antwort("Seite 1 wurde noch nicht bearbeitet", "ja"),
+                         antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}},
+             {QStringLiteral("formulare"),
+              QJsonObject{{QStringLiteral("frmFaxHintergrund"),
+                           QJsonObject{{QStringLiteral("signale"),
+                                        QJsonArray{QJsonObject{{QStringLiteral("objekt"), QStringLiteral("lstMsgs")},
+                                                               {QStringLiteral("signal"), QStringLiteral("DblClick")},
+                                                               {QStringLiteral("argument"), 0}}}}}}}}});
         QVERIFY(p.starten());
         const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
 

@@ -24,9 +24,12 @@ namespace {
 
 int AntwortWert(const QString &antwort)
 {
-    static const QHash<QString, int> werte{{QStringLiteral("ok"), vbOK},          {QStringLiteral("abbrechen"), vbCancel},
-                                           {QStringLiteral("abbruch"), vbAbort},  {QStringLiteral("wiederholen"), vbRetry},
-                                           {QStringLiteral("ignorieren"), vbIgnore}, {QStringLiteral("ja"), vbYes},
+    static const QHash<QString, int> werte{{QStringLiteral("ok"), vbOK},
+                                           {QStringLiteral("abbrechen"), vbCancel},
+                                           {QStringLiteral("abbruch"), vbAbort},
+                                           {QStringLiteral("wiederholen"), vbRetry},
+                                           {QStringLiteral("ignorieren"), vbIgnore},
+                                           {QStringLiteral("ja"), vbYes},
                                            {QStringLiteral("nein"), vbNo}};
     return werte.value(antwort.toLower(), 0);
 }
@@ -184,8 +187,8 @@ QString Dialogskript::inputBox(const BoxRecord &box)
 {
     const QJsonObject m = naechsteMeldung(box);
     // "übernehmen": OK on the preset text, as the user confirms it.
-    const QString antwort = m.value(QStringLiteral("übernehmen")).toBool() ? box.vorgabe
-                                                                           : m.value(QStringLiteral("eingabe")).toString();
+    const QString antwort =
+        m.value(QStringLiteral("übernehmen")).toBool() ? box.vorgabe : m.value(QStringLiteral("eingabe")).toString();
     protokollieren({{QStringLiteral("art"), QStringLiteral("eingabe")},
                     {QStringLiteral("titel"), box.title},
                     {QStringLiteral("text"), box.text},

@@ -39,7 +39,9 @@
 
 namespace runtime {
 
-class Dialogskript : public QObject, public DialogHook
+class Dialogskript
+    : public QObject
+    , public DialogHook
 {
 public:
     Dialogskript(QString skript, QString protokoll, QString karte);

@@ -57,19 +57,20 @@ TextControl::TextControl(QWidget *parent)
         d->cursor(t) = QTextCursor(d->doc(t));
         connect(d->doc(t), &QTextDocument::contentsChanged, this, &TextControl::geaendert);
         // Steps of all parts form one history: undo takes back the newest
-        // edit wherever it was made (a header edit included).
+        // edit wherever it was made (a header edit included). Typing that
+        // continues an edit joins its step, as in every part alone.
         connect(d->doc(t), &QTextDocument::undoCommandAdded, this, [this, t] {
             d->undoTeile.append(t);
             d->redoTeile.clear();
         });
         // A part whose own history was dropped (emptied, loaded) leaves it.
         connect(d->doc(t), &QTextDocument::undoAvailable, this, [this, t](bool da) {
-            if (!da) {
+            if (!da && !d->eigenerSchritt) {
                 d->undoTeile.removeAll(t);
             }
         });
         connect(d->doc(t), &QTextDocument::redoAvailable, this, [this, t](bool da) {
-            if (!da) {
+            if (!da && !d->eigenerSchritt) {
                 d->redoTeile.removeAll(t);
             }
         });

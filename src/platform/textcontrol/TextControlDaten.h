@@ -37,8 +37,11 @@ struct TextControl::Daten {
     QPointer<TextControl> aktiv;
 
     // One undo history over the parts: the part of each step, oldest first.
+    // While the control itself undoes or redoes, it keeps the lists itself.
     QList<int> undoTeile;
     QList<int> redoTeile;
+    bool eigenerSchritt = false;
+
     runtime::TwipsRect boxRechteck;
 
     QBasicTimer blinken;

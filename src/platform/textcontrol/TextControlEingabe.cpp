@@ -132,7 +132,9 @@ bool TextControl::Undo()
         if (!doc->isUndoAvailable()) {
             continue;
         }
+        d->eigenerSchritt = true;
         doc->undo(&d->cursor(teil));
+        d->eigenerSchritt = false;
         d->redoTeile.append(teil);
         cursorBewegt();
         return true;
@@ -151,7 +153,9 @@ bool TextControl::Redo()
         if (!doc->isRedoAvailable()) {
             continue;
         }
+        d->eigenerSchritt = true;
         doc->redo(&d->cursor(teil));
+        d->eigenerSchritt = false;
         d->undoTeile.append(teil);
         cursorBewegt();
         return true;
@@ -167,7 +171,9 @@ void TextControl::SchritteZuruecknehmen(int bis)
         const int teil = d->undoTeile.takeLast();
         QTextDocument *doc = d->doc(teil);
         if (doc->isUndoAvailable()) {
+            d->eigenerSchritt = true;
             doc->undo(&d->cursor(teil));
+            d->eigenerSchritt = false;
         }
     }
     cursorBewegt();

@@ -360,6 +360,40 @@ private slots:
         QVERIFY(!tc.Suchen(QString())); // empty term: nothing, no message
     }
 
+    // One history over text and header: steps come back in the order they
+    // were made, whichever part they were in; a failed command's steps can
+    // be taken back to where it started.
+    void eineGeschichteUeberTextUndKopf()
+    {
+        TextControl tc;
+        tc.setHeaderFooter(TextControl::KopfFussAn);
+        tc.resize(600, 400);
+        tc.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tc));
+        tc.setFocus();
+        const auto kopf = [&] { return tc.dokument(TextControl::TeilKopf)->toPlainText(); };
+        QTest::keyClicks(&tc, QStringLiteral("Text"));
+        QVERIFY(tc.HeaderFooterActivate(TextControl::TeilKopf));
+        QTest::keyClicks(&tc, QStringLiteral("Kopf"));
+        QVERIFY(tc.HeaderFooterActivate(TextControl::TeilText));
+        QTest::keyClick(&tc, Qt::Key_Home);
+        QTest::keyClicks(&tc, QStringLiteral("Mehr "));
+        QVERIFY(tc.Undo());
+        QCOMPARE(tc.Text(), QStringLiteral("Text"));
+        QVERIFY(tc.Undo());
+        QCOMPARE(kopf(), QString());
+        QVERIFY(tc.Redo());
+        QCOMPARE(kopf(), QStringLiteral("Kopf"));
+
+        const int stand = tc.Bearbeitungsschritte();
+        QVERIFY(tc.RtfEinfuegen(QByteArrayLiteral("{\\rtf1 Zeile}")));
+        QTest::keyClicks(&tc, QStringLiteral("xy"));
+        tc.SchritteZuruecknehmen(stand);
+        QCOMPARE(tc.Text(), QStringLiteral("Text"));
+        QCOMPARE(kopf(), QStringLiteral("Kopf"));
+        QCOMPARE(tc.Bearbeitungsschritte(), stand);
+    }
+
     void kindboxenAnTwipsPositionen()
     {
         TextControl hg;
