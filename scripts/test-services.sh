@@ -51,6 +51,29 @@ velmarisk_smtp_stop() {
       VELMARISK_SMTP_ZWEIFEHLER_PORT VELMARISK_SMTP_TLS_PORT
   fi
 }
+# ---- Dovecot IMAP for the mail notice ----
+# Users anna (recent mail), bernd and carl (none) on VELMARISK_IMAP_PORT,
+# their Maildirs below VELMARISK_IMAP_MAILDIR; VELMARISK_IMAP_STUMM_PORT
+# takes connections and never answers (time-outs).
+velmarisk_imap_start() {
+  VELMARISK_IMAPDIR=$(mktemp -d /tmp/velmarisk-imap.XXXXXX)
+  local iport=$((20000 + RANDOM % 10000))
+  if bash "$(dirname "${BASH_SOURCE[0]}")/dovecot-testserver.sh" start "$VELMARISK_IMAPDIR" "$iport" "$((iport + 1))"; then
+    export VELMARISK_IMAPDIR VELMARISK_IMAP_PORT=$iport VELMARISK_IMAP_STUMM_PORT=$((iport + 1))
+    export VELMARISK_IMAP_MAILDIR=$VELMARISK_IMAPDIR/mail
+    echo "test-services: Dovecot IMAP auf 127.0.0.1:$iport, stummer Server auf $((iport + 1))"
+  else
+    rm -rf "$VELMARISK_IMAPDIR"
+    unset VELMARISK_IMAPDIR
+    echo "test-services: WARNUNG: kein Dovecot, IMAP-Tests werden übersprungen" >&2
+  fi
+}
+velmarisk_imap_stop() {
+  if [ -n "${VELMARISK_IMAPDIR:-}" ]; then
+    bash "$(dirname "${BASH_SOURCE[0]}")/dovecot-testserver.sh" stop "$VELMARISK_IMAPDIR"
+    unset VELMARISK_IMAPDIR VELMARISK_IMAP_PORT VELMARISK_IMAP_STUMM_PORT VELMARISK_IMAP_MAILDIR
+  fi
+}
 velmarisk_services_start() {
   # PostgreSQL for the database layer: tests read VELMARISK_PGHOST/-PORT and
   # connect as PGUSER (trust on loopback).
@@ -77,6 +100,7 @@ velmarisk_services_start() {
     echo "test-services: WARNUNG: kein CUPS-Testserver, Drucktests schreiben nur Qt-PDF-Dateien" >&2
   fi
   velmarisk_smtp_start
+  velmarisk_imap_start
 }
 velmarisk_services_stop() {
   if [ -n "${VELMARISK_PGDIR:-}" ]; then
@@ -88,4 +112,5 @@ velmarisk_services_stop() {
     unset VELMARISK_CUPSDIR CUPS_SERVER VELMARISK_CUPS_PDF
   fi
   velmarisk_smtp_stop
+  velmarisk_imap_stop
 }

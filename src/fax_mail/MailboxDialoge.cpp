@@ -1,8 +1,10 @@
 #include "fax_mail/MailboxDialoge.h"
 
+#include "fax_mail/MailProgramm.h"
 #include "fax_mail/Mailboxen.h"
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
+#include "runtime/Laufzeitfehler.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -178,5 +180,38 @@ bool fmDelete::event(QEvent *e)
 void fmDelete::OK()
 {
     Mailboxen::Loeschen(AnzeigeName());
+    accept();
+}
+
+// ---------------------------------------------------------------- fmVorschau
+
+fmVorschau::fmVorschau(QWidget *parent)
+    : MailboxDialog(QStringLiteral("fmVorschau"), QStringLiteral("Anzeige einer Mailbox"), true, false, parent)
+{
+}
+
+bool fmVorschau::event(QEvent *e)
+{
+    const bool ergebnis = MailboxDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) {
+        NamenFuellen();
+        if (cmbAnzeigeName->count() == 1) {
+            cmbAnzeigeName->setCurrentIndex(0);
+            OK();
+        }
+    }
+    return ergebnis;
+}
+
+void fmVorschau::OK()
+{
+    if (AnzeigeName().isEmpty()) {
+        return;
+    }
+    try {
+        MailProgrammAufruf::MailProgrammFuerMailbox(AnzeigeName());
+    } catch (const runtime::Laufzeitfehler &) {
+        // Closes without a message, as the choice always did.
+    }
     accept();
 }

@@ -72,3 +72,16 @@ protected:
     void OK() override;
     bool event(QEvent *e) override;
 };
+
+// Choice of a mailbox whose mail program to start ("Anzeige einer Mailbox");
+// with exactly one mailbox it starts that one's program at once.
+class fmVorschau : public MailboxDialog
+{
+    Q_OBJECT
+public:
+    explicit fmVorschau(QWidget *parent = nullptr);
+
+protected:
+    void OK() override;
+    bool event(QEvent *e) override;
+};

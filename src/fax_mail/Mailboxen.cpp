@@ -5,6 +5,7 @@
 #include "settings/Einstellungen.h"
 
 #include <QAction>
+#include <QLocale>
 #include <QMenu>
 
 namespace Mailboxen {
@@ -85,6 +86,28 @@ void Loeschen(const QString &anzeigeName)
         return;
     }
     settings::DeleteSetting(app(), anzeigeName);
+}
+
+std::optional<bool> BoolLesen(const QString &anzeigeName, const QString &wertName)
+{
+    if (!NameGueltig(anzeigeName)) {
+        return std::nullopt;
+    }
+    const QString wert = settings::GetSetting(app(), anzeigeName, wertName, QString()).trimmed();
+    if (wert.compare(QLatin1String("Wahr"), Qt::CaseInsensitive) == 0
+        || wert.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (wert.compare(QLatin1String("Falsch"), Qt::CaseInsensitive) == 0
+        || wert.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        return false;
+    }
+    bool zahl = false;
+    const double d = QLocale(QLocale::German).toDouble(wert, &zahl);
+    if (zahl) {
+        return d != 0;
+    }
+    return std::nullopt;
 }
 
 bool Angezeigt(const QString &anzeigeName)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QMenu;
 
 namespace Mailboxen {
@@ -38,6 +40,9 @@ void Loeschen(const QString &anzeigeName);
 
 // "Wahr"/"Falsch" as stored for Booleans.
 QString BoolText(bool wert);
+// A stored Boolean ("Wahr"/"Falsch", "True"/"False" or a number); nothing
+// when the value is missing or no Boolean.
+std::optional<bool> BoolLesen(const QString &anzeigeName, const QString &wertName);
 // Watched: "Wahr" or "1"; a missing value counts as "Wahr".
 bool Angezeigt(const QString &anzeigeName);
 

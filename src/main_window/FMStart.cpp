@@ -8,6 +8,7 @@
 
 #include "druck/Druckerdialog.h"
 #include "lookups/frmMatch.h"
+#include "mail/Imap.h"
 
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
@@ -325,8 +326,7 @@ void FMStart::Form_QueryUnload(int &Cancel, int UnloadMode)
             return;
         }
     }
-    // Here the mailbox control Imap1 is logged off (errors ignored); it
-    // comes with the mail notification.
+    Imap1().Logoff();
 }
 
 void FMStart::closeEvent(QCloseEvent *event)

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -37,6 +38,7 @@ namespace versand {
 struct Beleg;
 }
 namespace mail {
+class Imap;
 class Smtp;
 }
 namespace textcontrol {
@@ -163,6 +165,24 @@ public:
     // The controls the image-document procedures (FILE_) work on.
     FILE_::Bildfenster &Bildfenster();
 
+    // ---- mail timer and mailbox check ----
+    void Timer1_Timer();
+    void mStatusMail_Click();
+    // 0 is the heading "Anwesend sind ..", 1 and up the watched mailboxes.
+    void mUser_Click(int Index);
+    // The IMAP control the mailbox check logs on with.
+    mail::Imap &Imap1() const { return *m_imap1; }
+    // Ticks since the last periodic send check (0 to 61).
+    unsigned char SendePruefZaehler = 0;
+    // What a tick asks of the fax checks: the background fax window's own
+    // unless a test puts others in.
+    struct FaxPruefer {
+        std::function<bool()> ZurBearbeitung;
+        std::function<void()> Sendeueberpruefung;
+        std::function<void()> Empfangsueberpruefung;
+    };
+    void setzeFaxPruefer(FaxPruefer pruefer);
+
     // ---- recipient, letter head, insertions ----
     // Fills the current kind's address boxes from the account in txt_KKRNr.
     void Adressdaten();
@@ -264,6 +284,7 @@ private:
     // Size and place of the window when it is not maximised.
     void NormaleGroesseSetzen();
     void TimerArchivFileLaden_Timer();
+    void MailTimerVerbinden();
 
     // Edit menu: the command of one index, the mode marks, the modes.
     void EditBefehl(int Index);
@@ -313,6 +334,9 @@ private:
     bool m_entladen = false;
     bool m_schonGezeigt = false;
     bool m_geladen = false; // Form_Load has finished: unloading cleans up
+    mail::Imap *m_imap1 = nullptr;
+    FaxPruefer m_faxPruefer;
+    bool m_mailPruefungLaeuft = false;
     QPointer<frmAbout> m_about;
     QPointer<frmProgrammverlauf> m_verlauf;
 };

@@ -288,26 +288,3 @@ void FMStart::LEADImgList1_ItemSelected(int nIndex)
     // Loading fills the controls; that is no change of the page.
     SeiteGeaendert = false;
 }
-
-void FMStart::TimerFocusNachBildLaden_Timer()
-{
-    imaging::Bildliste &liste = *ui->LEADImgList1;
-    if (liste.Count() == 0 || liste.ItemSelected(0))
-        return;
-    ui->TimerFocusNachBildLaden->stop();
-    textcontrol::TextControl &ed = *ui->RTXT;
-    const int y = ed.ScrollPosY();
-    const int s = int(std::nearbyint(y / -10.0 + 1));
-    if (s < 0) {
-        for (int p = y - 1; p >= 0; p += s)
-            ed.setScrollPosY(p);
-    } else if (y - 1 <= 0) {
-        for (int p = y - 1; p <= 0; p += std::max(s, 1))
-            ed.setScrollPosY(std::max(p, 0));
-    }
-    if (ui->TXTEdit.value(1)) {
-        ui->TXTEdit[1]->show();
-        ui->TXTEdit[1]->SetFocus();
-    }
-    liste.setMousePointer(imaging::Bildliste::ZeigerStandard);
-}

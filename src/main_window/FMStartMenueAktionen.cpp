@@ -3,6 +3,7 @@
 #include "main_window/FMStart.h"
 
 #include "fax_mail/MailboxDialoge.h"
+#include "forms/Fensterhilfen.h"
 #include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/Register.h"
@@ -31,11 +32,7 @@ template<class T>
 T *NichtblockierendZeigen(FMStart *owner)
 {
     auto *w = new T(owner);
-    w->setWindowFlag(Qt::Window);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    runtime::NichtblockierendZeigen(w);
     return w;
 }
 
@@ -114,8 +111,7 @@ void FMStart::MenueVerbinden()
     connect(ui->cmbUser, &QPushButton::clicked, this, &FMStart::mLogin_Click);
     connect(ui->cmbDruckvorschau, &QPushButton::clicked, this, &FMStart::cmbDruckvorschau_Click);
     connect(ui->TimerArchivFileLaden, &QTimer::timeout, this, &FMStart::TimerArchivFileLaden_Timer);
-    // Timer1 and TimerFocusNachBildLaden get their handlers with the mail
-    // timer and the image pages.
+    MailTimerVerbinden();
 }
 
 void FMStart::MenueTexteSetzen()
@@ -197,8 +193,10 @@ void FMStart::m_Mailbox_Click(int Index)
     case FMStartMenue::MailboxLoeschen:
         NichtblockierendZeigen<fmDelete>(this);
         break;
+    case FMStartMenue::AngemeldeteUser:
+        NichtblockierendZeigen<fmVorschau>(this);
+        break;
     default:
-        // 4 "Ansicht angemeldeter User" comes with the start of the mail client.
         break;
     }
 }

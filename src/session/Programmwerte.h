@@ -30,6 +30,10 @@ struct Programmwerte {
     QString PersonalFilter = QStringLiteral("ALLE");
     bool FokusAufTextbox = false;
     bool AnmeldefehlerGemeldet = false;
+    // The mailbox being checked (display name) and the mail program to start
+    // for it: the desktop mail client (true) or the mailbox-check program.
+    QString MailboxName;
+    bool MailClientOutlook = false;
     // Kind of correspondence: 0 fax, 1 letter, 2 mail; account circle "K" or "L".
     unsigned char Versandart = 1;
     QString AktKontoKreis = QStringLiteral("K");

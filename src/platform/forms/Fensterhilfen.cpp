@@ -127,4 +127,13 @@ QList<QWidget *> FensterInOeffnungsfolge()
     return liste;
 }
 
+void NichtblockierendZeigen(QWidget *fenster)
+{
+    fenster->setWindowFlag(Qt::Window);
+    fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->show();
+    fenster->raise();
+    fenster->activateWindow();
+}
+
 } // namespace runtime

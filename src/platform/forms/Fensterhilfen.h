@@ -27,6 +27,10 @@ void TitelPlatzGeben(QMessageBox *box);
 // labels of the standard dialogs); false when they are not installed.
 bool DeutscheQtTexteLaden();
 
+// Shows a window of its own without blocking, in front, deleted when it is
+// closed (the forms that the main window and its menus open this way).
+void NichtblockierendZeigen(QWidget *fenster);
+
 // From the first call on, every top-level window that is shown is noted in
 // the order of its first showing. Idempotent.
 void FensterfolgeVerfolgen();

@@ -241,8 +241,10 @@ bool mimeTypBekannt(const QString &mimeTyp)
 
 QString oeffnenBefehlFuerMimeTyp(const QString &mimeTyp)
 {
+    // Link handlers have no entry in the MIME database, only in the lists.
+    const bool protokoll = mimeTyp.startsWith(QLatin1String("x-scheme-handler/"));
     const QMimeType typ = QMimeDatabase().mimeTypeForName(mimeTyp);
-    if (!typ.isValid()) {
+    if (!typ.isValid() && !protokoll) {
         return {};
     }
     QList<Gruppen> listen;
@@ -251,8 +253,10 @@ QString oeffnenBefehlFuerMimeTyp(const QString &mimeTyp)
             listen << iniLesen(datei);
         }
     }
-    QStringList kandidaten{typ.name()};
-    kandidaten << typ.aliases() << typ.allAncestors();
+    QStringList kandidaten{mimeTyp};
+    if (typ.isValid()) {
+        kandidaten = QStringList{typ.name()} << typ.aliases() << typ.allAncestors();
+    }
     for (const QString &k : kandidaten) {
         const QString exec = anwendungFuer(k, listen);
         if (!exec.isEmpty()) {

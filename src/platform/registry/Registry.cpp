@@ -3,6 +3,7 @@
 #include "registry/Desktopzuordnung.h"
 #include "runtime/Pfade.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace registry {
@@ -35,7 +36,11 @@ struct DesktopKlassen {
             }
             return true;
         }
-        if (!mimeTypBekannt(s[0])) {
+        // A URL protocol ("mailto") stands for the desktop's handler of its links.
+        static const QRegularExpression protokoll(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*$"));
+        const bool istProtokoll = protokoll.match(s[0]).hasMatch();
+        const QString typ = istProtokoll ? QStringLiteral("x-scheme-handler/") + s[0].toLower() : s[0];
+        if (!istProtokoll && !mimeTypBekannt(typ)) {
             return false;
         }
         static const QStringList kette{QStringLiteral("Shell"), QStringLiteral("Open"), QStringLiteral("command")};
@@ -47,8 +52,8 @@ struct DesktopKlassen {
                 return false;
             }
         }
-        const QString befehl = oeffnenBefehlFuerMimeTyp(s[0]);
-        if (s.size() > 1 && befehl.isEmpty()) {
+        const QString befehl = oeffnenBefehlFuerMimeTyp(typ);
+        if ((s.size() > 1 || istProtokoll) && befehl.isEmpty()) {
             return false;
         }
         if (unter && !befehl.isEmpty() && s.size() - 1 < kette.size()) {

@@ -1,0 +1,74 @@
+#include "fax_mail/MailGlobals.h"
+
+#include "fax_mail/MailboxDialoge.h"
+#include "fax_mail/Mailboxen.h"
+#include "forms/Fensterhilfen.h"
+#include "forms/MessageBox.h"
+#include "mail/Imap.h"
+#include "runtime/Uhr.h"
+#include "runtime/Warten.h"
+#include "session/Programmwerte.h"
+
+#include <QComboBox>
+#include <QPointer>
+
+#include <cstdlib>
+
+namespace MailGlobals {
+
+namespace {
+int zeitlimit = 10000;
+
+bool nahe(const QTime &zeit, const QTime &mitte)
+{
+    const int sekunden = std::abs(QTime(zeit.hour(), zeit.minute(), zeit.second()).secsTo(mitte));
+    return sekunden < 15 * 60;
+}
+} // namespace
+
+int AnmeldeZeitlimit() { return zeitlimit; }
+void setzeAnmeldeZeitlimit(int millisekunden) { zeitlimit = millisekunden; }
+
+bool ImMeldefenster(const QTime &zeit) { return nahe(zeit, QTime(7, 45)) || nahe(zeit, QTime(13, 15)); }
+
+bool MailboxAnmelden(mail::Imap &Imap1, const QString &anzeigeName, QWidget *besitzer)
+{
+    auto &werte = globalVelmarisk::Werte();
+    Imap1.setTimeout(zeitlimit);
+    const Mailboxen::Eintrag eintrag = Mailboxen::Lesen(anzeigeName);
+    try {
+        Imap1.Logon(werte.ParEXServer, eintrag.ntUser, eintrag.passwort);
+        Imap1.AfterLogon();
+        ServerNichtErreichbar = false;
+        return true;
+    } catch (const mail::ImapFehler &fehler) {
+        const qint32 n = fehler.Nummer();
+        const bool imFenster = ImMeldefenster(runtime::Zeit());
+        if (n == mail::FehlerAnmeldung && imFenster && !werte.AnmeldefehlerGemeldet) {
+            // The user may close the editor while the box is open.
+            QPointer<fmEdit> editor = new fmEdit(besitzer);
+            runtime::NichtblockierendZeigen(editor);
+            runtime::DoEvents();
+            werte.AnmeldefehlerGemeldet = true;
+            runtime::MsgBox(QStringLiteral("Passwort oder Benutzernahme von ") + anzeigeName + QStringLiteral(" falsch!"),
+                            runtime::vbOKOnly, QStringLiteral("Falscher Eintrag! Bitte um Änderung!!"));
+            if (editor) {
+                editor->cmbAnzeigeName->setCurrentText(anzeigeName);
+            }
+        } else if ((n == mail::FehlerZeitueberschreitung || n == mail::FehlerVerbindungAbgelehnt)
+                   && !ServerNichtErreichbar) {
+            ServerNichtErreichbar = true;
+        } else if (n == 12011 || n == mail::FehlerAnmeldung || n == mail::FehlerVerbindungAbgelehnt
+                   || n == mail::FehlerZeitueberschreitung) {
+            if (werte.AnmeldefehlerGemeldet && !imFenster) {
+                werte.AnmeldefehlerGemeldet = false;
+            }
+        } else {
+            runtime::MsgBox(QStringLiteral("Error#") + QString::number(n) + QStringLiteral(": ") + fehler.Beschreibung(),
+                            runtime::vbOKOnly, QStringLiteral("Mailbenachrichtgung unerwarteter Fehler!"));
+        }
+        return false;
+    }
+}
+
+} // namespace MailGlobals

@@ -1,0 +1,180 @@
+// The mail timer: the watched mailboxes' check, the fax checks on their
+// ticks, the presence menu and the two one-shot timers.
+#include "main_window/FMStart.h"
+
+#include "main_window/Bildlauf.h"
+#include "main_window/FMStartUi.h"
+
+#include "fax_mail/MailGlobals.h"
+#include "fax_mail/MailProgramm.h"
+#include "fax_mail/Mailboxen.h"
+#include "fax_mail/fmNewMail.h"
+#include "forms/Fensterhilfen.h"
+#include "forms/MessageBox.h"
+#include "imagingwidgets/Bildliste.h"
+#include "mail/Imap.h"
+#include "runtime/Laufzeitfehler.h"
+#include "runtime/Warten.h"
+#include "session/FaxSitzung.h"
+#include "session/Programmwerte.h"
+#include "session/Protokoll.h"
+#include "settings/Einstellungen.h"
+#include "textcontrol/TextControl.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+
+using globalVelmarisk::Protokoll;
+using globalVelmarisk::Werte;
+
+namespace {
+// Notice windows of one check are numbered as the presence menu's entries.
+constexpr int kHoechsterHinweis = 100;
+} // namespace
+
+void FMStart::MailTimerVerbinden()
+{
+    m_imap1 = new mail::Imap(this);
+    m_imap1->setObjectName(QStringLiteral("Imap1"));
+    connect(ui->Timer1, &QTimer::timeout, this, &FMStart::Timer1_Timer);
+    connect(ui->mStatusMail, &QAction::triggered, this, &FMStart::mStatusMail_Click);
+    // The entries are built at start-up; a checkable entry toggles itself
+    // when chosen, but only the answer "Nein" may change it.
+    connect(ui->mAnwesenheit, &QMenu::triggered, this, [this](QAction *a) {
+        const int index = ui->mUser().indexOf(a);
+        if (index < 0) {
+            return;
+        }
+        if (a->isCheckable()) {
+            a->setChecked(!a->isChecked());
+        }
+        mUser_Click(index);
+    });
+}
+
+void FMStart::setzeFaxPruefer(FaxPruefer pruefer) { m_faxPruefer = std::move(pruefer); }
+
+void FMStart::Timer1_Timer()
+{
+    ui->Timer1->stop();
+    const auto &werte = Werte();
+    if (werte.MailEmpfangAktiv) {
+        Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Mail Empfang?"), QString());
+        mStatusMail_Click();
+    }
+    if (werte.FaxAktiv && !globalVelmarisk::FaxAlsVermittlung) {
+        Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Fax Sendeüberprüfung"), QString());
+        const auto listeOffen = [this] { return m_faxPruefer.ZurBearbeitung && m_faxPruefer.ZurBearbeitung(); };
+        const bool faellig = SendePruefZaehler == 61 || globalVelmarisk::FaxPruefungOffen;
+        if (faellig && globalVelmarisk::FaxSitzung && !listeOffen()) {
+            if (m_faxPruefer.Sendeueberpruefung) {
+                m_faxPruefer.Sendeueberpruefung();
+            }
+            SendePruefZaehler = 1;
+        }
+        if (!globalVelmarisk::FaxPruefungOffen && SendePruefZaehler < 61) {
+            ++SendePruefZaehler;
+        }
+        ui->Timer1->stop();
+        Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Fax Empfangsüberprüfung"), QString());
+        if (globalVelmarisk::FaxSitzung && !listeOffen() && m_faxPruefer.Empfangsueberpruefung) {
+            m_faxPruefer.Empfangsueberpruefung();
+        }
+    }
+    ui->Timer1->start();
+    Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("erledigt Warten ..."), QString());
+}
+
+void FMStart::mStatusMail_Click()
+{
+    // The menu command can come while a tick's check waits for a server.
+    if (m_mailPruefungLaeuft) {
+        return;
+    }
+    m_mailPruefungLaeuft = true;
+    const auto ende = qScopeGuard([this] {
+        m_mailPruefungLaeuft = false;
+        unsetCursor();
+    });
+    auto &werte = Werte();
+    QList<QPointer<QAction>> eintraege;
+    for (QAction *a : ui->mUser()) {
+        eintraege << a;
+    }
+    runtime::DoEvents();
+    try {
+        for (int i = 1; i < eintraege.size(); ++i) {
+            if (!eintraege[i] || !eintraege[i]->isChecked()) {
+                continue;
+            }
+            werte.MailboxName = eintraege[i]->text();
+            Protokoll(QStringLiteral("fmstart.mStatusMail_click"), QStringLiteral("Suchlauf für Mailbox gestartet"),
+                      werte.MailboxName);
+            if (!MailGlobals::MailboxAnmelden(*m_imap1, werte.MailboxName, this)) {
+                continue;
+            }
+            if (!m_imap1->Status(QStringLiteral("INBOX"), QStringLiteral("RECENT")).isEmpty()) {
+                if (i > kHoechsterHinweis) {
+                    throw runtime::Laufzeitfehler(9, QStringLiteral("Index außerhalb des gültigen Bereichs"),
+                                                  QStringLiteral("mStatusMail_Click"));
+                }
+                auto *hinweis = new fmNewMail(this);
+                hinweis->setObjectName(QStringLiteral("fmNewMail(%1)").arg(i));
+                runtime::NichtblockierendZeigen(hinweis);
+                hinweis->setFocus();
+            }
+            m_imap1->Logoff();
+        }
+        Protokoll(QStringLiteral("fmstart.mStatusMail_Click"), QStringLiteral("Suchlauf für Mailbox beendet"),
+                  werte.MailboxName);
+    } catch (const runtime::Laufzeitfehler &) {
+        // The check ends here without a word; the next tick tries again.
+    }
+}
+
+void FMStart::mUser_Click(int Index)
+{
+    const QList<QAction *> eintraege = ui->mUser();
+    if (Index <= 0 || Index >= eintraege.size()) {
+        return;
+    }
+    QPointer<QAction> eintrag = eintraege[Index];
+    const int antwort = runtime::MsgBox(QStringLiteral("Wollen Sie das Mailprogramm aufrufen? (JA)\r\n"
+                                                       "Oder wollen sie die Anwesenheit aktivieren? (NEIN)"),
+                                        runtime::vbYesNo, QStringLiteral("Mailvorschau?"));
+    if (!eintrag) {
+        return;
+    }
+    if (antwort == runtime::vbYes) {
+        try {
+            MailProgrammAufruf::MailProgrammFuerMailbox(eintrag->text());
+        } catch (const runtime::Laufzeitfehler &) {
+            // Ends silently, as choosing the entry always did.
+        }
+        return;
+    }
+    eintrag->setChecked(!eintrag->isChecked());
+    settings::SaveSetting(QString::fromLatin1(Mailboxen::Anwendung), eintrag->text(), QStringLiteral("Angezeigt"),
+                          Mailboxen::BoolText(eintrag->isChecked()));
+}
+
+void FMStart::TimerFocusNachBildLaden_Timer()
+{
+    imaging::Bildliste &liste = *ui->LEADImgList1;
+    if (liste.Count() == 0 || liste.ItemSelected(0)) {
+        return;
+    }
+    ui->TimerFocusNachBildLaden->stop();
+    textcontrol::TextControl &ed = *ui->RTXT;
+    for (int p : hauptfenster::ScrollSchritte(ed.ScrollPosY())) {
+        ed.setScrollPosY(p);
+    }
+    if (ui->TXTEdit.value(1)) {
+        ui->TXTEdit[1]->show();
+        ui->TXTEdit[1]->SetFocus();
+    }
+    liste.setMousePointer(imaging::Bildliste::ZeigerStandard);
+}

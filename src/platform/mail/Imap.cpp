@@ -1,0 +1,165 @@
+#include "mail/Imap.h"
+
+#include "mail/ImapTransfer.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <cerrno>
+
+namespace mail {
+
+namespace {
+
+const QString kQuelle = QStringLiteral("Imap");
+
+// The control's number and text for what curl reported.
+ImapFehler Fehler(const ImapTransfer::Ergebnis &e)
+{
+    switch (e.code) {
+    case CURLE_LOGIN_DENIED:
+        return {FehlerAnmeldung, QStringLiteral("Anmeldung abgelehnt: Benutzername oder Kennwort falsch")};
+    case CURLE_OPERATION_TIMEDOUT:
+        return {FehlerZeitueberschreitung, QStringLiteral("Zeitüberschreitung: der Server antwortet nicht")};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return {FehlerServerUnbekannt, QStringLiteral("Der Server ist nicht bekannt")};
+    case CURLE_COULDNT_CONNECT:
+        switch (e.osFehler) {
+        case ECONNREFUSED:
+            return {FehlerVerbindungAbgelehnt, QStringLiteral("Der Server hat die Verbindung abgelehnt")};
+        case EHOSTUNREACH:
+            return {10065, QStringLiteral("Der Server ist nicht erreichbar")};
+        case ENETUNREACH:
+            return {10051, QStringLiteral("Das Netz des Servers ist nicht erreichbar")};
+        default:
+            return {FehlerZeitueberschreitung, QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau")};
+        }
+    case CURLE_ABORTED_BY_CALLBACK:
+        return {12011, QStringLiteral("Die Verbindung wurde abgebrochen")};
+    default:
+        return {30000 + qint32(e.code), QStringLiteral("IMAP-Fehler: ") + e.text};
+    }
+}
+
+// host or host:port, nothing that could change the URL's meaning.
+QByteArray ServerUrl(const QString &server)
+{
+    const QString s = server.trimmed();
+    static const QRegularExpression gueltig(QStringLiteral("^([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(:[0-9]{1,5})?$"));
+    if (!gueltig.match(s).hasMatch()) {
+        throw ImapFehler(FehlerServerUnbekannt, QStringLiteral("Ungültiger Servername: ") + server);
+    }
+    return "imap://" + s.toUtf8() + "/";
+}
+
+// A mailbox name as an IMAP quoted string.
+QByteArray Quoten(const QString &name)
+{
+    QByteArray q = name.toUtf8();
+    if (q.contains('\r') || q.contains('\n') || q.contains('\0')) {
+        throw ImapFehler(30000 + CURLE_BAD_FUNCTION_ARGUMENT, QStringLiteral("Ungültiger Mailboxname"));
+    }
+    q.replace("\\", "\\\\").replace("\"", "\\\"");
+    return '"' + q + '"';
+}
+
+} // namespace
+
+ImapFehler::ImapFehler(qint32 nummer, const QString &beschreibung)
+    : runtime::Laufzeitfehler(nummer, beschreibung, kQuelle)
+{
+}
+
+Imap::Imap(QObject *parent) : QObject(parent) {}
+
+Imap::~Imap() = default;
+
+void Imap::setTimeout(int millisekunden) { m_timeout = qMax(1, millisekunden); }
+
+bool Imap::Beschaeftigt() const { return m_transfer && m_transfer->Laeuft(); }
+
+QByteArray Imap::Befehl(const QByteArray &befehl)
+{
+    if (Beschaeftigt()) {
+        throw ImapFehler(30000 + CURLE_AGAIN, QStringLiteral("Die IMAP-Verbindung ist noch beschäftigt"));
+    }
+    if (!m_transfer) {
+        m_transfer = std::make_unique<ImapTransfer>();
+    }
+    const ImapTransfer::Ergebnis e =
+        m_transfer->Ausfuehren(ServerUrl(m_server), m_benutzer, m_kennwort, befehl, m_timeout);
+    if (e.code != CURLE_OK) {
+        // A failed connection is of no further use.
+        m_transfer.reset();
+        m_angemeldet = false;
+        throw Fehler(e);
+    }
+    return e.antwort;
+}
+
+void Imap::Logon(const QString &server, const QString &benutzer, const QString &kennwort)
+{
+    Logoff();
+    ServerUrl(server);
+    m_server = server;
+    m_benutzer = benutzer;
+    m_kennwort = kennwort;
+    Befehl(QByteArray());
+    m_angemeldet = true;
+}
+
+void Imap::AfterLogon() {}
+
+QString Imap::Status(const QString &mailbox, const QString &eintrag)
+{
+    static const QRegularExpression atom(QStringLiteral("^[A-Za-z]+$"));
+    if (!atom.match(eintrag).hasMatch()) {
+        throw ImapFehler(30000 + CURLE_BAD_FUNCTION_ARGUMENT, QStringLiteral("Ungültiger Statuseintrag: ") + eintrag);
+    }
+    if (!m_angemeldet) {
+        throw ImapFehler(30000 + CURLE_LOGIN_DENIED, QStringLiteral("Nicht am IMAP-Server angemeldet"));
+    }
+    const QByteArray antwort = Befehl("STATUS " + Quoten(mailbox) + " (" + eintrag.toUpper().toLatin1() + ")");
+    const QString wert = StatusWert(antwort, eintrag);
+    if (eintrag.compare(QLatin1String("RECENT"), Qt::CaseInsensitive) == 0 && wert == QLatin1String("0")) {
+        return {};
+    }
+    return wert;
+}
+
+void Imap::Logoff()
+{
+    if (m_transfer && m_transfer->Laeuft()) {
+        // The waiting call cleans up when it returns.
+        m_transfer->Abbrechen();
+    } else {
+        m_transfer.reset();
+    }
+    m_angemeldet = false;
+    m_kennwort.fill(QLatin1Char('\0'));
+    m_kennwort.clear();
+}
+
+QString StatusWert(const QByteArray &antwort, const QString &eintrag)
+{
+    for (const QByteArray &zeile : antwort.split('\n')) {
+        const QString z = QString::fromUtf8(zeile).trimmed();
+        if (!z.startsWith(QLatin1String("* STATUS "), Qt::CaseInsensitive)) {
+            continue;
+        }
+        const qsizetype auf = z.lastIndexOf(QLatin1Char('('));
+        const qsizetype zu = z.lastIndexOf(QLatin1Char(')'));
+        if (auf < 0 || zu < auf) {
+            continue;
+        }
+        const QStringList teile = z.mid(auf + 1, zu - auf - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+            if (teile[i].compare(eintrag, Qt::CaseInsensitive) == 0) {
+                return teile[i + 1];
+            }
+        }
+    }
+    return {};
+}
+
+} // namespace mail
