@@ -81,9 +81,10 @@ service anvil {
   }
 }
 EOF
-    "$dovecot" -c "$dir/dovecot.conf"
+    # The master keeps the descriptors it was given: none of the caller's.
+    "$dovecot" -c "$dir/dovecot.conf" </dev/null >>"$dir/log/dovecot.log" 2>&1
     # The silent server: takes each connection and never answers.
-    nohup python3 - "$stillport" >"$dir/log/still.log" 2>&1 <<'EOF' &
+    python3 - "$stillport" >"$dir/log/still.log" 2>&1 <<'EOF' &
 import socket, sys, time
 s = socket.socket()
 s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)

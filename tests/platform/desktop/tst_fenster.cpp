@@ -1,0 +1,89 @@
+// The window functions on a real X server (an Xvfb of the test's own):
+// stacking order, titles and classes, raising and typing Enter; and nothing
+// at all where there is no X11.
+#include "EigenesX11.h"
+#include "TestMain.h"
+
+#include "desktop/Fenster.h"
+
+#include <QScopeGuard>
+
+class TstFenster : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<testsupport::EigenesXvfb> x;
+
+private slots:
+    void initTestCase()
+    {
+        x = std::make_unique<testsupport::EigenesXvfb>();
+        if (!x->laeuft()) {
+            QSKIP("kein Xvfb");
+        }
+    }
+    void cleanupTestCase() { x.reset(); }
+
+    void stackingOrderTitlesAndClasses()
+    {
+        testsupport::TestFenster unten(QStringLiteral("Posteingang - Mail"), QStringLiteral("Mailprogramm"));
+        testsupport::TestFenster oben(QStringLiteral("Bestellung Ärger & Co."), QStringLiteral("Editor"));
+        const QList<desktop::FensterId> liste = desktop::FensterVonOben();
+        QVERIFY(liste.indexOf(oben.id()) >= 0);
+        QVERIFY(liste.indexOf(oben.id()) < liste.indexOf(unten.id()));
+        QCOMPARE(desktop::Titel(oben.id()), QStringLiteral("Bestellung Ärger & Co."));
+        QCOMPARE(desktop::Klasse(unten.id()), QStringLiteral("Mailprogramm"));
+        QCOMPARE(desktop::FensterMitTitel(QStringLiteral("Posteingang - Mail")), unten.id());
+        // Exactly the title, not a part of it.
+        QCOMPARE(desktop::FensterMitTitel(QStringLiteral("Posteingang")), desktop::FensterId(0));
+        QCOMPARE(desktop::Titel(0), QString());
+    }
+
+    void raisedWindowIsOnTopAndGetsEnter_data()
+    {
+        QTest::addColumn<bool>("mitFensterManager");
+        QTest::newRow("bloßer Server") << false;
+        QTest::newRow("openbox") << true;
+    }
+    void raisedWindowIsOnTopAndGetsEnter()
+    {
+        QFETCH(bool, mitFensterManager);
+        if (mitFensterManager && !x->fensterManagerStarten()) {
+            QSKIP("kein openbox");
+        }
+        const auto wmEnde = qScopeGuard([this] { x->fensterManagerBeenden(); });
+        testsupport::TestFenster ziel(QStringLiteral("Ziel"), QStringLiteral("Test"));
+        testsupport::TestFenster davor(QStringLiteral("Davor"), QStringLiteral("Test"));
+        QTRY_COMPARE(desktop::FensterVonOben().value(0), davor.id());
+        QVERIFY(desktop::NachVorne(ziel.id()));
+        QTRY_COMPARE(desktop::FensterVonOben().value(0), ziel.id());
+        QTRY_COMPARE(ziel.fokus(), ziel.id());
+        QVERIFY(desktop::EnterSenden());
+        QCOMPARE(ziel.tasten(), QList<unsigned long>{testsupport::TasteEnter});
+        QVERIFY(davor.tasten(200).isEmpty());
+    }
+
+    void withoutX11NothingIsFound_data()
+    {
+        QTest::addColumn<QByteArray>("variable");
+        QTest::addColumn<QByteArray>("wert");
+        QTest::newRow("Wayland-Sitzung") << QByteArray("XDG_SESSION_TYPE") << QByteArray("wayland");
+        QTest::newRow("Wayland-Display") << QByteArray("WAYLAND_DISPLAY") << QByteArray("wayland-0");
+        QTest::newRow("kein Display") << QByteArray("DISPLAY") << QByteArray();
+    }
+    void withoutX11NothingIsFound()
+    {
+        QFETCH(QByteArray, variable);
+        QFETCH(QByteArray, wert);
+        testsupport::TestFenster fenster(QStringLiteral("Da"), QStringLiteral("Test"));
+        testsupport::UmgebungSichern sichern;
+        qputenv(variable.constData(), wert);
+        QVERIFY(!desktop::Verfuegbar());
+        QVERIFY(desktop::FensterVonOben().isEmpty());
+        QCOMPARE(desktop::FensterMitTitel(QStringLiteral("Da")), desktop::FensterId(0));
+        QVERIFY(!desktop::NachVorne(fenster.id()));
+        QVERIFY(!desktop::EnterSenden());
+    }
+};
+
+VELMARISK_TEST_GUILESS_MAIN(TstFenster)
+#include "tst_fenster.moc"

@@ -1,0 +1,162 @@
+// The IMAP control against the test Dovecot: log-on, the recent count, and
+// the error numbers of the ways a log-on fails.
+#include "ImapTestServer.h"
+#include "TestMain.h"
+
+#include "mail/Imap.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+class TstImap : public QObject
+{
+    Q_OBJECT
+
+    static qint32 fehlerNummer(mail::Imap &imap, const QString &server, const QString &user, const QString &pw)
+    {
+        try {
+            imap.Logon(server, user, pw);
+        } catch (const mail::ImapFehler &f) {
+            return f.Nummer();
+        }
+        return 0;
+    }
+
+private slots:
+    void init()
+    {
+        if (!imaptest::vorhanden()) {
+            QSKIP("kein Dovecot-Testserver (scripts/test-services.sh)");
+        }
+    }
+
+    void logonAndRecentCount()
+    {
+        QVERIFY(imaptest::neueMail(QStringLiteral("anna")));
+        mail::Imap imap;
+        imap.Logon(imaptest::server(), QStringLiteral("anna"), QStringLiteral("Sand2003"));
+        QVERIFY(imap.Angemeldet());
+        imap.AfterLogon();
+        const QString recent = imap.Status(QStringLiteral("INBOX"), QStringLiteral("RECENT"));
+        QVERIFY2(recent.toInt() >= 1, qPrintable(recent));
+        // Asking does not select the inbox: the mail stays recent.
+        QCOMPARE(imap.Status(QStringLiteral("INBOX"), QStringLiteral("RECENT")), recent);
+        imap.Logoff();
+        QVERIFY(!imap.Angemeldet());
+        imap.Logon(imaptest::server(), QStringLiteral("anna"), QStringLiteral("Sand2003"));
+        QCOMPARE(imap.Status(QStringLiteral("INBOX"), QStringLiteral("recent")), recent);
+    }
+
+    void noRecentMailIsEmptyNotZero()
+    {
+        mail::Imap imap;
+        imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
+        QCOMPARE(imap.Status(QStringLiteral("INBOX"), QStringLiteral("RECENT")), QString());
+        // Other counts keep their 0.
+        QCOMPARE(imap.Status(QStringLiteral("INBOX"), QStringLiteral("MESSAGES")), QStringLiteral("0"));
+    }
+
+    void failuresCarryTheControlsNumbers_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("kennwort");
+        QTest::addColumn<int>("nummer");
+        QTest::newRow("falsches Kennwort") << imaptest::server() << "Sand2004" << mail::FehlerAnmeldung;
+        QTest::newRow("leeres Kennwort") << imaptest::server() << "" << mail::FehlerAnmeldung;
+        QTest::newRow("Port geschlossen") << imaptest::geschlossenerServer() << "Sand2003"
+                                          << mail::FehlerVerbindungAbgelehnt;
+        QTest::newRow("Server schweigt") << imaptest::stummerServer() << "Sand2003" << mail::FehlerZeitueberschreitung;
+        QTest::newRow("kein Servername") << "" << "Sand2003" << mail::FehlerServerUnbekannt;
+        QTest::newRow("Pfad im Namen") << "127.0.0.1/INBOX?x" << "Sand2003" << mail::FehlerServerUnbekannt;
+    }
+    void failuresCarryTheControlsNumbers()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, kennwort);
+        QFETCH(int, nummer);
+        mail::Imap imap;
+        imap.setTimeout(400);
+        QCOMPARE(fehlerNummer(imap, server, QStringLiteral("anna"), kennwort), nummer);
+        QVERIFY(!imap.Angemeldet());
+        // The control is usable again at once.
+        imap.setTimeout(10000);
+        imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
+        QVERIFY(imap.Angemeldet());
+    }
+
+    void eventsRunWhileTheServerIsSilent()
+    {
+        mail::Imap imap;
+        imap.setTimeout(600);
+        int ticks = 0;
+        QTimer takt;
+        connect(&takt, &QTimer::timeout, [&ticks] { ++ticks; });
+        takt.start(20);
+        QElapsedTimer uhr;
+        uhr.start();
+        QCOMPARE(fehlerNummer(imap, imaptest::stummerServer(), QStringLiteral("anna"), QStringLiteral("x")),
+                 mail::FehlerZeitueberschreitung);
+        QVERIFY(uhr.elapsed() >= 500);
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+    }
+
+    void logoffBreaksOffAWaitingLogon()
+    {
+        mail::Imap imap;
+        imap.setTimeout(30000);
+        bool zweiterAbgewiesen = false;
+        QTimer::singleShot(100, &imap, [&] {
+            // A second call while the first waits is refused, not nested.
+            try {
+                imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
+            } catch (const mail::ImapFehler &) {
+                zweiterAbgewiesen = true;
+            }
+            imap.Logoff();
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        const qint32 n = fehlerNummer(imap, imaptest::stummerServer(), QStringLiteral("anna"), QStringLiteral("x"));
+        QVERIFY(uhr.elapsed() < 10000);
+        QCOMPARE(n, 12011);
+        QVERIFY(zweiterAbgewiesen);
+        imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
+        QVERIFY(imap.Angemeldet());
+    }
+
+    void statusNeedsALogonAndAPlainItem()
+    {
+        mail::Imap imap;
+        QVERIFY_THROWS_EXCEPTION(mail::ImapFehler, imap.Status(QStringLiteral("INBOX"), QStringLiteral("RECENT")));
+        imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
+        QVERIFY_THROWS_EXCEPTION(mail::ImapFehler,
+                                 imap.Status(QStringLiteral("INBOX"), QStringLiteral("RECENT)\r\nA1 LOGOUT")));
+        QVERIFY_THROWS_EXCEPTION(mail::ImapFehler, imap.Status(QStringLiteral("IN\r\nBOX"), QStringLiteral("RECENT")));
+        // A mailbox that does not exist is the server's "NO", not an empty count.
+        QVERIFY_THROWS_EXCEPTION(mail::ImapFehler, imap.Status(QStringLiteral("Fehlt"), QStringLiteral("RECENT")));
+    }
+
+    void statusAnswerParsing_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<QString>("eintrag");
+        QTest::addColumn<QString>("wert");
+        QTest::newRow("eins") << QByteArray("* STATUS INBOX (RECENT 3)\r\n") << "RECENT" << "3";
+        QTest::newRow("mehrere") << QByteArray("* STATUS INBOX (MESSAGES 5 RECENT 2 UNSEEN 1)\r\n") << "UNSEEN" << "1";
+        QTest::newRow("gequotet") << QByteArray("* STATUS \"Neu (1)\" (RECENT 4)\r\n") << "RECENT" << "4";
+        QTest::newRow("klein") << QByteArray("* status INBOX (recent 7)\r\n") << "RECENT" << "7";
+        QTest::newRow("fehlt") << QByteArray("* STATUS INBOX (MESSAGES 5)\r\n") << "RECENT" << "";
+        QTest::newRow("leer") << QByteArray() << "RECENT" << "";
+    }
+    void statusAnswerParsing()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(QString, eintrag);
+        QFETCH(QString, wert);
+        QCOMPARE(mail::StatusWert(antwort, eintrag), wert);
+    }
+};
+
+VELMARISK_TEST_GUILESS_MAIN(TstImap)
+#include "tst_imap.moc"
