@@ -9,6 +9,7 @@
 #include "fax_mail/MailProgramm.h"
 #include "fax_mail/Mailboxen.h"
 #include "fax_mail/fmNewMail.h"
+#include "fax_mail/frmFaxHintergrund.h"
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "imagingwidgets/Bildliste.h"
@@ -37,6 +38,12 @@ constexpr int kHoechsterHinweis = 100;
 
 void FMStart::MailTimerVerbinden()
 {
+    m_faxPruefer = {[] { return frmFaxHintergrundGeladen() && frmFaxHintergrundForm().ZurBearbeitung; },
+                    [] { frmFaxHintergrundForm().Sendeueberpruefung(); },
+                    [] {
+                        bool intern = false;
+                        frmFaxHintergrundForm().Empfangsueberpruefung(intern);
+                    }};
     m_imap1 = new mail::Imap(this);
     m_imap1->setObjectName(QStringLiteral("Imap1"));
     connect(ui->Timer1, &QTimer::timeout, this, &FMStart::Timer1_Timer);
@@ -67,12 +74,10 @@ void FMStart::Timer1_Timer()
     }
     if (werte.FaxAktiv && !globalVelmarisk::FaxAlsVermittlung) {
         Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Fax Sendeüberprüfung"), QString());
-        const auto listeOffen = [this] { return m_faxPruefer.ZurBearbeitung && m_faxPruefer.ZurBearbeitung(); };
+        const auto listeOffen = [this] { return m_faxPruefer.ZurBearbeitung(); };
         const bool faellig = SendePruefZaehler == 61 || globalVelmarisk::FaxPruefungOffen;
         if (faellig && globalVelmarisk::FaxSitzung && !listeOffen()) {
-            if (m_faxPruefer.Sendeueberpruefung) {
-                m_faxPruefer.Sendeueberpruefung();
-            }
+            m_faxPruefer.Sendeueberpruefung();
             SendePruefZaehler = 1;
         }
         if (!globalVelmarisk::FaxPruefungOffen && SendePruefZaehler < 61) {
@@ -80,7 +85,7 @@ void FMStart::Timer1_Timer()
         }
         ui->Timer1->stop();
         Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Fax Empfangsüberprüfung"), QString());
-        if (globalVelmarisk::FaxSitzung && !listeOffen() && m_faxPruefer.Empfangsueberpruefung) {
+        if (globalVelmarisk::FaxSitzung && !listeOffen()) {
             m_faxPruefer.Empfangsueberpruefung();
         }
     }
