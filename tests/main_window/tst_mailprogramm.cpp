@@ -255,16 +255,17 @@ private slots:
 
         // Two mailboxes: the user chooses; an empty choice does nothing.
         mailbox(QStringLiteral("Lager"), QStringLiteral("bernd"), QStringLiteral("Wahr"), QStringLiteral("Falsch"));
-        fmVorschau zwei;
-        zwei.show();
-        zwei.activateWindow();
-        QTRY_COMPARE(zwei.cmbAnzeigeName->count(), 2);
-        zwei.cmbAnzeigeName->setEditText(QString());
-        zwei.cmdOK->click();
-        QVERIFY(zwei.isVisible());
-        zwei.cmbAnzeigeName->setCurrentText(QStringLiteral("Lager"));
-        zwei.cmdOK->click();
-        QVERIFY(!zwei.isVisible());
+        // The dialog deletes itself when it closes.
+        QPointer<fmVorschau> zwei = new fmVorschau;
+        zwei->show();
+        zwei->activateWindow();
+        QTRY_COMPARE(zwei->cmbAnzeigeName->count(), 2);
+        zwei->cmbAnzeigeName->setEditText(QString());
+        zwei->cmdOK->click();
+        QVERIFY(zwei->isVisible());
+        zwei->cmbAnzeigeName->setCurrentText(QStringLiteral("Lager"));
+        zwei->cmdOK->click();
+        QTRY_VERIFY(zwei.isNull());
         QCOMPARE(gestartet(QStringLiteral("mailclient")), std::optional<QStringList>(QStringList{}));
     }
 };
