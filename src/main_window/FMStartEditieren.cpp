@@ -281,6 +281,10 @@ void FMStart::ArchivfileBearbeiten()
 {
     const QString zeile = cacheapi::Befehlszeile();
     if (zeile.isEmpty()) {
+        // Nothing to open: the window stays in rich-text mode rather than in
+        // no mode at all.
+        ModusEintragVorbereiten(M::Normal);
+        EditHakenSetzen(M::Normal, true);
         return;
     }
     Protokoll(kTag, QStringLiteral("Öffnen mit Anhang"), zeile);

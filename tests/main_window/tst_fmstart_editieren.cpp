@@ -501,6 +501,18 @@ private slots:
         QVERIFY(protokollZeilen().contains("fmstart.m_edit_click|Archivfile nicht gelesen|" + dok));
     }
 
+    // Without a file on the command line there is nothing to open.
+    void documentFileWithoutCommandLine()
+    {
+        cacheapi::setzeBefehlszeile(QString());
+        rtxt().setText(QStringLiteral("Entwurf"));
+        fenster->M_edit_Click(14);
+        QVERIFY(fenster->NormalModus());
+        eintragPruefen(0, true, true, false);
+        QCOMPARE(rtxt().Text(), QStringLiteral("Entwurf"));
+        QVERIFY(!protokollZeilen().join(QLatin1Char('\n')).contains(QStringLiteral("Öffnen mit Anhang")));
+    }
+
     void commentBox()
     {
         TextControl &box = *u().TXTEdit[1];
