@@ -12,6 +12,7 @@
 #include "widgets/Steuerelement.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -134,6 +135,9 @@ frmMatch &frmMatchForm()
 {
     if (!dialog()) {
         dialog() = std::make_unique<frmMatch>();
+        // Goes before the application object: a dialog left for the end of
+        // the process would be destroyed after its widgets' world.
+        qAddPostRoutine([] { dialog().reset(); });
         dialog()->Form_Load();
     }
     return *dialog();

@@ -138,15 +138,20 @@ public:
                    QStringLiteral("1972"), QStringLiteral("TOLVAR")});
         return m_p.waitForStarted(10000) && warteAufFenster(QStringLiteral("FMStart/cmdSend"));
     }
-    void beenden()
+    // Ends the program from outside (no question, the same clean-up); true
+    // when it ended normally with exit code 0.
+    bool beenden()
     {
-        if (m_p.state() != QProcess::NotRunning) {
-            m_p.terminate(); // ended from outside: no question, the same clean-up
-            if (!m_p.waitForFinished(20000)) {
-                m_p.kill();
-                m_p.waitForFinished(5000);
-            }
+        if (m_p.state() == QProcess::NotRunning) {
+            return false;
         }
+        m_p.terminate();
+        if (!m_p.waitForFinished(20000)) {
+            m_p.kill();
+            m_p.waitForFinished(5000);
+            return false;
+        }
+        return m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
     }
 
     // ---- the window map and real input ----

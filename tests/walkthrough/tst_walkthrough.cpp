@@ -23,12 +23,13 @@ QJsonObject antwort(const char *text, const char *antwortText)
             {QStringLiteral("antwort"), QString::fromUtf8(antwortText)}};
 }
 
-// The PDFs the print queue finished after a point in time, with their text.
+// The PDFs the print queue finished after a point in time that carry a
+// mark of this run (other programs print to the same queue meanwhile).
 struct Gedruckt {
     int seiten = 0;
     QString text;
 };
-Gedruckt druckausgabe(const QDateTime &seit)
+Gedruckt druckausgabe(const QDateTime &seit, const QString &marke)
 {
     Gedruckt g;
     const QDir ausgabe(qEnvironmentVariable("VELMARISK_CUPS_PDF"));
@@ -40,12 +41,23 @@ Gedruckt druckausgabe(const QDateTime &seit)
         if (!doc) {
             continue;
         }
+        QString text;
         for (int i = 0; i < doc->numPages(); ++i) {
-            g.text += doc->page(i)->text(QRectF());
+            text += doc->page(i)->text(QRectF());
         }
-        g.seiten += doc->numPages();
+        if (text.contains(marke)) {
+            g.text += text;
+            g.seiten += doc->numPages();
+        }
     }
     return g;
+}
+
+// A word no other run prints.
+QString marke(const char *wort)
+{
+    static int n = 0;
+    return QStringLiteral("%1%2x%3").arg(QLatin1String(wort)).arg(QCoreApplication::applicationPid()).arg(++n);
 }
 
 bool druckwarteschlangeDa()
@@ -103,6 +115,7 @@ private slots:
                                {QStringLiteral("aktion"), QStringLiteral("annehmen")}}}}}});
         QVERIFY(p.starten());
         const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
+        const QString betreff = QStringLiteral("Angebot ") + marke("Kalksandstein");
 
         p.klicken(QStringLiteral("FMStart/o_Art(1)"));
         p.klicken(QStringLiteral("FMStart/txt_KKRNr"));
@@ -113,7 +126,7 @@ private slots:
         QVERIFY(p.warteAufDialog(QStringLiteral("frmVorlageEinfügen")));
         p.taste(QStringLiteral("ctrl+u"));
         p.klicken(QStringLiteral("FMStart/txt_Betreff"));
-        p.tippen(QStringLiteral("Angebot Kalksandstein"));
+        p.tippen(betreff);
         p.klicken(QStringLiteral("FMStart/cmdSend"));
         QVERIFY(p.warteAufDialog(QStringLiteral("Druckerdialog")));
 
@@ -123,8 +136,7 @@ private slots:
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("BR"));
         QCOMPARE(auftraege.first().value(QStringLiteral("konto")).toString(), QStringLiteral("10001"));
-        QCOMPARE(auftraege.first().value(QStringLiteral("betreff")).toString(),
-                 QStringLiteral("Angebot Kalksandstein"));
+        QCOMPARE(auftraege.first().value(QStringLiteral("betreff")).toString(), betreff);
         const QString beleg = auftraege.first().value(QStringLiteral("belegnummer")).toString();
         QVERIFY(beleg.startsWith(QStringLiteral("ABC")));
         const auto archiv = p.sql(QStringLiteral("SELECT * FROM ar_dokumente"));
@@ -139,11 +151,12 @@ private slots:
         QVERIFY(ziparchiv::Eintrag(zip, QStringLiteral("ABC.ntf")).size() > 100);
 
         Gedruckt g;
-        QVERIFY(Programm::warte([&] { return (g = druckausgabe(beginn)).seiten >= 2; }, 60000));
+        QVERIFY(Programm::warte([&] { return (g = druckausgabe(beginn, betreff)).seiten >= 2; }, 60000));
         QCOMPARE(g.seiten, 2);
         QVERIFY2(g.text.contains(QStringLiteral("Anna Becker")), qPrintable(g.text + p.bericht()));
         QVERIFY2(g.text.contains(QStringLiteral("Müller")), qPrintable(g.text));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY(p.beenden());
     }
 
     // A fax to a supplier with a voucher link: sent to the fax server,
@@ -232,6 +245,7 @@ private slots:
         QVERIFY2(registriert.contains(QStringLiteral("FX|%1|1/FX|%2||").arg(zweitesFax, erstesFax)),
                  qPrintable(registriert.join(", ")));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY(p.beenden());
     }
 
     // A mail to a customer: sent to the SMTP test server, which received it
@@ -285,6 +299,7 @@ private slots:
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("EM"));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY(p.beenden());
     }
 
     // A received fax: in the list of received faxes, taken into the editor
@@ -327,8 +342,9 @@ private slots:
         p.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(seite.at(0).toInt() + 200),
                    QString::number(seite.at(1).toInt() + 150), QStringLiteral("keydown"), QStringLiteral("ctrl"),
                    QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        const QString vermerk = marke("Geprueft");
         p.klicken(QStringLiteral("FMStart/TXTEdit(2)"));
-        p.tippen(QStringLiteral("Geprueft Becker"));
+        p.tippen(vermerk);
         p.klicken(QStringLiteral("FMStart/cmdSend"));
 
         QVERIFY2(Programm::warte([&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); }, 30000),
@@ -340,10 +356,11 @@ private slots:
 
         // Cover page and the fax's page with the box's text.
         Gedruckt g;
-        QVERIFY(Programm::warte([&] { return (g = druckausgabe(beginn)).seiten >= 2; }, 60000));
+        QVERIFY2(Programm::warte([&] { return (g = druckausgabe(beginn, vermerk)).seiten >= 2; }, 60000),
+                 qPrintable(p.bericht()));
         QCOMPARE(g.seiten, 2);
-        QVERIFY2(g.text.contains(QStringLiteral("Geprueft Becker")), qPrintable(g.text + p.bericht()));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY(p.beenden());
     }
 };
 
