@@ -735,6 +735,8 @@ private slots:
             {"m_Mailbox(0)", {nichts, fensterOffen("fmNew")}},
             {"m_Mailbox(1)", {nichts, fensterOffen("fmEdit")}},
             {"m_Mailbox(2)", {nichts, fensterOffen("fmDelete")}},
+            {"m_Mailbox(4)", {nichts, fensterOffen("fmVorschau")}},
+            {"mStatusMail", {nichts, log("fmstart.mStatusMail_Click|Suchlauf für Mailbox beendet|")}},
             {"HilfeUeber", {nichts, fensterOffen("frmAbout")}},
             {"mProgrammverlauf", {nichts, fensterOffen("frmProgrammverlauf")}},
         };
@@ -772,8 +774,11 @@ private slots:
         // (documentFileFromTheCommandLine); disabled in the menus.
         const QStringList nurBeimStart{"M_Edit(14)", "M_Rechts(14)"};
 
-        // The entries whose windows and checks are built with the mail notice.
-        const QStringList andereTeile{"m_Mailbox(4)", "mUser(0)", "mStatusMail"};
+        // The heading of the presence list: choosing it asks nothing and does nothing.
+        int gezeigt = 0;
+        tabelle.insert(
+            QStringLiteral("mUser(0)"),
+            {[&] { gezeigt = int(dialoge.shown().size()); }, [&] { return dialoge.shown().size() == gezeigt; }});
 
         QList<QAction *> eintraege;
         std::function<void(QMenu *)> sammeln = [&](QMenu *m) {
@@ -795,8 +800,6 @@ private slots:
                 QVERIFY2(!a->isEnabled(), qPrintable(name));
                 continue;
             }
-            if (andereTeile.contains(name))
-                continue;
             QVERIFY2(tabelle.contains(name), qPrintable("no function for " + name));
             const Zeile &z = tabelle[name];
             z.vorher();

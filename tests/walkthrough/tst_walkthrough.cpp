@@ -7,6 +7,9 @@
 #include "Durchlauf.h"
 #include "TestMain.h"
 
+#include "ImapTestServer.h"
+#include "fax_mail/Mailboxen.h"
+#include "settings/Einstellungen.h"
 #include "zip/Zip.h"
 
 #include <QDateTime>
@@ -359,6 +362,45 @@ private slots:
         QVERIFY2(Programm::warte([&] { return (g = druckausgabe(beginn, vermerk)).seiten >= 2; }, 60000),
                  qPrintable(p.bericht()));
         QCOMPARE(g.seiten, 2);
+        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY(p.beenden());
+    }
+
+    // New mail in a watched mailbox on the Dovecot test server: the mail
+    // timer's next tick shows the notice window.
+    void newMailGivesANotice()
+    {
+        voraussetzungen(false);
+        if (!imaptest::vorhanden()) {
+            QSKIP("Kein Dovecot-Testserver (scripts/test-services.sh)");
+        }
+        Programm p(x.display());
+        p.parameter(QStringLiteral("MAILE_JN"), QStringLiteral("J"));
+        p.parameter(QStringLiteral("EXServer"), imaptest::server());
+        // The user's watched mailbox, and a tick every second.
+        Mailboxen::Eintrag e;
+        e.ntUser = QStringLiteral("carl");
+        e.passwort = QStringLiteral("Ton2003");
+        e.clientTE = true;
+        QVERIFY(Mailboxen::Speichern(QStringLiteral("Carl"), e));
+        settings::SaveSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Carl"),
+                              QStringLiteral("Angezeigt"), Mailboxen::BoolText(true));
+        settings::SaveSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
+                              QStringLiteral("Timer1"), QStringLiteral("1000"));
+        // Carl's inbox is empty (the mails of earlier runs go): two ticks
+        // pass without a notice.
+        for (const char *ordner : {"new", "cur"}) {
+            QDir d(qEnvironmentVariable("VELMARISK_IMAP_MAILDIR") + QStringLiteral("/carl/Maildir/")
+                   + QLatin1String(ordner));
+            for (const QString &f : d.entryList({QStringLiteral("*.velmarisk*")}, QDir::Files))
+                d.remove(f);
+        }
+        QVERIFY(p.starten());
+        QTest::qWait(2500);
+        QVERIFY2(!p.karte().contains(QStringLiteral("fmNewMail(1)/fmNewMail(1)")), qPrintable(p.bericht()));
+
+        QVERIFY(imaptest::neueMail(QStringLiteral("carl")));
+        QVERIFY2(p.warteAufFenster(QStringLiteral("fmNewMail(1)/fmNewMail(1)"), 20000), qPrintable(p.bericht()));
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
         QVERIFY(p.beenden());
     }
