@@ -365,7 +365,7 @@ void Leser::tabelleFertig(Ausgabe &a)
             const QTextTableCell oben = t->cellAt(int(r) - 1, g.spalte);
             const QTextTableCell hier = t->cellAt(int(r), g.spalte);
             if (oben.isValid() && oben.column() == g.spalte && hier.column() == g.spalte
-                && oben.columnSpan() == hier.columnSpan())
+                && oben.columnSpan() == hier.columnSpan() && !oben.format().boolProperty(KeineZelleEigenschaft))
                 verbinden(oben.row(), g.spalte, int(r) - oben.row() + 1, hier.columnSpan());
         }
     }
