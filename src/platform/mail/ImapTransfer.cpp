@@ -7,7 +7,10 @@ namespace mail {
 namespace {
 size_t schreibRueckruf(char *daten, size_t groesse, size_t anzahl, void *ziel)
 {
-    static_cast<QByteArray *>(ziel)->append(daten, qsizetype(groesse * anzahl));
+    // Between requests (the LOGOUT at the end) nothing is collected.
+    if (ziel) {
+        static_cast<QByteArray *>(ziel)->append(daten, qsizetype(groesse * anzahl));
+    }
     return groesse * anzahl;
 }
 } // namespace
