@@ -100,6 +100,7 @@ void FMStart::mStatusMail_Click()
         return;
     }
     m_mailPruefungLaeuft = true;
+    setCursor(Qt::WaitCursor);
     const auto ende = qScopeGuard([this] {
         m_mailPruefungLaeuft = false;
         unsetCursor();

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -258,6 +259,33 @@ private slots:
         for (const QString &z : protokollZeilen()) {
             QVERIFY(!z.contains(QStringLiteral("Sand2003")) && !z.contains(QStringLiteral("Kies2003")));
         }
+    }
+
+    void closingTheWindowLogsTheMailboxOff()
+    {
+        mailbox(QStringLiteral("Anna"), QStringLiteral("anna"), QStringLiteral("Sand2003"));
+        FMStart fenster;
+        QVERIFY(MailGlobals::MailboxAnmelden(fenster.Imap1(), QStringLiteral("Anna"), &fenster));
+        QVERIFY(fenster.Imap1().Angemeldet());
+        int cancel = 0;
+        fenster.Form_QueryUnload(cancel, 2);
+        QCOMPARE(cancel, 0);
+        QVERIFY(!fenster.Imap1().Angemeldet());
+        // A check that waits for a silent server is broken off, and the
+        // pointer is the default again.
+        globalVelmarisk::Werte().ParEXServer = imaptest::stummerServer();
+        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit());
+        QTimer::singleShot(200, &fenster, [&] {
+            QCOMPARE(fenster.cursor().shape(), Qt::WaitCursor);
+            int c = 0;
+            fenster.Form_QueryUnload(c, 3);
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        fenster.mStatusMail_Click();
+        QVERIFY(uhr.elapsed() < 5000);
+        QCOMPARE(fenster.cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(hinweise().isEmpty());
     }
 
     void noticeShowsTheNameAgainWhenRefreshed()
