@@ -99,6 +99,10 @@ QByteArray Imap::Befehl(const QByteArray &befehl)
 
 void Imap::Logon(const QString &server, const QString &benutzer, const QString &kennwort)
 {
+    // A log-on from inside a waiting call must not end that call.
+    if (Beschaeftigt()) {
+        throw ImapFehler(30000 + CURLE_AGAIN, QStringLiteral("Die IMAP-Verbindung ist noch beschäftigt"));
+    }
     Logoff();
     ServerUrl(server);
     m_server = server;

@@ -101,26 +101,33 @@ private slots:
         QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
     }
 
+    void aSecondCallWhileWaitingIsRefused()
+    {
+        mail::Imap imap;
+        imap.setTimeout(800);
+        bool abgewiesen = false;
+        QTimer::singleShot(100, &imap, [&] {
+            try {
+                imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
+            } catch (const mail::ImapFehler &) {
+                abgewiesen = true;
+            }
+        });
+        // The first call runs on to its own end.
+        QCOMPARE(fehlerNummer(imap, imaptest::stummerServer(), QStringLiteral("anna"), QStringLiteral("x")),
+                 mail::FehlerZeitueberschreitung);
+        QVERIFY(abgewiesen);
+    }
+
     void logoffBreaksOffAWaitingLogon()
     {
         mail::Imap imap;
         imap.setTimeout(30000);
-        bool zweiterAbgewiesen = false;
-        QTimer::singleShot(100, &imap, [&] {
-            // A second call while the first waits is refused, not nested.
-            try {
-                imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
-            } catch (const mail::ImapFehler &) {
-                zweiterAbgewiesen = true;
-            }
-            imap.Logoff();
-        });
+        QTimer::singleShot(100, &imap, [&] { imap.Logoff(); });
         QElapsedTimer uhr;
         uhr.start();
-        const qint32 n = fehlerNummer(imap, imaptest::stummerServer(), QStringLiteral("anna"), QStringLiteral("x"));
+        QCOMPARE(fehlerNummer(imap, imaptest::stummerServer(), QStringLiteral("anna"), QStringLiteral("x")), 12011);
         QVERIFY(uhr.elapsed() < 10000);
-        QCOMPARE(n, 12011);
-        QVERIFY(zweiterAbgewiesen);
         imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
         QVERIFY(imap.Angemeldet());
     }
