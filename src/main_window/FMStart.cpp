@@ -134,6 +134,12 @@ bool FMStart::BausteineGedrueckt() const { return ui->cmdBausteine->isChecked();
 void FMStart::o_Art_Click(int Index)
 {
     Protokoll(QStringLiteral("fmstart.o_art_Click"), QStringLiteral("Index"), QString::number(Index));
+    // A letter starts on the cover page. With another page shown, go there
+    // through the page list: that saves the page left to its own file; only
+    // renumbering it would save its boxes over the cover page later.
+    if (Index == Korrespondenzart::Brief && AktuelleSeite != 0 && !NormalModus() && ui->LEADImgList1->Count() > 0) {
+        LEADImgList1_ItemSelected(0);
+    }
     bool bearbeiten = !NormalModus();
     // From here on a failing step is skipped; none of ours can throw.
     if (DeckblattAusgewaehlt()) {

@@ -32,6 +32,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using globalVelmarisk::Protokoll;
 using globalVelmarisk::Werte;
@@ -112,6 +113,14 @@ bool FMStart::VollstaendigAusgefuellt()
             return nichtGeschrieben(FILE_::Seitendatei(0));
         }
     }
+    // A page the user lets go unedited goes into the document as it is
+    // shown: its picture without boxes. Its page file is written only for
+    // the document file and removed again, so the page stays unedited.
+    QStringList nurFuerDokument;
+    auto aufraeumen = qScopeGuard([&nurFuerDokument] {
+        for (const QString &datei : std::as_const(nurFuerDokument))
+            QFile::remove(datei);
+    });
     for (int n = 1; n < liste.Count(); ++n) {
         if (QFileInfo::exists(FILE_::Seitendatei(n))) {
             continue;
@@ -120,10 +129,14 @@ bool FMStart::VollstaendigAusgefuellt()
         if (!ja(QStringLiteral("Achtung: Seite %1 wurde noch nicht bearbeitet.\r\nWeiter?").arg(n))) {
             return false;
         }
+        if (AktuelleSeite == n) {
+            if (!FILE_::SaveEditDoc(bf, FILE_::Seitendatei(n))) {
+                return nichtGeschrieben(FILE_::Seitendatei(n));
+            }
+            nurFuerDokument << FILE_::Seitendatei(n);
+        }
         LEADImgList1_ItemSelected(gemerkt);
     }
-    // A page the user let go unedited has no page file: the document file
-    // cannot be written then, and the file procedure says so.
     if (!FILE_::SaveEditDocDB(bf, dokument, static_cast<qint16>(liste.Count()))) {
         return nichtGeschrieben(dokument);
     }

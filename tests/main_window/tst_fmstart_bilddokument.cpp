@@ -175,6 +175,26 @@ private slots:
         QCOMPARE(bilder(*u().RTXT), 0);
     }
 
+    // Choosing a letter while a page is shown: the page keeps its boxes and
+    // the cover page stays what it was.
+    void briefAufSeiteBehaeltSeite()
+    {
+        fenster->BilderLaden(fax3, 12);
+        u().RTXT->setText(QStringLiteral("Deckblatt-Text"));
+        fenster->LEADImgList1_ItemSelected(2);
+        const QByteArray deckblatt = lesen(FILE_::Seitendatei(0));
+        QVERIFY(!deckblatt.isEmpty());
+        u().TXTEdit[1]->setText(QStringLiteral("Vermerk auf Seite 2"));
+        QVERIFY(fenster->SeiteGeaendert);
+
+        u().o_Art[1]->click();
+        QCOMPARE(fenster->AktuelleSeite, 0);
+        QVERIFY(liste().ItemSelected(0));
+        fenster->LEADImgList1_ItemSelected(2);
+        QCOMPARE(u().TXTEdit[1]->Text(), QStringLiteral("Vermerk auf Seite 2"));
+        QCOMPARE(lesen(FILE_::Seitendatei(0)), deckblatt);
+    }
+
     void gedrehteSeite()
     {
         fenster->BilderLaden(fax3, 12);

@@ -563,17 +563,22 @@ private slots:
         QVERIFY(u().LEADImgList1->ItemSelected(4));
         QVERIFY(!QFile::exists(ntf()));
 
-        // Yes to both: back on page 3; the document cannot be written
-        // without the pages' files, which the user is told.
+        // Yes to both: back on page 3; the unedited pages go into the
+        // document as shown (their picture, no text) and stay unedited.
         d.expectBox(QStringLiteral("Seite 2 wurde"), vbYes);
         d.expectBox(QStringLiteral("Seite 4 wurde"), vbYes);
-        d.expectBox(QStringLiteral("File kann nicht ge\u00f6ffnet werden"), runtime::vbOK);
         fenster->LEADImgList1_ItemSelected(3);
-        QVERIFY(!fenster->VollstaendigAusgefuellt());
+        QVERIFY(fenster->VollstaendigAusgefuellt());
         QCOMPARE(d.pending(), 0);
         QCOMPARE(fenster->AktuelleSeite, 3);
-        QVERIFY(protokollZeilen().contains(
-            QStringLiteral("fmstart.Vollst\u00e4ndigAusgef\u00fcllt|Datei nicht geschrieben, nichts gesendet|") + ntf()));
+        QVERIFY(!QFile::exists(FILE_::Seitendatei(2)));
+        QVERIFY(!QFile::exists(FILE_::Seitendatei(4)));
+        const ntf::DokumentErgebnis doc = ntf::dokumentLesen(lesen(ntf()));
+        QVERIFY2(doc.ok(), qPrintable(doc.beschreibung));
+        QCOMPARE(int(doc.dokument.kopf.seitenzahl), 5);
+        QCOMPARE(doc.dokument.seiten.size(), 5);
+        for (int seite : {2, 4})
+            QVERIFY2(doc.dokument.seiten.at(seite).hintergrund.contains("\\pict"), "the page's picture is missing");
     }
 
     // "&Druck ohne Archiv" with an image document: all pages after the
