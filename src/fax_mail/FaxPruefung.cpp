@@ -8,11 +8,7 @@
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <limits>
-#include <unistd.h>
 
 namespace FaxPruefung {
 
@@ -136,26 +132,7 @@ QString Arbeitsverzeichnis()
 
 QStringList DateienLoeschen(const QString &verzeichnis, const QString &anfang)
 {
-    QStringList geloescht;
-    if (verzeichnis.isEmpty() || anfang.isEmpty()) {
-        return geloescht;
-    }
-    const QDir dir(verzeichnis);
-    const auto eintraege = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : eintraege) {
-        if (!fi.fileName().startsWith(anfang)) {
-            continue;
-        }
-        // A link goes itself, never what it points to; in a shared work
-        // directory the files of other users stay.
-        if (!fi.isSymLink() && (!fi.isFile() || fi.ownerId() != ::getuid())) {
-            continue;
-        }
-        if (QFile::remove(fi.absoluteFilePath())) {
-            geloescht.append(fi.absoluteFilePath());
-        }
-    }
-    return geloescht;
+    return runtime::EigeneDateienLoeschen(verzeichnis, anfang);
 }
 
 QString FehlerFrage(const FaxZeile &zeile, qint64 nachricht)

@@ -2,10 +2,6 @@
 
 #include "runtime/Pfade.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <unistd.h>
 
 namespace Arbeitsdateien {
 
@@ -15,27 +11,7 @@ namespace {
 // so "*", "?" or "[" in it match nothing but themselves.
 void LoeschenMitAnfang(const QString &verzeichnis, const QString &anfang, QStringList &geloescht)
 {
-    if (verzeichnis.isEmpty() || anfang.isEmpty()) {
-        return;
-    }
-    const QDir dir(verzeichnis);
-    if (!dir.exists()) {
-        return;
-    }
-    const auto eintraege = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &fi : eintraege) {
-        if (!fi.fileName().startsWith(anfang)) {
-            continue;
-        }
-        // A link is removed itself, never what it points to; files of other
-        // users in a shared directory stay.
-        if (!fi.isSymLink() && (!fi.isFile() || fi.ownerId() != ::getuid())) {
-            continue;
-        }
-        if (QFile::remove(fi.absoluteFilePath())) {
-            geloescht.append(fi.absoluteFilePath());
-        }
-    }
+    geloescht += runtime::EigeneDateienLoeschen(verzeichnis, anfang);
 }
 
 } // namespace

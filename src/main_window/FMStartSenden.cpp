@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 using globalVelmarisk::Protokoll;
 using globalVelmarisk::Werte;
@@ -114,13 +113,8 @@ bool FMStart::VollstaendigAusgefuellt()
         }
     }
     // A page the user lets go unedited goes into the document as it is
-    // shown: its picture without boxes. Its page file is written only for
-    // the document file and removed again, so the page stays unedited.
-    QStringList nurFuerDokument;
-    auto aufraeumen = qScopeGuard([&nurFuerDokument] {
-        for (const QString &datei : std::as_const(nurFuerDokument))
-            QFile::remove(datei);
-    });
+    // shown: its picture, no text. It gets its page file now, which printing
+    // the piece needs as well.
     for (int n = 1; n < liste.Count(); ++n) {
         if (QFileInfo::exists(FILE_::Seitendatei(n))) {
             continue;
@@ -129,11 +123,8 @@ bool FMStart::VollstaendigAusgefuellt()
         if (!ja(QStringLiteral("Achtung: Seite %1 wurde noch nicht bearbeitet.\r\nWeiter?").arg(n))) {
             return false;
         }
-        if (AktuelleSeite == n) {
-            if (!FILE_::SaveEditDoc(bf, FILE_::Seitendatei(n))) {
-                return nichtGeschrieben(FILE_::Seitendatei(n));
-            }
-            nurFuerDokument << FILE_::Seitendatei(n);
+        if (AktuelleSeite == n && !FILE_::SaveEditDoc(bf, FILE_::Seitendatei(n))) {
+            return nichtGeschrieben(FILE_::Seitendatei(n));
         }
         LEADImgList1_ItemSelected(gemerkt);
     }

@@ -562,17 +562,16 @@ private slots:
         QCOMPARE(fenster->AktuelleSeite, 4); // stays on the page declined
         QVERIFY(u().LEADImgList1->ItemSelected(4));
         QVERIFY(!QFile::exists(ntf()));
+        // the page let go with Yes has its page file now: it is not asked again
+        QVERIFY(QFile::exists(FILE_::Seitendatei(2)));
 
-        // Yes to both: back on page 3; the unedited pages go into the
-        // document as shown (their picture, no text) and stay unedited.
-        d.expectBox(QStringLiteral("Seite 2 wurde"), vbYes);
+        // Yes: back on page 3; the unedited pages go into the document as
+        // shown (their picture, no text).
         d.expectBox(QStringLiteral("Seite 4 wurde"), vbYes);
         fenster->LEADImgList1_ItemSelected(3);
         QVERIFY(fenster->VollstaendigAusgefuellt());
         QCOMPARE(d.pending(), 0);
         QCOMPARE(fenster->AktuelleSeite, 3);
-        QVERIFY(!QFile::exists(FILE_::Seitendatei(2)));
-        QVERIFY(!QFile::exists(FILE_::Seitendatei(4)));
         const ntf::DokumentErgebnis doc = ntf::dokumentLesen(lesen(ntf()));
         QVERIFY2(doc.ok(), qPrintable(doc.beschreibung));
         QCOMPARE(int(doc.dokument.kopf.seitenzahl), 5);

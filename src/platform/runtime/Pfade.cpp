@@ -1,6 +1,8 @@
 #include "runtime/Pfade.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
@@ -104,6 +106,29 @@ QString WindowsPfadAbbilden(const QString &pfad)
         ergebnis += QLatin1Char('/');
     }
     return ergebnis;
+}
+
+QStringList EigeneDateienLoeschen(const QString &verzeichnis, const QString &anfang)
+{
+    QStringList geloescht;
+    if (verzeichnis.isEmpty() || anfang.isEmpty()) {
+        return geloescht;
+    }
+    const QDir dir(verzeichnis);
+    const auto eintraege = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &fi : eintraege) {
+        if (!fi.fileName().startsWith(anfang)) {
+            continue;
+        }
+        // In a shared work directory the files of other users stay.
+        if (!fi.isSymLink() && (!fi.isFile() || fi.ownerId() != ::getuid())) {
+            continue;
+        }
+        if (QFile::remove(fi.absoluteFilePath())) {
+            geloescht.append(fi.absoluteFilePath());
+        }
+    }
+    return geloescht;
 }
 
 } // namespace runtime

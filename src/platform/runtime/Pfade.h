@@ -25,4 +25,10 @@ QString KonfigVerzeichnis();
 // stored path cannot climb out of its mapped folder.
 QString WindowsPfadAbbilden(const QString &pfad);
 
+// Deletes the files directly in verzeichnis whose names begin with anfang
+// (taken literally: "*" or "?" match only themselves). Only this user's
+// regular files go; a link is removed itself, never what it points to.
+// Errors are skipped. Returns the files deleted.
+QStringList EigeneDateienLoeschen(const QString &verzeichnis, const QString &anfang);
+
 } // namespace runtime
