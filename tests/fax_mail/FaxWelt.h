@@ -243,25 +243,6 @@ public:
 private:
     QSqlDatabase roh()
     {
-        const QString name = QStringLiteral("faxwelt");
-        if (QSqlDatabase::contains(name)) {
-            return QSqlDatabase::database(name);
-        }
-        QSqlDatabase d;
-        if (postgres()) {
-            d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            d.setHostName(db->pgHost());
-            d.setPort(db->pgPort());
-            d.setDatabaseName(db->pgDatenbank());
-            d.setUserName(qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
-        } else {
-            d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            const QString cs = db->connectString();
-            d.setDatabaseName(cs.mid(9, cs.lastIndexOf(QLatin1Char('[')) - 9));
-        }
-        if (!d.open()) {
-            qFatal("%s", qPrintable(d.lastError().text()));
-        }
-        return d;
+        return db->verbindung(QStringLiteral("faxwelt"));
     }
 };

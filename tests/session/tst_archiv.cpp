@@ -84,25 +84,7 @@ class TstArchiv : public QObject
     // A connection of our own to the test database, beside the program's.
     QSqlDatabase roh()
     {
-        const QString name = QStringLiteral("archivtest");
-        if (QSqlDatabase::contains(name)) {
-            return QSqlDatabase::database(name);
-        }
-        QSqlDatabase db;
-        if (m_demo.postgres()) {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setHostName(m_demo.db->pgHost());
-            db.setPort(m_demo.db->pgPort());
-            db.setDatabaseName(m_demo.db->pgDatenbank());
-            db.setUserName(qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
-        } else {
-            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(m_demo.server);
-        }
-        if (!db.open()) {
-            qFatal("%s", qPrintable(db.lastError().text()));
-        }
-        return db;
+        return m_demo.db->verbindung(QStringLiteral("archivtest"));
     }
     void sql(const QString &befehl)
     {

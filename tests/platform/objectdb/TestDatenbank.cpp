@@ -104,3 +104,23 @@ TestDatenbank::~TestDatenbank()
     if (!m_eigenerCluster.isEmpty())
         QProcess::execute(QStringLiteral("bash"), {skript(), QStringLiteral("stop"), m_eigenerCluster});
 }
+
+QSqlDatabase TestDatenbank::verbindung(const QString &name) const
+{
+    if (QSqlDatabase::contains(name))
+        return QSqlDatabase::database(name);
+    QSqlDatabase d;
+    if (m_art == Art::PostgreSQL) {
+        d = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        d.setHostName(m_host);
+        d.setPort(m_port);
+        d.setDatabaseName(m_datenbank);
+        d.setUserName(qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
+    } else {
+        d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(m_dir.filePath(QStringLiteral("tolvar.sqlite")));
+    }
+    if (!d.open())
+        qFatal("%s", qPrintable(d.lastError().text()));
+    return d;
+}

@@ -4,6 +4,7 @@
 // (VELMARISK_PGHOST/VELMARISK_PGPORT from scripts/test-services.sh, else a
 // cluster of our own started through scripts/pg-testcluster.sh).
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -26,6 +27,9 @@ public:
     QString pgHost() const { return m_host; }
     int pgPort() const { return m_port; }
     QString pgDatenbank() const { return m_datenbank; }
+    // A connection of the test's own to this database, beside the
+    // program's, opened once under the name; a failure ends the test program.
+    QSqlDatabase verbindung(const QString &name) const;
 
 private:
     Art m_art;

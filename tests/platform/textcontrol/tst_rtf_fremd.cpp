@@ -50,6 +50,29 @@ void lesenUndZurueck(const QByteArray &rtf, TextInhalt &t, QByteArray &geschrieb
     QCOMPARE(zwei.Text(), t.Text());
 }
 
+// Prints pages 1 and 2 of the control to an A4 PDF without margins and
+// returns pdftotext's text of each page (empty when printing failed).
+QStringList zweiSeitenGedruckt(TextControl &tc, const QString &pdf, const QString &pdftotext)
+{
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        w.setResolution(300);
+        QPainter p(&w);
+        if (!tc.PrintPage(p, 1))
+            return {};
+        w.newPage();
+        if (!tc.PrintPage(p, 2))
+            return {};
+    }
+    QProcess pr;
+    pr.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!pr.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(pr.readAllStandardOutput()).split(QLatin1Char('\f'));
+}
+
 QTextCharFormat formatBei(const QTextDocument &doc, const QString &text)
 {
     const QTextCursor c = doc.find(text);
@@ -246,20 +269,7 @@ private slots:
         tc.setHeaderFooter(TextControl::KopfFussAn);
         QCOMPARE(tc.CurrentPages(), 2);
         const QString pdf = dir.filePath(QStringLiteral("brief.pdf"));
-        {
-            QPdfWriter w(pdf);
-            w.setPageSize(QPageSize(QPageSize::A4));
-            w.setPageMargins(QMarginsF(0, 0, 0, 0));
-            w.setResolution(300);
-            QPainter p(&w);
-            QVERIFY(tc.PrintPage(p, 1));
-            w.newPage();
-            QVERIFY(tc.PrintPage(p, 2));
-        }
-        QProcess pr;
-        pr.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(pr.waitForFinished(30000));
-        const QStringList seiten = QString::fromUtf8(pr.readAllStandardOutput()).split(QLatin1Char('\f'));
+        const QStringList seiten = zweiSeitenGedruckt(tc, pdf, pdftotext);
         QVERIFY(seiten.size() >= 2);
         QVERIFY2(seiten.at(0).contains(QStringLiteral("Briefkopf erste Seite")), qPrintable(seiten.at(0)));
         QVERIFY(!seiten.at(0).contains(QStringLiteral("Folgeseiten")));
@@ -379,20 +389,7 @@ private slots:
         QVERIFY(tc.Load(pfad, 0) > 0);
         QCOMPARE(tc.CurrentPages(), 2);
         const QString pdf = dir.filePath(QStringLiteral("tabelle.pdf"));
-        {
-            QPdfWriter w(pdf);
-            w.setPageSize(QPageSize(QPageSize::A4));
-            w.setPageMargins(QMarginsF(0, 0, 0, 0));
-            w.setResolution(300);
-            QPainter p(&w);
-            QVERIFY(tc.PrintPage(p, 1));
-            w.newPage();
-            QVERIFY(tc.PrintPage(p, 2));
-        }
-        QProcess pr;
-        pr.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        QVERIFY(pr.waitForFinished(30000));
-        const QStringList seiten = QString::fromUtf8(pr.readAllStandardOutput()).split(QLatin1Char('\f'));
+        const QStringList seiten = zweiSeitenGedruckt(tc, pdf, pdftotext);
         QVERIFY(seiten.size() >= 2);
         for (const QString &seite : seiten.first(2))
             QVERIFY2(seite.contains(QStringLiteral("Artikel")), qPrintable(seite));
