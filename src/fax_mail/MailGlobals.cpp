@@ -50,7 +50,8 @@ bool MailboxAnmelden(mail::Imap &Imap1, const QString &anzeigeName, QWidget *bes
             runtime::NichtblockierendZeigen(editor);
             runtime::DoEvents();
             werte.AnmeldefehlerGemeldet = true;
-            runtime::MsgBox(QStringLiteral("Passwort oder Benutzernahme von ") + anzeigeName + QStringLiteral(" falsch!"),
+            runtime::MsgBox(QStringLiteral("Passwort oder Benutzernahme von ") + anzeigeName
+                                + QStringLiteral(" falsch!"),
                             runtime::vbOKOnly, QStringLiteral("Falscher Eintrag! Bitte um Änderung!!"));
             if (editor) {
                 editor->cmbAnzeigeName->setCurrentText(anzeigeName);
@@ -64,7 +65,8 @@ bool MailboxAnmelden(mail::Imap &Imap1, const QString &anzeigeName, QWidget *bes
                 werte.AnmeldefehlerGemeldet = false;
             }
         } else {
-            runtime::MsgBox(QStringLiteral("Error#") + QString::number(n) + QStringLiteral(": ") + fehler.Beschreibung(),
+            runtime::MsgBox(QStringLiteral("Error#") + QString::number(n) + QStringLiteral(": ")
+                                + fehler.Beschreibung(),
                             runtime::vbOKOnly, QStringLiteral("Mailbenachrichtgung unerwarteter Fehler!"));
         }
         return false;

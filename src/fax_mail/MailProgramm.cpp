@@ -38,8 +38,7 @@ QString mailtoBefehl()
         if (reg.KeyExists()) {
             return reg.getValue();
         }
-    } catch (const ObjektFehler &) {
-    }
+    } catch (const ObjektFehler &) {}
     return {};
 }
 

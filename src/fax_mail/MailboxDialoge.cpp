@@ -187,8 +187,7 @@ void fmDelete::OK()
 
 fmVorschau::fmVorschau(QWidget *parent)
     : MailboxDialog(QStringLiteral("fmVorschau"), QStringLiteral("Anzeige einer Mailbox"), true, false, parent)
-{
-}
+{}
 
 bool fmVorschau::event(QEvent *e)
 {

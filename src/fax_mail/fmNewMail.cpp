@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-fmNewMail::fmNewMail(QWidget *parent) : QDialog(parent)
+fmNewMail::fmNewMail(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("fmNewMail"));
     setWindowTitle(QStringLiteral("Neue Nachricht!"));

@@ -2,7 +2,6 @@
 
 #include "runtime/Pfade.h"
 
-
 namespace Arbeitsdateien {
 
 namespace {

@@ -40,7 +40,7 @@ struct Beleg;
 namespace mail {
 class Imap;
 class Smtp;
-}
+} // namespace mail
 namespace textcontrol {
 class TextControl;
 class ButtonBar;

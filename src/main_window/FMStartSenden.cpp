@@ -50,7 +50,8 @@ QString dokumentdatei()
 
 QString zipdatei()
 {
-    return runtime::WindowsPfadAbbilden(versand::Zipdatei(Werte().ParDirPdfFile, cacheapi::Sitzungsdaten().Personalcode));
+    return runtime::WindowsPfadAbbilden(
+        versand::Zipdatei(Werte().ParDirPdfFile, cacheapi::Sitzungsdaten().Personalcode));
 }
 
 // A failure no step reports itself: the box names the step, the log keeps it.

@@ -12,7 +12,7 @@ namespace versand {
 QString Belegnummer(const QString &personalcode, const QDateTime &zeitpunkt)
 {
     return personalcode + zeitpunkt.date().toString(QStringLiteral("yyyyMMdd"))
-           + zeitpunkt.time().toString(QStringLiteral("HHmmss"));
+        + zeitpunkt.time().toString(QStringLiteral("HHmmss"));
 }
 
 QString BelegArt(int versandart)

@@ -241,8 +241,5 @@ public:
     }
 
 private:
-    QSqlDatabase roh()
-    {
-        return db->verbindung(QStringLiteral("faxwelt"));
-    }
+    QSqlDatabase roh() { return db->verbindung(QStringLiteral("faxwelt")); }
 };

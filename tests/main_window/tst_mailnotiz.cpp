@@ -62,7 +62,10 @@ void hinweiseSchliessen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-QDateTime um(const QString &zeit) { return QDateTime(QDate(2026, 3, 2), QTime::fromString(zeit, QStringLiteral("hh:mm:ss"))); }
+QDateTime um(const QString &zeit)
+{
+    return QDateTime(QDate(2026, 3, 2), QTime::fromString(zeit, QStringLiteral("hh:mm:ss")));
+}
 } // namespace
 
 class TstMailnotiz : public QObject
@@ -140,8 +143,8 @@ private slots:
             dialoge.expectBox(
                 [](const runtime::BoxRecord &b) {
                     return b.text == QStringLiteral("Passwort oder Benutzernahme von Lager falsch!")
-                           && b.title == QStringLiteral("Falscher Eintrag! Bitte um Änderung!!")
-                           && b.buttons == runtime::vbOKOnly;
+                        && b.title == QStringLiteral("Falscher Eintrag! Bitte um Änderung!!")
+                        && b.buttons == runtime::vbOKOnly;
                 },
                 runtime::vbOK);
             QVERIFY(!MailGlobals::MailboxAnmelden(imap, QStringLiteral("Lager"), nullptr));
@@ -219,7 +222,7 @@ private slots:
         dialoge.expectBox(
             [](const runtime::BoxRecord &b) {
                 return b.text.startsWith(QStringLiteral("Error#11001: "))
-                       && b.title == QStringLiteral("Mailbenachrichtgung unerwarteter Fehler!");
+                    && b.title == QStringLiteral("Mailbenachrichtgung unerwarteter Fehler!");
             },
             runtime::vbOK);
         QVERIFY(!MailGlobals::MailboxAnmelden(imap, QStringLiteral("Anna"), nullptr));
@@ -318,20 +321,22 @@ private slots:
         ScriptedDialogs dialoge;
         const auto frage = [](const runtime::BoxRecord &b) {
             return b.title == QStringLiteral("Mailvorschau?")
-                   && QString(b.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-                          == QStringLiteral("Wollen Sie das Mailprogramm aufrufen? (JA)\n"
-                                            "Oder wollen sie die Anwesenheit aktivieren? (NEIN)")
-                   && b.buttons == runtime::vbYesNo;
+                && QString(b.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                == QStringLiteral("Wollen Sie das Mailprogramm aufrufen? (JA)\n"
+                                  "Oder wollen sie die Anwesenheit aktivieren? (NEIN)")
+                && b.buttons == runtime::vbYesNo;
         };
         dialoge.expectBox(frage, runtime::vbNo);
         fenster.mUser_Click(1);
         QVERIFY(!anna->isChecked());
-        QCOMPARE(settings::GetSetting(kApp, QStringLiteral("Anna"), QStringLiteral("Angezeigt")), QStringLiteral("Falsch"));
+        QCOMPARE(settings::GetSetting(kApp, QStringLiteral("Anna"), QStringLiteral("Angezeigt")),
+                 QStringLiteral("Falsch"));
         // Choosing it from the menu asks the same; the entry changes only by the answer.
         dialoge.expectBox(frage, runtime::vbNo);
         anna->trigger();
         QVERIFY(anna->isChecked());
-        QCOMPARE(settings::GetSetting(kApp, QStringLiteral("Anna"), QStringLiteral("Angezeigt")), QStringLiteral("Wahr"));
+        QCOMPARE(settings::GetSetting(kApp, QStringLiteral("Anna"), QStringLiteral("Angezeigt")),
+                 QStringLiteral("Wahr"));
         QCOMPARE(dialoge.pending(), 0);
         // An unchecked entry is not checked for mail.
         settings::SaveSetting(kApp, QStringLiteral("Anna"), QStringLiteral("Angezeigt"), QStringLiteral("Falsch"));
@@ -354,11 +359,15 @@ private slots:
         QTest::addColumn<int>("empfangsLaeufe");
         QTest::addColumn<int>("zaehler");
 
-        QTest::newRow("periodisch") << true << false << true << false << 0 << 0 << 130 << QList<int>{62, 122} << 130 << 10;
-        QTest::newRow("Prüfmarke") << true << false << true << true << 3 << 0 << 70 << QList<int>{1, 2, 3, 63} << 70 << 9;
-        QTest::newRow("Marke bleibt") << true << false << true << true << 0 << 0 << 5 << QList<int>{1, 2, 3, 4, 5} << 5 << 1;
+        QTest::newRow("periodisch") << true << false << true << false << 0 << 0 << 130 << QList<int>{62, 122} << 130
+                                    << 10;
+        QTest::newRow("Prüfmarke") << true << false << true << true << 3 << 0 << 70 << QList<int>{1, 2, 3, 63} << 70
+                                   << 9;
+        QTest::newRow("Marke bleibt") << true << false << true << true << 0 << 0 << 5 << QList<int>{1, 2, 3, 4, 5} << 5
+                                      << 1;
         QTest::newRow("keine Sitzung") << true << false << false << true << 0 << 0 << 200 << QList<int>{} << 0 << 0;
-        QTest::newRow("keine Sitzung, keine Marke") << true << false << false << false << 0 << 0 << 200 << QList<int>{} << 0 << 61;
+        QTest::newRow("keine Sitzung, keine Marke")
+            << true << false << false << false << 0 << 0 << 200 << QList<int>{} << 0 << 61;
         QTest::newRow("Liste offen") << true << false << true << false << 0 << 70 << 75 << QList<int>{71} << 5 << 6;
         QTest::newRow("Fax aus") << false << false << true << true << 0 << 0 << 3 << QList<int>{} << 0 << 0;
         QTest::newRow("Vermittlung") << true << true << true << true << 0 << 0 << 3 << QList<int>{} << 0 << 0;
@@ -428,14 +437,16 @@ private slots:
         };
         werte.MailEmpfangAktiv = true;
         werte.FaxAktiv = false;
-        QCOMPARE(zeilen(), (QStringList{"fmstart.Timer1_Timer|Mail Empfang?|",
-                                        "fmstart.mStatusMail_Click|Suchlauf für Mailbox beendet|",
-                                        "fmstart.Timer1_Timer|erledigt Warten ...|"}));
+        QCOMPARE(zeilen(),
+                 (QStringList{"fmstart.Timer1_Timer|Mail Empfang?|",
+                              "fmstart.mStatusMail_Click|Suchlauf für Mailbox beendet|",
+                              "fmstart.Timer1_Timer|erledigt Warten ...|"}));
         werte.MailEmpfangAktiv = false;
         werte.FaxAktiv = true;
-        QCOMPARE(zeilen(), (QStringList{"fmstart.Timer1_Timer|Fax Sendeüberprüfung|",
-                                        "fmstart.Timer1_Timer|Fax Empfangsüberprüfung|",
-                                        "fmstart.Timer1_Timer|erledigt Warten ...|"}));
+        QCOMPARE(
+            zeilen(),
+            (QStringList{"fmstart.Timer1_Timer|Fax Sendeüberprüfung|", "fmstart.Timer1_Timer|Fax Empfangsüberprüfung|",
+                         "fmstart.Timer1_Timer|erledigt Warten ...|"}));
     }
 
     void scrollSteps_data()

@@ -98,7 +98,8 @@ private slots:
     void init()
     {
         settings::DeleteSetting(QStringLiteral("Mail Benachrichtigung"));
-        registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk\\Mail"));
+        registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine,
+                                          QStringLiteral("Software\\Velmarisk\\Mail"));
         auto &werte = globalVelmarisk::Werte();
         werte = globalVelmarisk::Programmwerte{};
         werte.ParEXServer = QStringLiteral("mail_firma.example");
@@ -124,10 +125,14 @@ private slots:
     {
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("klasse");
-        QTest::newRow("ohne Strich") << "Posteingang Microsoft Outlook" << "rctrl_renwnd32";
-        QTest::newRow("andere Klasse") << "Posteingang - Microsoft Outlook" << "Outlook";
-        QTest::newRow("Blank am Ende") << "Posteingang - Microsoft Outlook " << "rctrl_renwnd32";
-        QTest::newRow("nach dem letzten Strich") << "Microsoft Outlook - Posteingang" << "rctrl_renwnd32";
+        QTest::newRow("ohne Strich") << "Posteingang Microsoft Outlook"
+                                     << "rctrl_renwnd32";
+        QTest::newRow("andere Klasse") << "Posteingang - Microsoft Outlook"
+                                       << "Outlook";
+        QTest::newRow("Blank am Ende") << "Posteingang - Microsoft Outlook "
+                                       << "rctrl_renwnd32";
+        QTest::newRow("nach dem letzten Strich") << "Microsoft Outlook - Posteingang"
+                                                 << "rctrl_renwnd32";
     }
     void windowsThatDoNotMatchAreNotTaken()
     {
@@ -156,7 +161,8 @@ private slots:
 
     void withoutACommandTheDesktopsMailtoHandlerStarts()
     {
-        registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk\\Mail"));
+        registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine,
+                                          QStringLiteral("Software\\Velmarisk\\Mail"));
         const QString programm = standIn(QStringLiteral("mailto-handler"));
         const QString daten = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
         const QString konfig = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -193,7 +199,8 @@ private slots:
             QVERIFY(!gestartet(QStringLiteral("Ostrelin"), 300));
         }
         // Only the exact title counts.
-        testsupport::TestFenster anderer(QStringLiteral("PowerTCP Brennholm IMAP Client anna2"), QStringLiteral("Ostrelin"));
+        testsupport::TestFenster anderer(QStringLiteral("PowerTCP Brennholm IMAP Client anna2"),
+                                         QStringLiteral("Ostrelin"));
         MailProgrammAufruf::MailProgrammStarten(QStringLiteral("anna"));
         QCOMPARE(gestartet(QStringLiteral("Ostrelin")),
                  std::optional<QStringList>(QStringList{"mail_firma.example", "anna"}));
@@ -209,13 +216,19 @@ private slots:
         QTest::addColumn<QString>("te");
         QTest::addColumn<bool>("vorher");
         QTest::addColumn<QString>("programm"); // "" = nothing started
-        QTest::newRow("Outlook") << "Wahr" << "Falsch" << false << "mailclient";
-        QTest::newRow("Terminal") << "Falsch" << "Wahr" << true << "Ostrelin";
-        QTest::newRow("beide: Outlook zuerst") << "Wahr" << "Wahr" << false << "mailclient";
-        QTest::newRow("keiner, vorher Outlook") << "Falsch" << "Falsch" << true << "mailclient";
-        QTest::newRow("keiner, vorher Terminal") << "Falsch" << "Falsch" << false << "Ostrelin";
+        QTest::newRow("Outlook") << "Wahr"
+                                 << "Falsch" << false << "mailclient";
+        QTest::newRow("Terminal") << "Falsch"
+                                  << "Wahr" << true << "Ostrelin";
+        QTest::newRow("beide: Outlook zuerst") << "Wahr"
+                                               << "Wahr" << false << "mailclient";
+        QTest::newRow("keiner, vorher Outlook") << "Falsch"
+                                                << "Falsch" << true << "mailclient";
+        QTest::newRow("keiner, vorher Terminal") << "Falsch"
+                                                 << "Falsch" << false << "Ostrelin";
         QTest::newRow("OL fehlt") << QString() << "Wahr" << true << "";
-        QTest::newRow("TE kein Boolean") << "Falsch" << "vielleicht" << true << "";
+        QTest::newRow("TE kein Boolean") << "Falsch"
+                                         << "vielleicht" << true << "";
     }
     void clientSwitchesChooseTheProgram()
     {
@@ -250,7 +263,8 @@ private slots:
         d->show();
         d->activateWindow();
         QTRY_VERIFY(d.isNull() || !d->isVisible());
-        QCOMPARE(gestartet(QStringLiteral("Ostrelin")), std::optional<QStringList>(QStringList{"mail_firma.example", "anna"}));
+        QCOMPARE(gestartet(QStringLiteral("Ostrelin")),
+                 std::optional<QStringList>(QStringList{"mail_firma.example", "anna"}));
         delete d.data();
 
         // Two mailboxes: the user chooses; an empty choice does nothing.

@@ -64,10 +64,7 @@ class TstSenden : public QObject
     QString fax4;
 
     FMStartUi &u() { return ui(*fenster); }
-    QString dokumentVerzeichnis() const
-    {
-        return runtime::WindowsPfadAbbilden(globalVelmarisk::Werte().ParDirPdfFile);
-    }
+    QString dokumentVerzeichnis() const { return runtime::WindowsPfadAbbilden(globalVelmarisk::Werte().ParDirPdfFile); }
     QString ntf() const { return runtime::PfadVerbinden(dokumentVerzeichnis(), QStringLiteral("ABC.ntf")); }
     QString zip() const { return runtime::PfadVerbinden(dokumentVerzeichnis(), QStringLiteral("ABC.zip")); }
 
@@ -226,26 +223,29 @@ private slots:
         const auto saetze = faxsaetze();
         QCOMPARE(saetze.size(), saetzeVorher + 1);
         const QSqlRecord &s = saetze.last();
-        const QStringList felder{"faxid", "firma", "pers", "kkr", "konto", "suchbegriff",
-                                 "text", "linkbelart", "linkbelnr", "linkbeldat", "baust"};
+        const QStringList felder{"faxid", "firma",      "pers",      "kkr",        "konto", "suchbegriff",
+                                 "text",  "linkbelart", "linkbelnr", "linkbeldat", "baust"};
         QStringList werte;
         for (const QString &f : felder) {
             werte << s.value(f).toString();
         }
-        QCOMPARE(werte, (QStringList{faxid, "1", "ABC", "K", "10001", "MUELLER", "Angebot Zement",
-                                     frmMatchForm().LinkBelArt(), "4711", "150403", "12"}));
+        QCOMPARE(werte,
+                 (QStringList{faxid, "1", "ABC", "K", "10001", "MUELLER", "Angebot Zement", frmMatchForm().LinkBelArt(),
+                              "4711", "150403", "12"}));
 
         // Zip file and registration, no rendering job.
         pruefeZip(1);
         QCOMPARE(auftraege().size(), auftraegeVorher);
         const auto reg = registrierungen();
         QCOMPARE(reg.size(), regVorher + 1);
-        QCOMPARE(reg.last(), (QStringList{"1|K|10001|ABC|12", "FX|" + faxid + "|1", "MUELLER|Angebot Zement", "N||tif|J",
-                                          frmMatchForm().LinkBelArt() + "|4711|150403|", "ABC.zip|NTF|N", "15.04.2003",
-                                          "09:05:07"}));
+        QCOMPARE(
+            reg.last(),
+            (QStringList{"1|K|10001|ABC|12", "FX|" + faxid + "|1", "MUELLER|Angebot Zement", "N||tif|J",
+                         frmMatchForm().LinkBelArt() + "|4711|150403|", "ABC.zip|NTF|N", "15.04.2003", "09:05:07"}));
 
         const QStringList log = protokollZeilen();
-        const QString t = QStringLiteral("fmstart.\u00dcbergabeZumDokumentRenderingF\u00fcrArchiv|\u00dcbergabe zum Archivsystem|");
+        const QString t =
+            QStringLiteral("fmstart.\u00dcbergabeZumDokumentRenderingF\u00fcrArchiv|\u00dcbergabe zum Archivsystem|");
         const QStringList erwartet{
             "fmstart.cmdSend_Click|FaxSenden|",
             "fmstart.faxSenden|Text \u00fcbernehmen|",
@@ -274,11 +274,31 @@ private slots:
         QTest::addColumn<QString>("eingabe"); // "-": no input box expected
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("nummer");
-        QTest::newRow("drei Teile") << "a : b : 0123" << "0711 12 34" << "-" << " b " << "07111234";
-        QTest::newRow("ohne Doppelpunkt") << "Frau Weber" << "+49 (711) 1234" << "-" << "Frau Weber" << "497111234";
-        QTest::newRow("leer") << "" << "FaxNummer" << "0123/456" << "pers\u00f6nlich" << "0123/456";
-        QTest::newRow("Null") << "Herr :  : 1" << "0" << "0711 99" << "  " << "0711 99";
-        QTest::newRow("abgebrochen") << "x : y" << "" << "" << " y" << "";
+        QTest::newRow("drei Teile") << "a : b : 0123"
+                                    << "0711 12 34"
+                                    << "-"
+                                    << " b "
+                                    << "07111234";
+        QTest::newRow("ohne Doppelpunkt") << "Frau Weber"
+                                          << "+49 (711) 1234"
+                                          << "-"
+                                          << "Frau Weber"
+                                          << "497111234";
+        QTest::newRow("leer") << ""
+                              << "FaxNummer"
+                              << "0123/456"
+                              << "pers\u00f6nlich"
+                              << "0123/456";
+        QTest::newRow("Null") << "Herr :  : 1"
+                              << "0"
+                              << "0711 99"
+                              << "  "
+                              << "0711 99";
+        QTest::newRow("abgebrochen") << "x : y"
+                                     << ""
+                                     << ""
+                                     << " y"
+                                     << "";
     }
     void faxEmpfaenger()
     {
@@ -325,8 +345,8 @@ private slots:
         });
         d.expectBox(
             [](const runtime::BoxRecord &b) {
-                return b.text.startsWith(QLatin1String("Fehler #-2147217148 Beschreibung: ")) && b.title == runtime::standardTitel()
-                       && b.icon == runtime::vbCritical;
+                return b.text.startsWith(QLatin1String("Fehler #-2147217148 Beschreibung: "))
+                    && b.title == runtime::standardTitel() && b.icon == runtime::vbCritical;
             },
             runtime::vbOK);
         const int saetze = faxsaetze().size();
@@ -338,8 +358,9 @@ private slots:
         QCOMPARE(gesendeteFaxe().size(), vorher);
         QCOMPARE(d.pending(), 0);
         QCOMPARE(faxsaetze().size(), saetze);
-        QVERIFY(protokollZeilen().filter(QStringLiteral("fmstart.faxsenden|Faxserver \u00dcbernahme verweigert|")).size()
-                == 1);
+        QVERIFY(
+            protokollZeilen().filter(QStringLiteral("fmstart.faxsenden|Faxserver \u00dcbernahme verweigert|")).size()
+            == 1);
         pruefeZip(1);
         QCOMPARE(registrierungen().size(), reg + 1);
         QCOMPARE(registrierungen().last().value(1), QStringLiteral("FX|200304150|1"));
@@ -354,7 +375,8 @@ private slots:
         d.expectBox(QStringLiteral("Fax Senden?"), vbYes);
         d.expectBox(
             [](const runtime::BoxRecord &b) {
-                return b.text.contains(QLatin1String("Faxserver ist nicht erreichbar")) && b.icon == runtime::vbCritical;
+                return b.text.contains(QLatin1String("Faxserver ist nicht erreichbar"))
+                    && b.icon == runtime::vbCritical;
             },
             runtime::vbOK);
         const int reg = registrierungen().size();
@@ -377,11 +399,10 @@ private slots:
         fuellen(1);
         const QString titel = schlange->neuerTitel();
         schlange->vorbereiten(fenster->CmDialog1().Geraet(), titel);
-        d.expectBox(
-            box(QStringLiteral("Wollen Sie den Brief Drucken und ins Archivsystem \u00fcbernehmen?\n"
-                               "(Falls Sie nur Drucken wollen W\u00e4hlen Drucken in Men\u00fc Datei.)"),
-                0, QStringLiteral("Brief Drucken")),
-            vbYes);
+        d.expectBox(box(QStringLiteral("Wollen Sie den Brief Drucken und ins Archivsystem \u00fcbernehmen?\n"
+                                       "(Falls Sie nur Drucken wollen W\u00e4hlen Drucken in Men\u00fc Datei.)"),
+                        0, QStringLiteral("Brief Drucken")),
+                    vbYes);
         drucktest::druckdialogBeantworten(d, *schlange, titel, 1);
         const int jobs = auftraege().size();
         u().cmdSend->click();
@@ -403,8 +424,9 @@ private slots:
             werte << j.value(QLatin1String(f)).toString();
         }
         // No voucher link was entered: the dialog's defaults, "0" for the date.
-        QCOMPARE(werte, (QStringList{"BR", kNummer, "1", "ABC", "K", "10001", "Angebot Zement", "0", " Max M\u00fcller ",
-                                     "", "", "NTF", "1"}));
+        QCOMPARE(werte,
+                 (QStringList{"BR", kNummer, "1", "ABC", "K", "10001", "Angebot Zement", "0", " Max M\u00fcller ", "",
+                              "", "NTF", "1"}));
         QCOMPARE(j.value("text").toByteArray(), lesen(zip()));
         const auto reg = registrierungen();
         QCOMPARE(reg.last().value(1), "BR|" + kNummer + "|1");
@@ -440,8 +462,9 @@ private slots:
         d.expectBox(QStringLiteral("Wollen Sie das E-Mail abschicken?"), vbYes);
         bilddokument({0, 1, 2, 3, 4}, 0);
         QDir().mkpath(zip()); // a folder where the zip file belongs
-        d.expectBox(box(QStringLiteral("Fehler beim Zipfile erstellen"), runtime::vbCritical, QStringLiteral("Zippfehler")),
-                    runtime::vbOK);
+        d.expectBox(
+            box(QStringLiteral("Fehler beim Zipfile erstellen"), runtime::vbCritical, QStringLiteral("Zippfehler")),
+            runtime::vbOK);
         const int reg = registrierungen().size();
         const int jobs = auftraege().size();
         u().cmdSend->click();
@@ -515,8 +538,9 @@ private slots:
     {
         ScriptedDialogs d;
         fuellen(1, QString());
-        d.expectBox(box(QStringLiteral("Es wurde kein Betreff eingegeben"), runtime::vbCritical, QStringLiteral("Fehler!")),
-                    runtime::vbOK);
+        d.expectBox(
+            box(QStringLiteral("Es wurde kein Betreff eingegeben"), runtime::vbCritical, QStringLiteral("Fehler!")),
+            runtime::vbOK);
         QVERIFY(!fenster->VollstaendigAusgefuellt());
         QCOMPARE(d.pending(), 0);
         QVERIFY(QFile::exists(ntf())); // written before the subject test
@@ -551,7 +575,7 @@ private slots:
             return [&, n](const runtime::BoxRecord &b) {
                 gezeigt << fenster->AktuelleSeite;
                 return b.text == QStringLiteral("Achtung: Seite %1 wurde noch nicht bearbeitet.\nWeiter?").arg(n)
-                       && b.buttons == runtime::vbYesNo;
+                    && b.buttons == runtime::vbYesNo;
             };
         };
         d.expectBox(frage(2), vbYes);

@@ -82,10 +82,7 @@ class TstArchiv : public QObject
     }
 
     // A connection of our own to the test database, beside the program's.
-    QSqlDatabase roh()
-    {
-        return m_demo.db->verbindung(QStringLiteral("archivtest"));
-    }
+    QSqlDatabase roh() { return m_demo.db->verbindung(QStringLiteral("archivtest")); }
     void sql(const QString &befehl)
     {
         QSqlQuery q(roh());

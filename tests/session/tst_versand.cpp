@@ -24,10 +24,7 @@ class TstVersand : public QObject
     Q_OBJECT
     DemoSitzung m_demo;
 
-    QSqlDatabase roh()
-    {
-        return m_demo.db->verbindung(QStringLiteral("versandtest"));
-    }
+    QSqlDatabase roh() { return m_demo.db->verbindung(QStringLiteral("versandtest")); }
     QList<QSqlRecord> zeilen(const QString &tabelle)
     {
         QList<QSqlRecord> l;
@@ -110,9 +107,10 @@ private slots:
                               "empfaenger_nummer", "doctype", "seiten"}) {
             werte << z[0].value(QLatin1String(s)).toString();
         }
-        QCOMPARE(werte, (QStringList{"BR", "ABC20030415090507", "1", "ABC", "L", "70001", "M\u00dcLLER",
-                                     "Angebot \u00fcber Zement", "BE", "4711", "150403", " Max M\u00fcller ", "", "",
-                                     "NTF", "3"}));
+        QCOMPARE(
+            werte,
+            (QStringList{"BR", "ABC20030415090507", "1", "ABC", "L", "70001", "M\u00dcLLER", "Angebot \u00fcber Zement",
+                         "BE", "4711", "150403", " Max M\u00fcller ", "", "", "NTF", "3"}));
         QCOMPARE(z[0].value("text").toByteArray(), zip);
         QCOMPARE(z[1].value("belegnummer").toString(), QString());
         QCOMPARE(z[1].value("empfaenger_firma").toString(), QStringLiteral("Bau & Co"));
@@ -127,8 +125,8 @@ private slots:
         d.expectBox(
             [](const runtime::BoxRecord &b) {
                 return b.title == QStringLiteral("Cach\u00e9 Zugriffsfehler")
-                       && b.text.startsWith(
-                           QStringLiteral("Vorgang: Zwischenspeicher in DB f\u00fcr Briefdruck erstellen."));
+                    && b.text.startsWith(
+                        QStringLiteral("Vorgang: Zwischenspeicher in DB f\u00fcr Briefdruck erstellen."));
             },
             runtime::vbOK);
         const int vorher = zeilen(QStringLiteral("ftl_rtfdrucken")).size();
@@ -158,13 +156,15 @@ private slots:
                               "linkbelnr", "linkbeldat", "baust"}) {
             werte << z.last().value(QLatin1String(f)).toString();
         }
-        QCOMPARE(werte, (QStringList{"2003041517", "1", "ABC", "L", "70001", "", "Angebot \u00fcber Zement", "BE",
-                                     "4711", "150403", "12"}));
+        QCOMPARE(werte,
+                 (QStringList{"2003041517", "1", "ABC", "L", "70001", "", "Angebot \u00fcber Zement", "BE", "4711",
+                              "150403", "12"}));
     }
 
     void regeln()
     {
-        QCOMPARE(Belegnummer("ABC", QDateTime(QDate(2003, 4, 15), QTime(9, 5, 7))), QStringLiteral("ABC20030415090507"));
+        QCOMPARE(Belegnummer("ABC", QDateTime(QDate(2003, 4, 15), QTime(9, 5, 7))),
+                 QStringLiteral("ABC20030415090507"));
         QCOMPARE(Belegnummer("KMU", QDateTime(QDate(2025, 12, 31), QTime(23, 59, 59))),
                  QStringLiteral("KMU20251231235959"));
         QCOMPARE((QStringList{BelegArt(0), BelegArt(1), BelegArt(2)}), (QStringList{"FX", "BR", "EM"}));

@@ -46,7 +46,7 @@ struct Verbindung {
 };
 
 // A window property as raw items; empty when missing or of another type.
-template <typename T>
+template<typename T>
 QList<T> eigenschaft(const Verbindung &v, Window w, Atom name, Atom typ, int format)
 {
     Atom istTyp = None;
@@ -118,8 +118,7 @@ QList<FensterId> FensterVonOben()
     if (XQueryTree(v.dpy, wurzel, &r, &eltern, &kinder, &anzahl) && kinder) {
         for (unsigned int i = anzahl; i-- > 0;) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(v.dpy, kinder[i], &a) && a.map_state != IsUnmapped
-                && !a.override_redirect) {
+            if (XGetWindowAttributes(v.dpy, kinder[i], &a) && a.map_state != IsUnmapped && !a.override_redirect) {
                 liste << FensterId(kinder[i]);
             }
         }

@@ -67,10 +67,11 @@ QByteArray Quoten(const QString &name)
 
 ImapFehler::ImapFehler(qint32 nummer, const QString &beschreibung)
     : runtime::Laufzeitfehler(nummer, beschreibung, kQuelle)
-{
-}
+{}
 
-Imap::Imap(QObject *parent) : QObject(parent) {}
+Imap::Imap(QObject *parent)
+    : QObject(parent)
+{}
 
 Imap::~Imap() = default;
 

@@ -15,7 +15,9 @@ size_t schreibRueckruf(char *daten, size_t groesse, size_t anzahl, void *ziel)
 }
 } // namespace
 
-ImapTransfer::ImapTransfer() : m_easy(NeuesCurlEasy()) {}
+ImapTransfer::ImapTransfer()
+    : m_easy(NeuesCurlEasy())
+{}
 
 ImapTransfer::~ImapTransfer() = default;
 
@@ -27,8 +29,8 @@ void ImapTransfer::Abbrechen()
     }
 }
 
-ImapTransfer::Ergebnis ImapTransfer::Ausfuehren(const QByteArray &url, const QString &benutzer,
-                                                const QString &kennwort, const QByteArray &befehl, int zeitlimitMs)
+ImapTransfer::Ergebnis ImapTransfer::Ausfuehren(const QByteArray &url, const QString &benutzer, const QString &kennwort,
+                                                const QByteArray &befehl, int zeitlimitMs)
 {
     Ergebnis ergebnis;
     m_fehlerText[0] = '\0';

@@ -495,7 +495,7 @@ void Leser::abschliessen(Ausgabe &a, const Zustand &z)
     if (a.tab.tabelle && !a.tab.zeileOffen) {
         tabelleVerlassen(a);
     } else if (a.tab.tabelle) {
-        tabelleFertig(a); // the document ends inside the table
+        tabelleFertig(a);        // the document ends inside the table
         a.seitenumbruch = false; // which a cell's last paragraph cannot have
     }
     // The last paragraph has no mark of its own. It takes the RTF's format

@@ -99,8 +99,8 @@ struct LeseZelle {
 // rows below merged cells).
 struct LeseTabelle {
     QTextTable *tabelle = nullptr;
-    int links = 0;      // \trleft of the first row
-    QList<int> kanten;  // right edge of each grid column, twips
+    int links = 0;     // \trleft of the first row
+    QList<int> kanten; // right edge of each grid column, twips
     std::vector<std::vector<LeseZelle>> zeilen;
     int kopfZeilen = 0; // leading header rows
     int zelle = 0;      // index of the current cell in its row

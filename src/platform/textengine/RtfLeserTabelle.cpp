@@ -35,12 +35,16 @@ void zellFormat(QTextTableCellFormat &f, const ZellDef &z, const QList<QColor> &
         f.setVerticalAlignment(QTextCharFormat::AlignBottom);
     // The row's gap is left and right of the text only, as in word
     // processors; a cell may have its own padding.
-    const auto innen = [&](int seite, int sonst) { return twipsZuEinheit(z.innen[seite] >= 0 ? z.innen[seite] : sonst); };
+    const auto innen = [&](int seite, int sonst) {
+        return twipsZuEinheit(z.innen[seite] >= 0 ? z.innen[seite] : sonst);
+    };
     f.setTopPadding(innen(0, 0));
     f.setLeftPadding(innen(1, abstand));
     f.setBottomPadding(innen(2, 0));
     f.setRightPadding(innen(3, abstand));
-    const auto stil = [](int w) { return w ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None; };
+    const auto stil = [](int w) {
+        return w ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
+    };
     f.setTopBorder(twipsZuEinheit(z.rahmen[0]));
     f.setLeftBorder(twipsZuEinheit(z.rahmen[1]));
     f.setBottomBorder(twipsZuEinheit(z.rahmen[2]));
@@ -146,9 +150,9 @@ void Leser::zeileBeginnen(Ausgabe &a)
         tf.setBorder(0);
         tf.setCellSpacing(0);
         tf.setCellPadding(twipsZuEinheit(begrenzt(m_zeilenDef.abstand, 0, 1440)));
-        tf.setAlignment(m_zeilenDef.ausrichtung == 1   ? Qt::AlignRight
-                        : m_zeilenDef.ausrichtung == 2 ? Qt::AlignHCenter
-                                                       : Qt::AlignLeft);
+        tf.setAlignment(m_zeilenDef.ausrichtung == 1       ? Qt::AlignRight
+                            : m_zeilenDef.ausrichtung == 2 ? Qt::AlignHCenter
+                                                           : Qt::AlignLeft);
         tf.setProperty(TabellenLinksEigenschaft, tab.links);
         if (tab.links > 0)
             tf.setLeftMargin(twipsZuEinheit(tab.links));
@@ -158,8 +162,8 @@ void Leser::zeileBeginnen(Ausgabe &a)
         if (a.blockOffen) {
             a.blockOffen = false;
         } else if (block.length() == 1 && a.cursor.atBlockStart() && block.previous().isValid()
-            && QTextCursor(block.previous()).currentFrame() == a.cursor.currentFrame()
-            && a.cursor.position() > a.anfang) {
+                   && QTextCursor(block.previous()).currentFrame() == a.cursor.currentFrame()
+                   && a.cursor.position() > a.anfang) {
             a.cursor.deletePreviousChar();
         }
         tab.tabelle = a.cursor.insertTable(1, int(tab.kanten.size()), tf);

@@ -299,7 +299,8 @@ void Leser::wort(const Token &t)
         if (m_z.fussnote)
             break;
         // \par\sect ends one paragraph, not two
-        if (Ausgabe *ag = aus(); ag && !(ag->parGesehen && ag->puffer.isEmpty() && (ag->blockOffen || ag->cursor.block().length() == 1)))
+        if (Ausgabe *ag = aus();
+            ag && !(ag->parGesehen && ag->puffer.isEmpty() && (ag->blockOffen || ag->cursor.block().length() == 1)))
             absatzEnde();
         m_abschnittGesehen = true;
         if (Ausgabe *ag = aus()) {

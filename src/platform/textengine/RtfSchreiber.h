@@ -56,9 +56,9 @@ private:
     QHash<int, Zeichen> m_zeichenZuIndex;
     QHash<int, QByteArray> m_absatzZuIndex;
     Zeichen m_aktuell;
-    bool m_trenner = false; // a control word was written last
-    QString m_feld;         // the field being written ("" none)
-    Zeichen m_vorFeld;      // the format outside it
+    bool m_trenner = false;          // a control word was written last
+    QString m_feld;                  // the field being written ("" none)
+    Zeichen m_vorFeld;               // the format outside it
     qsizetype m_verstecktEnde = -1;  // end of the hidden-text group written last
     bool m_verstecktTrenner = false; // ... and whether its text needed a blank next
 };

@@ -32,10 +32,11 @@ inline QString geschlossenerServer()
 inline bool neueMail(const QString &benutzer)
 {
     static int zaehler = 0;
-    const QString dir = qEnvironmentVariable("VELMARISK_IMAP_MAILDIR") + QLatin1Char('/') + benutzer + QStringLiteral("/Maildir/");
-    const QString name = QString::number(QDateTime::currentSecsSinceEpoch()) + QStringLiteral(".T") +
-                         QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_') +
-                         QString::number(++zaehler) + QStringLiteral(".velmarisk");
+    const QString dir =
+        qEnvironmentVariable("VELMARISK_IMAP_MAILDIR") + QLatin1Char('/') + benutzer + QStringLiteral("/Maildir/");
+    const QString name = QString::number(QDateTime::currentSecsSinceEpoch()) + QStringLiteral(".T")
+        + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('_') + QString::number(++zaehler)
+        + QStringLiteral(".velmarisk");
     QFile f(dir + QStringLiteral("tmp/") + name);
     if (!f.open(QIODevice::WriteOnly)) {
         return false;

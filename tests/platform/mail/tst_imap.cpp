@@ -64,11 +64,13 @@ private slots:
         QTest::addColumn<int>("nummer");
         QTest::newRow("falsches Kennwort") << imaptest::server() << "Sand2004" << mail::FehlerAnmeldung;
         QTest::newRow("leeres Kennwort") << imaptest::server() << "" << mail::FehlerAnmeldung;
-        QTest::newRow("Port geschlossen") << imaptest::geschlossenerServer() << "Sand2003"
-                                          << mail::FehlerVerbindungAbgelehnt;
+        QTest::newRow("Port geschlossen")
+            << imaptest::geschlossenerServer() << "Sand2003" << mail::FehlerVerbindungAbgelehnt;
         QTest::newRow("Server schweigt") << imaptest::stummerServer() << "Sand2003" << mail::FehlerZeitueberschreitung;
-        QTest::newRow("kein Servername") << "" << "Sand2003" << mail::FehlerServerUnbekannt;
-        QTest::newRow("Pfad im Namen") << "127.0.0.1/INBOX?x" << "Sand2003" << mail::FehlerServerUnbekannt;
+        QTest::newRow("kein Servername") << ""
+                                         << "Sand2003" << mail::FehlerServerUnbekannt;
+        QTest::newRow("Pfad im Namen") << "127.0.0.1/INBOX?x"
+                                       << "Sand2003" << mail::FehlerServerUnbekannt;
     }
     void failuresCarryTheControlsNumbers()
     {
@@ -149,12 +151,18 @@ private slots:
         QTest::addColumn<QByteArray>("antwort");
         QTest::addColumn<QString>("eintrag");
         QTest::addColumn<QString>("wert");
-        QTest::newRow("eins") << QByteArray("* STATUS INBOX (RECENT 3)\r\n") << "RECENT" << "3";
-        QTest::newRow("mehrere") << QByteArray("* STATUS INBOX (MESSAGES 5 RECENT 2 UNSEEN 1)\r\n") << "UNSEEN" << "1";
-        QTest::newRow("gequotet") << QByteArray("* STATUS \"Neu (1)\" (RECENT 4)\r\n") << "RECENT" << "4";
-        QTest::newRow("klein") << QByteArray("* status INBOX (recent 7)\r\n") << "RECENT" << "7";
-        QTest::newRow("fehlt") << QByteArray("* STATUS INBOX (MESSAGES 5)\r\n") << "RECENT" << "";
-        QTest::newRow("leer") << QByteArray() << "RECENT" << "";
+        QTest::newRow("eins") << QByteArray("* STATUS INBOX (RECENT 3)\r\n") << "RECENT"
+                              << "3";
+        QTest::newRow("mehrere") << QByteArray("* STATUS INBOX (MESSAGES 5 RECENT 2 UNSEEN 1)\r\n") << "UNSEEN"
+                                 << "1";
+        QTest::newRow("gequotet") << QByteArray("* STATUS \"Neu (1)\" (RECENT 4)\r\n") << "RECENT"
+                                  << "4";
+        QTest::newRow("klein") << QByteArray("* status INBOX (recent 7)\r\n") << "RECENT"
+                               << "7";
+        QTest::newRow("fehlt") << QByteArray("* STATUS INBOX (MESSAGES 5)\r\n") << "RECENT"
+                               << "";
+        QTest::newRow("leer") << QByteArray() << "RECENT"
+                              << "";
     }
     void statusAnswerParsing()
     {

@@ -260,9 +260,8 @@ private slots:
         QTest::newRow("Tabelle ohne Zeilendefinition")
             << QByteArray("{\\rtf1\\pard\\intbl a\\cell b\\cell\\row\\pard c}") << QStringLiteral("a\tb\r\nc")
             << QString();
-        QTest::newRow("Tabelle am Ende")
-            << QByteArray("{\\rtf1 Vor\\par\\trowd\\cellx1000\\pard\\intbl x\\cell\\row}")
-            << QStringLiteral("Vor\r\nx\r\n") << QString();
+        QTest::newRow("Tabelle am Ende") << QByteArray("{\\rtf1 Vor\\par\\trowd\\cellx1000\\pard\\intbl x\\cell\\row}")
+                                         << QStringLiteral("Vor\r\nx\r\n") << QString();
         QTest::newRow("Tabelle beschaedigt")
             << QByteArray("{\\rtf1\\trowd\\clvmrg\\clmrg\\cellx2000\\cellx1000\\cellx-5\\pard\\intbl a\\cell b\\cell "
                           "c\\cell d\\cell\\row\\trowd\\clvmrg\\cellx500\\clmrg\\cellx9000\\pard\\intbl e\\cell\\row}")

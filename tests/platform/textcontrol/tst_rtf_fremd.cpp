@@ -283,8 +283,9 @@ private slots:
         TextInhalt t;
         QByteArray rtf;
         lesenUndZurueck(fixture(QStringLiteral("wordpad_tabelle.rtf")), t, rtf);
-        QCOMPARE(t.Text(), QStringLiteral("Angebot\r\nArtikel\tPreis\tSumme\r\nKies\r\n0/16\t4,50 €\t2\t9,00 €\r\n"
-                                          "\t5,00 €\t1\t5,00 €\r\nNach der Tabelle\r\n"));
+        QCOMPARE(t.Text(),
+                 QStringLiteral("Angebot\r\nArtikel\tPreis\tSumme\r\nKies\r\n0/16\t4,50 €\t2\t9,00 €\r\n"
+                                "\t5,00 €\t1\t5,00 €\r\nNach der Tabelle\r\n"));
         QTextDocument *doc = t.haupttext();
         QTextTable *tab = QTextCursor(doc->find(QStringLiteral("Artikel"))).currentTable();
         QVERIFY(tab);
@@ -302,7 +303,8 @@ private slots:
         // Each cell keeps its own alignment: the price is right-aligned, the
         // article is not.
         const auto ausrichtung = [&](int r, int c) {
-            return doc->findBlock(tab->cellAt(r, c).firstPosition()).blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+            return doc->findBlock(tab->cellAt(r, c).firstPosition()).blockFormat().alignment()
+                & Qt::AlignHorizontal_Mask;
         };
         QCOMPARE(ausrichtung(1, 0), Qt::AlignLeft);
         QCOMPARE(ausrichtung(1, 1), Qt::AlignRight);
@@ -320,8 +322,8 @@ private slots:
         QVERIFY(formatBei(*doc, QStringLiteral("Artikel")).fontWeight() == QFont::Bold);
         // Written back as an RTF table.
         QCOMPARE(rtf.count("\\row"), 3);
-        for (const char *wort : {"\\clmgf", "\\clmrg", "\\clvmgf", "\\clvmrg", "\\clcbpat", "\\clvertalc",
-                                 "\\brdrcf", "\\intbl", "\\cellx9000"})
+        for (const char *wort : {"\\clmgf", "\\clmrg", "\\clvmgf", "\\clvmrg", "\\clcbpat", "\\clvertalc", "\\brdrcf",
+                                 "\\intbl", "\\cellx9000"})
             QVERIFY2(rtf.contains(wort), wort);
         QVERIFY(!rtf.contains("\\tab"));
         QVERIFY(rtf.contains("\\trleft-108"));
@@ -334,8 +336,9 @@ private slots:
         TextInhalt t;
         QByteArray rtf;
         lesenUndZurueck(fixture(QStringLiteral("libreoffice_tabelle.rtf")), t, rtf);
-        QCOMPARE(t.Text(), QStringLiteral("Angebot Nr. 4712\r\nArtikel\tPreis\r\nKalksandstein\tKS 1\t4,35 €\r\n"
-                                          "\tKS 2\t5,10 €\r\nNach der Tabelle\r\n"));
+        QCOMPARE(t.Text(),
+                 QStringLiteral("Angebot Nr. 4712\r\nArtikel\tPreis\r\nKalksandstein\tKS 1\t4,35 €\r\n"
+                                "\tKS 2\t5,10 €\r\nNach der Tabelle\r\n"));
         QTextDocument *doc = t.haupttext();
         QTextTable *tab = QTextCursor(doc->find(QStringLiteral("Artikel"))).currentTable();
         QVERIFY(tab);
@@ -375,7 +378,7 @@ private slots:
         for (int i = 0; i <= 90; ++i) {
             quelle += i == 0 ? "\\trowd\\trhdr\\cellx3000\\cellx6000\\pard\\intbl Artikel\\cell Preis\\cell\\row"
                              : "\\trowd\\clbrdrb\\brdrs\\cellx3000\\cellx6000\\pard\\intbl Zeile "
-                                   + QByteArray::number(i) + "\\cell\\qr " + QByteArray::number(i) + ",00\\cell\\row";
+                    + QByteArray::number(i) + "\\cell\\qr " + QByteArray::number(i) + ",00\\cell\\row";
         }
         quelle += "\\pard Nachher\\par}";
         QTemporaryDir dir;

@@ -81,9 +81,15 @@ private slots:
         QTest::addColumn<QString>("ziel");
         QTest::addColumn<QString>("datei");
         QTest::addColumn<QString>("genannt");
-        QTest::newRow("Datei fehlt") << "f.zip" << "fehlt.ntf" << "fehlt.ntf";
-        QTest::newRow("Ziel ist ein Ordner") << "ordner.zip" << "a.ntf" << "ordner.zip";
-        QTest::newRow("Ordner des Ziels fehlt") << "nichtda/f.zip" << "a.ntf" << "nichtda/f.zip";
+        QTest::newRow("Datei fehlt") << "f.zip"
+                                     << "fehlt.ntf"
+                                     << "fehlt.ntf";
+        QTest::newRow("Ziel ist ein Ordner") << "ordner.zip"
+                                             << "a.ntf"
+                                             << "ordner.zip";
+        QTest::newRow("Ordner des Ziels fehlt") << "nichtda/f.zip"
+                                                << "a.ntf"
+                                                << "nichtda/f.zip";
     }
     void fehlerLaesstDasAlteArchiv()
     {
