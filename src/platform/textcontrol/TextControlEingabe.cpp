@@ -16,28 +16,6 @@ namespace textcontrol {
 
 namespace {
 
-// The main window's menu keys: they belong to the menu, not to the editor.
-bool istMenuTaste(const QKeyEvent *k)
-{
-    if ((k->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) {
-        return false;
-    }
-    switch (k->key()) {
-    case Qt::Key_Z:
-    case Qt::Key_X:
-    case Qt::Key_C:
-    case Qt::Key_V:
-    case Qt::Key_F:
-    case Qt::Key_U:
-    case Qt::Key_E:
-    case Qt::Key_R:
-    case Qt::Key_K:
-        return true;
-    default:
-        return false;
-    }
-}
-
 struct Bewegung {
     QKeySequence::StandardKey taste;
     QTextCursor::MoveOperation op;
@@ -70,6 +48,43 @@ const Bewegung kBewegungen[] = {
     {QKeySequence::SelectStartOfDocument, QTextCursor::Start, QTextCursor::KeepAnchor},
     {QKeySequence::SelectEndOfDocument, QTextCursor::End, QTextCursor::KeepAnchor},
 };
+
+// Keys the editor handles itself: characters, the editing keys and the
+// moves and selections of the caret.
+bool istTexteingabe(const QKeyEvent *k)
+{
+    const Qt::KeyboardModifiers mod = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    switch (k->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !mod;
+    default:
+        break;
+    }
+    if (k->matches(QKeySequence::SelectAll)) {
+        return true;
+    }
+    for (const Bewegung &b : kBewegungen) {
+        if (k->matches(b.taste)) {
+            return true;
+        }
+    }
+    const QString text = k->text();
+    return !mod && !text.isEmpty() && text.at(0).isPrint();
+}
 
 int tasteVB(Qt::MouseButton b)
 {
@@ -215,15 +230,10 @@ bool TextControl::SetFocus()
 bool TextControl::event(QEvent *e)
 {
     if (e->type() == QEvent::ShortcutOverride) {
-        auto *k = static_cast<QKeyEvent *>(e);
-        // The editor keeps its typing and moving keys; the menu keys go on to
-        // the window's shortcuts.
-        const bool eigen = !istMenuTaste(k)
-            && (!(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || k->matches(QKeySequence::SelectAll)
-                || k->key() == Qt::Key_Left || k->key() == Qt::Key_Right || k->key() == Qt::Key_Home
-                || k->key() == Qt::Key_End || k->key() == Qt::Key_Up || k->key() == Qt::Key_Down
-                || k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Delete);
-        if (eigen) {
+        // Only what the editor takes as typing and moving is kept from the
+        // window's shortcuts: function keys, Escape and the Ctrl keys of the
+        // menus reach the menus even while the caret is here.
+        if (istTexteingabe(static_cast<QKeyEvent *>(e))) {
             e->accept();
             return true;
         }

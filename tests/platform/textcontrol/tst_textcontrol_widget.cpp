@@ -598,34 +598,73 @@ private slots:
         fenster.setCentralWidget(tc);
         QMenu *menu = fenster.menuBar()->addMenu(QStringLiteral("&Editieren"));
         QMap<int, int> ausgeloest;
-        const QList<Qt::Key> tasten{Qt::Key_Z, Qt::Key_X, Qt::Key_C, Qt::Key_V, Qt::Key_F,
-                                    Qt::Key_U, Qt::Key_E, Qt::Key_R, Qt::Key_K};
-        for (Qt::Key t : tasten) {
-            QAction *a = menu->addAction(QKeySequence(Qt::CTRL | t).toString());
-            a->setShortcut(QKeySequence(Qt::CTRL | t));
-            connect(a, &QAction::triggered, this, [&ausgeloest, t] { ++ausgeloest[t]; });
+        // The menu keys of the main window and the other keys that are no
+        // typing: function keys with and without Shift or Ctrl, Escape.
+        const QList<QKeyCombination> tasten{Qt::CTRL | Qt::Key_Z,
+                                            Qt::CTRL | Qt::Key_X,
+                                            Qt::CTRL | Qt::Key_C,
+                                            Qt::CTRL | Qt::Key_V,
+                                            Qt::CTRL | Qt::Key_F,
+                                            Qt::CTRL | Qt::Key_U,
+                                            Qt::CTRL | Qt::Key_E,
+                                            Qt::CTRL | Qt::Key_R,
+                                            Qt::CTRL | Qt::Key_K,
+                                            Qt::CTRL | Qt::Key_P,
+                                            Qt::CTRL | Qt::Key_F1,
+                                            QKeyCombination(Qt::Key_F1),
+                                            Qt::Key_F2,
+                                            Qt::Key_F3,
+                                            Qt::Key_F4,
+                                            Qt::Key_F5,
+                                            Qt::Key_F12,
+                                            Qt::SHIFT | Qt::Key_F3,
+                                            Qt::Key_Escape};
+        for (const QKeyCombination t : tasten) {
+            QAction *a = menu->addAction(QKeySequence(t).toString());
+            a->setShortcut(QKeySequence(t));
+            connect(a, &QAction::triggered, this, [&ausgeloest, t] { ++ausgeloest[t.toCombined()]; });
+        }
+        // Shortcuts on typing keys do not take them from the editor.
+        const QList<QKeyCombination> schreibtasten{QKeyCombination(Qt::Key_E),         Qt::SHIFT | Qt::Key_E,
+                                                   QKeyCombination(Qt::Key_Space),     QKeyCombination(Qt::Key_Return),
+                                                   QKeyCombination(Qt::Key_Backspace), Qt::CTRL | Qt::Key_Home};
+        for (const QKeyCombination t : schreibtasten) {
+            QAction *a = menu->addAction(QKeySequence(t).toString());
+            a->setShortcut(QKeySequence(t));
+            connect(a, &QAction::triggered, this, [&ausgeloest, t] { ++ausgeloest[t.toCombined()]; });
         }
         fenster.resize(800, 600);
         fenster.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fenster));
+        fenster.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
         tc->setText(QStringLiteral("Text"));
         tc->setFocus();
         QTRY_VERIFY(tc->hasFocus());
         QApplication::clipboard()->setText(QStringLiteral("EINGEFÜGT"));
         tc->setSelStart(0);
         tc->setSelLength(TextControl::BisEnde);
-        for (Qt::Key t : tasten) {
-            QTest::keyClick(tc, t, Qt::ControlModifier);
+        for (const QKeyCombination t : tasten) {
+            QTest::keyClick(tc, t.key(), t.keyboardModifiers());
         }
-        for (Qt::Key t : tasten) {
-            QCOMPARE(ausgeloest.value(t), 1);
+        for (const QKeyCombination t : tasten) {
+            QVERIFY2(ausgeloest.value(t.toCombined()) == 1, qPrintable(QKeySequence(t).toString()));
         }
         // The menu handled them, the editor did not cut, paste or undo.
         QCOMPARE(tc->Text(), QStringLiteral("Text"));
         // Keys that are not the menu's stay with the editor.
         QTest::keyClick(tc, Qt::Key_End);
         QTest::keyClicks(tc, QStringLiteral("e"));
-        QCOMPARE(tc->Text(), QStringLiteral("Texte"));
+        QTest::keyClick(tc, 'E', Qt::ShiftModifier);
+        QTest::keyClick(tc, Qt::Key_Space);
+        QTest::keyClick(tc, Qt::Key_Return);
+        QTest::keyClick(tc, Qt::Key_Backspace);
+        QTest::keyClick(tc, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(tc, QStringLiteral("x"));
+        QCOMPARE(tc->Text(), QStringLiteral("xTexteE "));
+        for (const QKeyCombination t : schreibtasten) {
+            QVERIFY2(ausgeloest.value(t.toCombined()) == 0, qPrintable(QKeySequence(t).toString()));
+        }
     }
 
     void eigeneDialoge()
