@@ -93,6 +93,26 @@ private slots:
         QVERIFY(g.einstellungen.isEmpty()); // page 3 is no cover page
     }
 
+    // A page whose box holds what another writer put there: the program
+    // saves it so that it loads again with the same text.
+    void geladeneSeiteLaedtNachDemSpeichernWieder()
+    {
+        ntf::Seite fremd = beispielSeite(1);
+        fremd.boxTexte[0] = "{\\rtf1 Kopf\\par X{\\footer \\sb12000 Fuss\\v yy} Z\\v w}";
+        const QString pfad = FILE_::Seitendatei(1);
+        schreiben(pfad, ntf::seiteSchreiben(fremd));
+        TestBildfenster f;
+        QVERIFY(FILE_::LoadEditDoc(f, pfad));
+        QCOMPARE(f.Box(false, 1)->Text(), QStringLiteral("Kopf\r\nX Z"));
+        QVERIFY(FILE_::SaveEditDoc(f, pfad));
+
+        ScriptedDialogs dialoge; // no box may come
+        TestBildfenster g;
+        QVERIFY(FILE_::LoadEditDoc(g, pfad));
+        QCOMPARE(g.Box(false, 1)->Text(), QStringLiteral("Kopf\r\nX Z"));
+        QCOMPARE(g.Hintergrund(false).Text(), QStringLiteral("Hintergrund Box"));
+    }
+
     void deckblattEinrichtung_data()
     {
         QTest::addColumn<int>("seite");

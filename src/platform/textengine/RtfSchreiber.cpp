@@ -548,6 +548,8 @@ QByteArray RtfSchreiber::abschnitt(const QTextDocument &doc, int von, int bis)
     m_aktuell = Zeichen{-1};
     m_trenner = false;
     m_feld.clear();
+    // A hidden group's end is a place in the buffer it was written to.
+    m_verstecktEnde = -1;
     // Format indexes belong to one document.
     m_zeichenZuIndex.clear();
     m_absatzZuIndex.clear();

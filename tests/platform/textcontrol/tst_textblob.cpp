@@ -284,6 +284,37 @@ private slots:
         QCOMPARE(t.seite().PageWidth, 12240);
         QCOMPARE(t.seite().PageMarginL, 1800.0);
     }
+
+    void geladenerInhaltLaedtNachDemSpeichernWieder_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        // Hidden text in the footer and at the end of the main text; the
+        // space before the footer's paragraph makes the footer as long as
+        // the main text up to its hidden run.
+        QTest::newRow("fuss_versteckt") << QByteArray("{\\rtf1 Kopf\\par X{\\footer \\sb12000 Fuss\\v yy} Z\\v w}");
+    }
+
+    void geladenerInhaltLaedtNachDemSpeichernWieder()
+    {
+        QFETCH(QByteArray, rtf);
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("fremd"));
+        schreibe(pfad, rtf);
+        TextInhalt t;
+        const BlobErgebnis e = t.Load(pfad, 0);
+        QVERIFY2(e.ok(), qPrintable(e.fehler));
+
+        const QString kopie = dir.filePath(QStringLiteral("kopie"));
+        const BlobErgebnis s = t.Save(kopie, 3);
+        QVERIFY2(s.ok(), qPrintable(s.fehler));
+        TextInhalt zurueck;
+        const BlobErgebnis l = zurueck.Load(kopie, 3);
+        QVERIFY2(l.ok(), qPrintable(l.fehler));
+        QCOMPARE(l.ende, s.ende);
+        QCOMPARE(zurueck.Text(), t.Text());
+        QCOMPARE(zurueck.fusszeile()->toPlainText(), t.fusszeile()->toPlainText());
+        QCOMPARE(zurueck.rtf(), t.rtf());
+    }
 };
 
 VELMARISK_TEST_MAIN(TstTextBlob)
