@@ -1,6 +1,8 @@
 // Fuzz entry of the image-document formats: the input is read as a page
 // file and as a document file. A reader either refuses it or gives what
 // the writer writes back into the same result, and never reads past the end.
+// Round trips compare the bytes written: a rectangle may hold a NaN, which
+// is a valid single but never equal to itself.
 
 #include "../gemeinsam/QtUmgebung.h"
 
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_PRUEFEN(b.size() <= eingabe.size());
         FUZZ_PRUEFEN(eingabe.startsWith(b));
         const ntf::SeitenErgebnis zurueck = ntf::seiteLesen(b);
-        FUZZ_PRUEFEN(zurueck.ok() && zurueck.seite == s.seite);
+        FUZZ_PRUEFEN(zurueck.ok() && ntf::seiteSchreiben(zurueck.seite) == b);
     } else {
         FUZZ_PRUEFEN(s.seite.boxen.isEmpty() && !s.beschreibung.isEmpty());
     }
@@ -35,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Written again with the pages that were read, it reads back the same.
         ntf::Dokument gelesen = d.dokument;
         gelesen.kopf.seitenzahl = qint16(gelesen.seiten.size());
-        const ntf::DokumentErgebnis zurueck = ntf::dokumentLesen(ntf::dokumentSchreiben(gelesen));
-        FUZZ_PRUEFEN(zurueck.ok() && zurueck.seitenFehler == ntf::Fehler::Keiner && zurueck.dokument == gelesen);
+        const QByteArray b = ntf::dokumentSchreiben(gelesen);
+        FUZZ_PRUEFEN(!b.isEmpty());
+        const ntf::DokumentErgebnis zurueck = ntf::dokumentLesen(b);
+        FUZZ_PRUEFEN(zurueck.ok() && zurueck.seitenFehler == ntf::Fehler::Keiner);
+        FUZZ_PRUEFEN(ntf::dokumentSchreiben(zurueck.dokument) == b);
     } else {
         FUZZ_PRUEFEN(d.dokument.seiten.isEmpty());
     }
