@@ -49,6 +49,15 @@ ntf::Kopf kopfAusFenster(Bildfenster &f, qint16 seitenzahl)
     return k;
 }
 
+// A line edit cuts its text at its maximum length (32767 by default); a
+// file's texts may be longer.
+void ganzSetzen(QLineEdit *feld, const QString &text)
+{
+    if (feld->maxLength() < text.size())
+        feld->setMaxLength(int(text.size()));
+    feld->setText(text);
+}
+
 void kopfAnwenden(Bildfenster &f, const ntf::Kopf &k)
 {
     f.ArtAnwenden(k.art);
@@ -56,16 +65,16 @@ void kopfAnwenden(Bildfenster &f, const ntf::Kopf &k)
     if (QRadioButton *o = f.o_KontoKreis(kunde ? 0 : 1))
         o->setChecked(true);
     f.o_KontoKreis_Click(f.o_KontoKreis(0) && f.o_KontoKreis(0)->isChecked() ? 0 : 1);
-    f.txt_KKRNr()->setText(k.kontonummer.alsText());
+    ganzSetzen(f.txt_KKRNr(), k.kontonummer.alsText());
     ntf::Kopf kopie = k;
     const auto werte = adresswerte(kopie);
     for (size_t i = 0; i < werte.size(); ++i) {
         if (QLineEdit *feld = f.Adresse(KopfFelder[i], k.art))
-            feld->setText(werte[i]->alsText());
+            ganzSetzen(feld, werte[i]->alsText());
     }
     if (QComboBox *kontakt = f.cmb_AdzuHanden(k.art))
         kontakt->setEditText(QString());
-    f.txt_Betreff()->setText(k.betreff.alsText());
+    ganzSetzen(f.txt_Betreff(), k.betreff.alsText());
 }
 
 } // namespace
@@ -91,10 +100,21 @@ bool SaveEditDocDB(Bildfenster &f, const QString &pfad, qint16 seitenzahl)
     Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern"), QStringLiteral("Header"));
     ntf::Dokument dokument;
     dokument.kopf = kopfAusFenster(f, seitenzahl);
-    QByteArray daten = ntf::dokumentSchreiben(dokument);
+    QString zuLang;
+    QByteArray daten = ntf::dokumentSchreiben(dokument, &zuLang);
+    if (daten.isEmpty()) {
+        Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern Fehler"), zuLang);
+        runtime::MsgBox(QStringLiteral("Die Dokumentdatei kann nicht geschrieben werden: ") + pfad
+                            + QStringLiteral("\r\n") + zuLang,
+                        runtime::vbCritical);
+        return scheitern();
+    }
     for (int i = 1; i <= seitenzahl; ++i) {
         Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern Seite"), QString::number(i));
         const QString seitenpfad = Seitendatei(i - 1);
+        // The page record is copied as bytes; the log shows the page read
+        // as if it went through the off-screen pair.
+        Protokoll(QStringLiteral("file.LoadDummy"), QStringLiteral("Dokument Dummy öffnen"), seitenpfad);
         QByteArray seitendaten;
         const Lesen gelesen = dateiLesen(seitenpfad, seitendaten);
         if (gelesen != Lesen::Ok) {

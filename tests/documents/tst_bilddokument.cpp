@@ -209,7 +209,15 @@ private slots:
 
         const QString dok = temp.filePath(QStringLiteral("ABC.ntf"));
         schreiben(dok, "alter Inhalt");
+        const int vorher = globalVelmarisk::Programmverlauf().Anzahl();
         QVERIFY(FILE_::SaveEditDocDB(f, dok, 2));
+        const QString db = QStringLiteral("file.SaveEditDocDB|NTF DB Varinate Sichern");
+        QCOMPARE(protokollSeit(vorher),
+                 (QStringList{db + "|" + dok, db + "|Header", db + " Seite|1",
+                              "file.LoadDummy|Dokument Dummy öffnen|" + FILE_::Seitendatei(0), db + " |Header",
+                              db + " Editboxen|1", db + "|Hintergrund", db + " Seite|2",
+                              "file.LoadDummy|Dokument Dummy öffnen|" + FILE_::Seitendatei(1), db + " |Header",
+                              db + " Editboxen|2", db + "|Hintergrund"}));
         const QByteArray b = lesen(dok);
         QByteArray kopf = hex("6A190100 0200 0000 0B00FFFF 0800 0400 34373131 0800 1000") + "Baustoffe M\xFCller"
             + hex("0800 0900") + "0711 4711" + hex("0000 0000 0000 0000 0000 0800 0700") + "Angebot";
@@ -342,6 +350,29 @@ private slots:
         QVERIFY(QFile::exists(FILE_::Seitendatei(0)));
         QVERIFY(QFile::exists(FILE_::Seitendatei(1)));
         QVERIFY(!QFile::exists(FILE_::Seitendatei(2)));
+    }
+
+    // A subject longer than 32767 bytes goes into the document whole; one
+    // longer than the format holds writes no document and says so.
+    void langerBetreff()
+    {
+        TestBildfenster f;
+        f.betreff.setMaxLength(100000);
+        QVERIFY(FILE_::SaveEditDoc(f, FILE_::Seitendatei(0)));
+        const QString dok = temp.filePath(QStringLiteral("lang.ntf"));
+        const QString lang = QString(40000, QLatin1Char('b')) + QStringLiteral("ende");
+        f.betreff.setText(lang);
+        QVERIFY(FILE_::SaveEditDocDB(f, dok, 1));
+        TestBildfenster g;
+        QCOMPARE(FILE_::LoeadEditDockDB(g, dok), qint16(1));
+        QCOMPARE(g.betreff.text(), lang);
+
+        f.betreff.setText(QString(65536, QLatin1Char('b')));
+        ScriptedDialogs dialoge;
+        dialoge.expectBox("Die Dokumentdatei kann nicht geschrieben werden: " + dok
+                          + "\nDas Feld \"Betreff\" ist mit 65536 Zeichen zu lang");
+        QVERIFY(!FILE_::SaveEditDocDB(f, dok, 1));
+        QVERIFY(!QFile::exists(dok));
     }
 
     // A missing page file writes no document, and no old one stays behind.

@@ -104,6 +104,46 @@ private slots:
         QCOMPARE(e.dokument.kopf.betreff.alsText(), text);
     }
 
+    // A text's length is an unsigned 16-bit count: up to 65535 bytes are
+    // written and read back whole; a longer text is refused, not cut.
+    void langeTexte_data()
+    {
+        QTest::addColumn<int>("laenge");
+        QTest::addColumn<QByteArray>("laengenfeld"); // empty: refused
+        QTest::newRow("32767") << 32767 << hex("FF7F");
+        QTest::newRow("32768") << 32768 << hex("0080");
+        QTest::newRow("65535") << 65535 << hex("FFFF");
+        QTest::newRow("65536") << 65536 << QByteArray();
+        QTest::newRow("100000") << 100000 << QByteArray();
+    }
+    void langeTexte()
+    {
+        QFETCH(int, laenge);
+        QFETCH(QByteArray, laengenfeld);
+        Dokument d;
+        d.kopf = faxKopf();
+        d.kopf.seitenzahl = 1;
+        d.kopf.betreff = Wert::zeichenkette(QString(laenge - 1, QLatin1Char('x')) + QStringLiteral("ü"));
+        d.seiten = {beispielSeite(1)};
+        QString fehler;
+        const QByteArray b = dokumentSchreiben(d, &fehler);
+        if (laengenfeld.isEmpty()) {
+            QVERIFY(b.isEmpty());
+            QCOMPARE(fehler,
+                     QStringLiteral("Das Feld \"Betreff\" ist mit %1 Zeichen zu lang für die Dokumentdatei "
+                                    "(höchstens 65535).")
+                         .arg(laenge));
+            return;
+        }
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        const qsizetype betreff = b.indexOf(hex("0800") + laengenfeld + "xxx");
+        QVERIFY(betreff > 0);
+        QCOMPARE(b.mid(betreff + 4 + laenge - 1, 1), QByteArray("\xFC"));
+        const DokumentErgebnis e = dokumentLesen(b);
+        QVERIFY2(e.ok(), qPrintable(e.beschreibung));
+        QCOMPARE(e.dokument, d);
+    }
+
     // Every prefix of a whole document is either refused or, from the first
     // complete record on, read as far as it is whole; nothing crashes.
     void abgeschnitteneDokumente()
@@ -147,6 +187,8 @@ private slots:
         QTest::newRow("art 7") << geaendert(dok, 6, hex("0700")) << false << Fehler::Beschaedigt;
         QTest::newRow("unbekannte feldart") << geaendert(dok, 8, hex("0500")) << false << Fehler::Beschaedigt;
         QTest::newRow("text laenger als datei") << geaendert(dok, 14, hex("FF7F")) << false << Fehler::Beschaedigt;
+        QTest::newRow("65535 byte text, datei kuerzer")
+            << geaendert(dok, 14, hex("FFFF")) << false << Fehler::Beschaedigt;
         QTest::newRow("mehr seiten als da") << geaendert(dok, 4, hex("0300")) << false << Fehler::Beschaedigt;
         QTest::newRow("seitenzahl riesig") << geaendert(dok, 4, hex("FF7F")) << false << Fehler::Beschaedigt;
     }

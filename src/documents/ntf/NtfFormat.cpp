@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 namespace ntf {
 
@@ -14,12 +15,14 @@ namespace {
 // The smallest blob the engine accepts: "{\rtf}".
 constexpr qsizetype MinBlob = 6;
 constexpr qsizetype RechteckBytes = 16;
-constexpr qint16 MaxTextLaenge = 32767;
+// A text's length is an unsigned 16-bit count.
+constexpr qsizetype MaxTextLaenge = 65535;
 
 class Schreiber
 {
 public:
     void i16(qint16 v) { roh(qToLittleEndian(v)); }
+    void u16(quint16 v) { roh(qToLittleEndian(v)); }
     void i32(qint32 v) { roh(qToLittleEndian(v)); }
     void f32(float v)
     {
@@ -27,8 +30,12 @@ public:
         std::memcpy(&bits, &v, sizeof bits);
         roh(qToLittleEndian(bits));
     }
-    void wert(const Wert &w)
+    // False when the value does not fit the format; nothing is written then.
+    bool wert(const Wert &w)
     {
+        const QByteArray b = w.tag == Wert::Zeichenkette ? runtime::Windows1252Kodieren(w.text) : QByteArray();
+        if (b.size() > MaxTextLaenge)
+            return false; // cutting it would lose text without anyone noticing
         i16(w.tag);
         switch (w.tag) {
         case Wert::Leer:
@@ -37,14 +44,12 @@ public:
         case Wert::Wahrheitswert:
             i16(w.zahl);
             break;
-        case Wert::Zeichenkette: {
-            // The length is a 16-bit integer; longer texts are cut there.
-            const QByteArray b = runtime::Windows1252Kodieren(w.text).left(MaxTextLaenge);
-            i16(qint16(b.size()));
+        case Wert::Zeichenkette:
+            u16(quint16(b.size()));
             daten += b;
             break;
         }
-        }
+        return true;
     }
     void seite(const Seite &s, bool satz)
     {
@@ -86,6 +91,7 @@ public:
     qsizetype position() const { return m_pos; }
 
     bool i16(qint16 &v) { return roh(v); }
+    bool u16(quint16 &v) { return roh(v); }
     bool i32(qint32 &v) { return roh(v); }
     bool f32(float &v)
     {
@@ -110,8 +116,8 @@ public:
             w.tag = Wert::Tag(tag);
             return i16(w.zahl) || fehler(QStringLiteral("Ein Feld ist abgeschnitten."));
         case Wert::Zeichenkette: {
-            qint16 n;
-            if (!i16(n) || n < 0 || n > rest())
+            quint16 n;
+            if (!u16(n) || n > rest())
                 return fehler(QStringLiteral("Ein Text ist länger als der Rest der Datei."));
             w.tag = Wert::Zeichenkette;
             w.text = runtime::Windows1252Dekodieren(m_d.sliced(m_pos, n));
@@ -276,16 +282,28 @@ SeitenErgebnis seiteLesen(QByteArrayView daten)
     return e;
 }
 
-QByteArray dokumentSchreiben(const Dokument &dokument)
+QByteArray dokumentSchreiben(const Dokument &dokument, QString *fehler)
 {
     Schreiber s;
     const Kopf &k = dokument.kopf;
     s.i32(DateiTypId);
     s.i16(k.seitenzahl);
     s.i16(k.art);
-    for (const Wert *w : {&k.kunde, &k.kontonummer, &k.name, &k.faxnummer, &k.kurzAnrede, &k.strasse, &k.plz, &k.ort,
-                          &k.email, &k.betreff})
-        s.wert(*w);
+    const std::pair<const Wert *, const char *> felder[] = {
+        {&k.kunde, "Kunde"},       {&k.kontonummer, "Kontonummer"}, {&k.name, "Name"}, {&k.faxnummer, "Faxnummer"},
+        {&k.kurzAnrede, "Anrede"}, {&k.strasse, "Straße"},          {&k.plz, "PLZ"},   {&k.ort, "Ort"},
+        {&k.email, "E-Mail"},      {&k.betreff, "Betreff"}};
+    for (const auto &[w, feld] : felder) {
+        if (!s.wert(*w)) {
+            if (fehler)
+                *fehler = QStringLiteral("Das Feld \"%1\" ist mit %2 Zeichen zu lang für die Dokumentdatei "
+                                         "(höchstens %3).")
+                              .arg(QString::fromUtf8(feld))
+                              .arg(runtime::Windows1252Kodieren(w->text).size())
+                              .arg(MaxTextLaenge);
+            return {};
+        }
+    }
     for (const Seite &seite : dokument.seiten)
         s.seite(seite, true);
     return s.daten;

@@ -37,7 +37,8 @@ struct Seite {
     bool operator==(const Seite &) const = default;
 };
 
-// A tagged value: 0 empty, 2 integer, 8 string (Windows-1252), 11 Boolean.
+// A tagged value: 0 empty, 2 integer, 8 string (Windows-1252, up to 65535
+// bytes: its length is an unsigned 16-bit count), 11 Boolean.
 struct Wert {
     enum Tag : qint16 { Leer = 0, Ganzzahl = 2, Zeichenkette = 8, Wahrheitswert = 11 };
     Tag tag = Leer;
@@ -109,8 +110,10 @@ QByteArray seiteSchreiben(const Seite &seite);
 SeitenErgebnis seiteLesen(QByteArrayView daten);
 
 // Document file. The header's seitenzahl is written as given (the writer's
-// caller passes the page count); the records follow in order.
-QByteArray dokumentSchreiben(const Dokument &dokument);
+// caller passes the page count); the records follow in order. A header text
+// longer than 65535 bytes is not cut: nothing is written (empty result) and
+// `fehler` says why.
+QByteArray dokumentSchreiben(const Dokument &dokument, QString *fehler = nullptr);
 DokumentErgebnis dokumentLesen(QByteArrayView daten);
 
 // A page file's bytes as a page record and back (only the box count's
