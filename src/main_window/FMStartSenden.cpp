@@ -109,8 +109,18 @@ bool FMStart::VollstaendigAusgefuellt()
         if (!ja(QStringLiteral("Achtung: Deckblatt wurde noch nicht gespeichert.\r\nSpeichern ?"))) {
             return false;
         }
+        // With an attachment page shown, its content is no cover page: go
+        // to the cover page through the page list, which saves the page
+        // left to its own file, and come back once the cover is saved.
+        const int gezeigt = AktuelleSeite;
+        if (gezeigt != 0 && liste.Count() > 0) {
+            LEADImgList1_ItemSelected(0);
+        }
         if (!FILE_::SaveEditDoc(bf, FILE_::Seitendatei(0))) {
             return nichtGeschrieben(FILE_::Seitendatei(0));
+        }
+        if (AktuelleSeite != gezeigt) {
+            LEADImgList1_ItemSelected(gezeigt);
         }
     }
     // A page the user lets go unedited goes into the document as it is

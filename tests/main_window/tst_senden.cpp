@@ -563,6 +563,51 @@ private slots:
         QVERIFY(!QFile::exists(FILE_::Seitendatei(0)));
     }
 
+    // No cover page file while the user writes on an attachment page: Yes
+    // stores the cover page as page 0, the page written on keeps its text
+    // as page 1 and is not asked about, and it is shown again.
+    void deckblattSpeichernVonAnlageseite()
+    {
+        ScriptedDialogs d;
+        fuellen(0);
+        fenster->BilderLaden(fax4, 12);
+        imaging::Bildliste &liste = *u().LEADImgList1;
+        QTest::mouseClick(liste.viewport(), Qt::LeftButton, {}, liste.visualItemRect(liste.item(1)).center());
+        QCOMPARE(fenster->AktuelleSeite, 1);
+        QTRY_VERIFY2(!u().TXTEdit[1]->isHidden(), "waiting for the page's first box to be shown");
+        u().TXTEdit[1]->SetFocus();
+        QTest::keyClicks(u().TXTEdit[1], QStringLiteral("Bitte zahlen"));
+        QVERIFY(fenster->SeiteGeaendert);
+        QVERIFY(!QFile::exists(FILE_::Seitendatei(0)));
+
+        QList<int> gefragt;
+        auto seite = [&](int n) {
+            return [&, n](const runtime::BoxRecord &b) {
+                gefragt << n;
+                return b.text == QStringLiteral("Achtung: Seite %1 wurde noch nicht bearbeitet.\nWeiter?").arg(n);
+            };
+        };
+        d.expectBox(QStringLiteral("Achtung: Deckblatt wurde noch nicht gespeichert.\nSpeichern ?"), vbYes);
+        for (int n : {2, 3, 4})
+            d.expectBox(seite(n), vbYes);
+        d.expectBox(QStringLiteral("Fax Senden?"), vbNo);
+        u().cmdSend->click();
+        QCOMPARE(d.pending(), 0);
+        QCOMPARE(gefragt, (QList<int>{2, 3, 4}));
+        QCOMPARE(fenster->AktuelleSeite, 1);
+        QCOMPARE(u().TXTEdit[1]->Text(), QStringLiteral("Bitte zahlen"));
+
+        const ntf::DokumentErgebnis doc = ntf::dokumentLesen(lesen(ntf()));
+        QVERIFY2(doc.ok(), qPrintable(doc.beschreibung));
+        QCOMPARE(doc.dokument.seiten.size(), 5);
+        const ntf::Seite &deckblatt = doc.dokument.seiten.at(0);
+        const ntf::Seite &anlage = doc.dokument.seiten.at(1);
+        QVERIFY2(!deckblatt.hintergrund.contains("\\pict"), "an attachment's picture on the cover page");
+        QVERIFY(!deckblatt.boxTexte.join().contains("Bitte zahlen"));
+        QVERIFY(anlage.hintergrund.contains("\\pict"));
+        QVERIFY(anlage.boxTexte.at(0).contains("Bitte zahlen"));
+    }
+
     // Pages 2 and 4 have no page file: each is shown while its question is
     // asked, and the page the user was on comes back after Yes.
     void fehlendeSeiten()
