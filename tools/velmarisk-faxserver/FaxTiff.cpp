@@ -38,6 +38,21 @@ bool istTiff(const QString &pfad)
     return kopf == QByteArray("II*\0", 4) || kopf == QByteArray("MM\0*", 4);
 }
 
+// The page's lines per inch: standard or fine resolution.
+int zeilenJeZoll(const QImage &seite)
+{
+    return qRound(seite.dotsPerMeterY() * 0.0254) == FaxDpiYNormal ? FaxDpiYNormal : FaxDpiY;
+}
+
+// True for a picture whose lines are about twice as far apart as its dots:
+// a fax page in standard resolution.
+bool normaleAufloesung(const QImage &bild)
+{
+    const int x = bild.dotsPerMeterX();
+    const int y = bild.dotsPerMeterY();
+    return x > 0 && y > 0 && double(y) / x < 0.75;
+}
+
 void seiteSchreiben(TIFF *tif, const QImage &seite, int nummer, int anzahl)
 {
     const QImage grau = seite.convertToFormat(QImage::Format_Grayscale8);
@@ -54,7 +69,7 @@ void seiteSchreiben(TIFF *tif, const QImage &seite, int nummer, int anzahl)
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, uint32_t(hoehe));
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, double(FaxDpiX));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, double(FaxDpiY));
+    TIFFSetField(tif, TIFFTAG_YRESOLUTION, double(zeilenJeZoll(seite)));
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(nummer), uint16_t(anzahl));
     std::vector<uchar> zeile(size_t(breite + 7) / 8);
@@ -87,11 +102,13 @@ QImage LeereFaxSeite()
 
 QImage AlsFaxSeite(const QImage &bild)
 {
+    // Scaling keeps the ratio of dots to lines, so the page keeps its
+    // resolution's ratio too: a standard-resolution page is not squashed.
     const QImage skaliert = bild.scaledToWidth(FaxBreite, Qt::SmoothTransformation);
     QImage seite(skaliert.size(), QImage::Format_RGB32);
     seite.fill(Qt::white);
     seite.setDotsPerMeterX(qRound(FaxDpiX / 0.0254));
-    seite.setDotsPerMeterY(qRound(FaxDpiY / 0.0254));
+    seite.setDotsPerMeterY(qRound((normaleAufloesung(bild) ? FaxDpiYNormal : FaxDpiY) / 0.0254));
     QPainter p(&seite);
     p.drawImage(0, 0, skaliert);
     return seite;

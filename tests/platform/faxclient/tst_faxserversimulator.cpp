@@ -218,6 +218,49 @@ private slots:
         QCOMPARE(seiten.first().width(), 1728);
     }
 
+    // A fax in standard resolution (204 x 98 dpi) is stored as it came: its
+    // lines and its resolution, not as fine resolution (a squashed page).
+    // A fine-resolution fax stays fine.
+    void receiveKeepsTheResolution_data()
+    {
+        QTest::addColumn<int>("zeilenJeZoll");
+        QTest::newRow("standard") << 98;
+        QTest::newRow("fine") << 196;
+    }
+    void receiveKeepsTheResolution()
+    {
+        QFETCH(int, zeilenJeZoll);
+        const int zeilen = 1145 * zeilenJeZoll / 98; // an A4 page
+        QImage seite(faxserver::FaxBreite, zeilen, QImage::Format_RGB32);
+        seite.fill(Qt::white);
+        seite.setDotsPerMeterX(qRound(faxserver::FaxDpiX / 0.0254));
+        seite.setDotsPerMeterY(qRound(zeilenJeZoll / 0.0254));
+        // An inch square of black at the top left.
+        for (int y = 0; y < zeilenJeZoll; ++y) {
+            for (int x = 0; x < faxserver::FaxDpiX; ++x) {
+                seite.setPixel(x, y, qRgb(0, 0, 0));
+            }
+        }
+        FaxTestServer server;
+        QTemporaryDir dir;
+        const QString tif = dir.filePath(QStringLiteral("eingang.tif"));
+        Spool::dateiSchreiben(tif, faxserver::FaxTiff({seite}));
+        const Lauf l = simulator({QStringLiteral("receive"), FaxTestServer::Name, QStringLiteral("--user"),
+                                  QStringLiteral("mueller"), QStringLiteral("--sender"), QStringLiteral("Lieferant"),
+                                  QStringLiteral("--file"), tif});
+        QCOMPARE(l.code, 0);
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        const QString kopie = dir.filePath(QStringLiteral("kopie"));
+        s->MessageById(l.aus.trimmed().toInt()).Attachments().Item(1).SaveToFile(kopie);
+        const QList<QImage> gespeichert = faxserver::BildSeitenLesen(kopie);
+        QCOMPARE(gespeichert.size(), 1);
+        const QImage &b = gespeichert.first();
+        QCOMPARE(b.size(), seite.size());
+        QCOMPARE(qRound(b.dotsPerMeterX() * 0.0254), faxserver::FaxDpiX);
+        QCOMPARE(qRound(b.dotsPerMeterY() * 0.0254), zeilenJeZoll);
+        QCOMPARE(darkPixels(b), faxserver::FaxDpiX * zeilenJeZoll);
+    }
+
     void daemonTransmitsWhatIsQueued()
     {
         FaxTestServer server;
