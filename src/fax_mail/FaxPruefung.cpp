@@ -78,25 +78,17 @@ QHash<qint64, int> NachrichtenIndex(const faxclient::FaxMessages &nachrichten)
 
 bool AuftragAbgeschlossen(int status) { return status == 1 || status == 2 || status == 3 || status == 6; }
 
-bool ErgebnisUnterwegs(int ergebnis)
-{
-    // Sending, waiting, handed to the router, waiting for permission.
-    return ergebnis == 0 || ergebnis == 37 || (ergebnis >= 38 && ergebnis <= 41) || ergebnis == 50;
-}
-
 Befund Pruefen(const faxclient::FaxMessage &nachricht)
 {
     if (nachricht.RecipientCount() < 1) {
         return Befund::Unterwegs;
     }
-    const int ergebnis = nachricht.Recipients().Item(1).TransmissionStatus();
-    if (ergebnis == 1) {
+    if (nachricht.Recipients().Item(1).TransmissionStatus() == 1) {
         return Befund::Erledigt;
     }
-    if (!AuftragAbgeschlossen(nachricht.Status()) || ErgebnisUnterwegs(ergebnis)) {
-        return Befund::Unterwegs;
-    }
-    return Befund::Gescheitert;
+    // Whatever the recipient still reads ("Senden", "Warten", …): once the
+    // job is finished nothing more comes, so it failed.
+    return AuftragAbgeschlossen(nachricht.Status()) ? Befund::Gescheitert : Befund::Unterwegs;
 }
 
 QString ZeitText(const QDateTime &zeit) { return zeit.isValid() ? runtime::DatumZeitText(zeit) : QString(); }

@@ -48,16 +48,15 @@ QHash<qint64, int> NachrichtenIndex(const faxclient::FaxMessages &nachrichten);
 
 enum class Befund {
     Erledigt,    // first recipient done (result 1)
-    Unterwegs,   // job not finished, or the recipient still queued or dialling
-    Gescheitert, // job finished and the first recipient failed
+    Unterwegs,   // job not finished yet
+    Gescheitert, // job finished and the first recipient not done
 };
 // A job state that will not change any more (done, done after a cancel or an
 // error, consent refused).
 bool AuftragAbgeschlossen(int status);
-// A recipient result that says the transmission is still to come.
-bool ErgebnisUnterwegs(int ergebnis);
 // The state of a sent message by its job and its first recipient. A message
-// without recipients counts as under way.
+// without recipients counts as under way. A result that reads "still to
+// come" (sending, waiting) counts only while the job is not finished.
 Befund Pruefen(const faxclient::FaxMessage &nachricht);
 
 // A transmission time as the lists show it (short date, a blank, the time;

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 using globalVelmarisk::Protokoll;
@@ -248,8 +250,8 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZei
     const qint64 nummer = nachricht.Id();
     const QString code = Personalcode();
 
-    const int anhaenge = AnhaengeSpeichern(nachricht, QString());
-    const bool mitDeckblatt = nachricht.DocumentCount() != anhaenge;
+    Gespeichert gespeichert;
+    AnhaengeSpeichern(nachricht, QString(), &gespeichert);
     const faxclient::FaxRecipient empfaenger = nachricht.Recipients().Item(1);
     FaxPruefung::DatumZeit wann = FaxPruefung::Aufteilen(FaxPruefung::ZeitText(empfaenger.TransmissionTime()));
     if (wann.zeit.isEmpty()) {
@@ -279,7 +281,8 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZei
             Protokoll(kTagAbgleich, QStringLiteral("Archivübergabe Fehler ") + d.Dateiname, fehlerText(e));
         }
     };
-    if (mitDeckblatt) {
+    // Only what was saved is registered; the first of it is the main document.
+    if (gespeichert.deckblatt) {
         Protokoll(kTagAbgleich,
                   QStringLiteral("Gesendete Nachricht in Archivsystem übernehmen Nachricht ") + QString::number(i)
                       + QStringLiteral(" von"),
@@ -287,10 +290,10 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZei
         registrieren(FaxPruefung::GescheitertesDokument(
             zeile, nummer, wann, QStringLiteral("image") + code + QStringLiteral("_C"), true, true));
     }
-    for (int k = 1; k <= anhaenge; ++k) {
+    for (const int k : std::as_const(gespeichert.anhaenge)) {
         registrieren(FaxPruefung::GescheitertesDokument(
             zeile, nummer, wann, QStringLiteral("image") + code + QStringLiteral("_") + QString::number(k), false,
-            k == 1 && !mitDeckblatt));
+            !gespeichert.deckblatt && k == gespeichert.anhaenge.first()));
     }
 
     try {
@@ -312,36 +315,50 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZei
     }
 }
 
-int frmFaxHintergrund::AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &suffix)
+int frmFaxHintergrund::AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &suffix,
+                                         Gespeichert *gespeichert)
 {
     const QString basis = PfadVerbinden(m_arbeitsverzeichnis, QStringLiteral("image") + Personalcode() + suffix);
     const faxclient::FaxAttachments anhaenge = nachricht.Attachments();
-    const int anzahl = anhaenge.Count();
-    if (m_aktuellerOrdner == kEingang) {
-        if (anzahl >= 1) {
-            try {
-                anhaenge.Item(1).SaveToFile(basis);
-            } catch (const faxclient::FaxError &) {
-                // a document that cannot be saved is left out
-            }
+    const bool eingang = m_aktuellerOrdner == kEingang;
+    const int anzahl = eingang ? std::min(anhaenge.Count(), 1) : anhaenge.Count();
+    Gespeichert ergebnis;
+    QStringList fehler;
+    // A document that cannot be written is left out and told; it is not
+    // counted, so nothing refers to a file that is not there.
+    const auto speichern = [&](const QString &pfad, const std::function<void()> &schreiben) {
+        try {
+            schreiben();
+            return true;
+        } catch (const faxclient::FaxError &e) {
+            Protokoll(QStringLiteral("frmFaxHintergrund.AnhaengeSpeichern"),
+                      QStringLiteral("Dokument nicht gespeichert"), pfad + QStringLiteral(": ") + fehlerText(e));
+            fehler << pfad + QStringLiteral(": ") + e.Beschreibung();
+            return false;
         }
-        return anzahl;
-    }
+    };
     for (int k = 1; k <= anzahl; ++k) {
-        try {
-            anhaenge.Item(k).SaveToFile(basis + QStringLiteral("_") + QString::number(k));
-        } catch (const faxclient::FaxError &) {
-            // a document that cannot be saved is left out
+        const QString pfad = eingang ? basis : basis + QStringLiteral("_") + QString::number(k);
+        if (speichern(pfad, [&] { anhaenge.Item(k).SaveToFile(pfad); })) {
+            ergebnis.anhaenge << k;
         }
     }
-    if (nachricht.DocumentCount() != anzahl && nachricht.RecipientCount() >= 1) {
-        try {
-            nachricht.Recipients().Item(1).SaveCoverPage(basis + QStringLiteral("_C"));
-        } catch (const faxclient::FaxError &) {
-            // a document that cannot be saved is left out
-        }
+    if (!eingang && nachricht.DocumentCount() != anhaenge.Count() && nachricht.RecipientCount() >= 1) {
+        const QString pfad = basis + QStringLiteral("_C");
+        ergebnis.deckblatt = speichern(pfad, [&] { nachricht.Recipients().Item(1).SaveCoverPage(pfad); });
     }
-    return anzahl;
+    // A received fax is about to be shown and archived: the user is told.
+    // A failed sent fax is told by its own question; its log names the rest.
+    if (eingang && !fehler.isEmpty()) {
+        runtime::MsgBox(QStringLiteral("Das Fax Nr. ") + QString::number(nachricht.Id())
+                            + QStringLiteral(" konnte nicht gespeichert werden:") + CRLF + fehler.join(CRLF) + CRLF
+                            + QStringLiteral("Das Fax bleibt ungelesen."),
+                        runtime::vbCritical, QStringLiteral("Faxdokumente speichern"));
+    }
+    if (gespeichert) {
+        *gespeichert = ergebnis;
+    }
+    return int(ergebnis.anhaenge.size());
 }
 
 void frmFaxHintergrund::FaxNochmalSenden(qint64 nummer, const FaxPruefung::FaxZeile &zeile)
@@ -489,7 +506,10 @@ void frmFaxHintergrund::EinzelnesFax(const faxclient::FaxMessage &nachricht, int
 {
     Protokoll(QStringLiteral("frmFaxHintergrund"),
               QStringLiteral("Empfangene Nachrichten in Archivsystem übernhemen überrüfe"), QString::number(position));
-    AnhaengeSpeichern(nachricht, QString());
+    if (AnhaengeSpeichern(nachricht, QString()) == 0 && nachricht.Attachments().Count() > 0) {
+        // Nothing to show or archive: the fax stays unread for the next check.
+        return;
+    }
     const QString datei = QStringLiteral("image") + Personalcode();
 
     HauptfensterWiederherstellen();
@@ -516,10 +536,9 @@ void frmFaxHintergrund::FaxListe(const faxclient::FaxMessages &nachrichten, int 
         const faxclient::FaxMessage n = nachrichten.Item(l);
         if (m_aktuellerOrdner == kEingang && (n.Unread() || ZurBearbeitung)) {
             const QDateTime zeit = n.RecipientCount() >= 1 ? n.Recipients().Item(1).TransmissionTime() : QDateTime();
-            const int zeile =
-                m_lstMsgs->AddItem(QStringList{QString(), n.Sender(), FaxPruefung::ZeitText(zeit),
-                                               QString::number(n.PageCount()), FacSysParameter::StatusText(n.Status())}
-                                       .join(QLatin1Char(';')));
+            const int zeile = m_lstMsgs->AddItem(QStringList{QString(), n.Sender(), FaxPruefung::ZeitText(zeit),
+                                                             QString::number(n.PageCount()),
+                                                             FacSysParameter::StatusText(n.Status())});
             m_lstMsgs->setItemData(zeile, n.Id());
             m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(zeit));
             if (n.Attachments().Count() >= 1) {
@@ -567,7 +586,11 @@ void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
         const faxclient::FaxMessage nachricht =
             globalVelmarisk::FaxSitzung->MessageById(qint32(m_lstMsgs->ItemData(zeile)));
         NR = QString::number(zeile);
-        AnhaengeSpeichern(nachricht, NR);
+        if (AnhaengeSpeichern(nachricht, NR) == 0 && nachricht.Attachments().Count() > 0) {
+            // Nothing to show, hand over or archive: the list stays, the fax unread.
+            unsetCursor();
+            return;
+        }
         const QString datei = QStringLiteral("image") + Personalcode() + NR;
         FaxAnzeigen(PfadVerbinden(m_arbeitsverzeichnis, datei));
 

@@ -61,7 +61,17 @@ private:
     void GetSentMessages(const faxclient::FaxFolder &ordner);
     void FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZeile &zeile, const QString &letzteZeile,
                                  faxclient::FaxMessage nachricht);
-    int AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &suffix);
+    // What AnhaengeSpeichern could write.
+    struct Gespeichert {
+        QList<int> anhaenge; // numbers (from 1) of the attachments saved
+        bool deckblatt = false;
+    };
+    // Saves the message's documents as work files (in "Inbox" its first
+    // attachment only) and returns how many attachments were saved; a
+    // document that cannot be written is logged (and for a received fax
+    // told in a box).
+    int AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &suffix,
+                          Gespeichert *gespeichert = nullptr);
     // The re-send of the message for that row of the table.
     void FaxNochmalSenden(qint64 nachricht, const FaxPruefung::FaxZeile &zeile);
     void GetRecivedMessgeses(const faxclient::FaxFolder &ordner, bool &Intern);

@@ -169,8 +169,7 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
                 const faxclient::FaxRecipient e = empfaenger.Item(i);
                 const int zeile = m_lstMsgs->AddItem(QStringList{
                     QString(), QString(), e.Name(), n.Subject(), FaxPruefung::ZeitText(e.TransmissionTime()),
-                    QString::number(n.PageCount()), FacSysParameter::ErgebnisText(e.TransmissionStatus()), id}
-                                                         .join(QLatin1Char(';')));
+                    QString::number(n.PageCount()), FacSysParameter::ErgebnisText(e.TransmissionStatus()), id});
                 m_lstMsgs->setItemData(zeile, n.Id());
                 Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
                           QStringLiteral("Sent Nachrichten von ") + e.Name() + QStringLiteral(" lesen"), id);
@@ -189,8 +188,7 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
             const QDateTime zeit = erster ? erster->TransmissionTime() : QDateTime();
             const int zeile = m_lstMsgs->AddItem(
                 QStringList{QString(), QString(), n.Sender(), QString(), FaxPruefung::ZeitText(zeit),
-                            QString::number(n.PageCount()), FacSysParameter::StatusText(n.Status()), id}
-                    .join(QLatin1Char(';')));
+                            QString::number(n.PageCount()), FacSysParameter::StatusText(n.Status()), id});
             m_lstMsgs->setItemStyle(zeile, n.Unread() ? 2 : 1);
             m_lstMsgs->setItemData(zeile, n.Id());
             Protokoll(QStringLiteral("frmFaxServer.GetMessages"),

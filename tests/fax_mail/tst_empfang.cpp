@@ -204,6 +204,53 @@ private slots:
         QCOMPARE(liste.ItemData(0), qint64(spaet));
     }
 
+    // A sender with a ";" stays in its cell; the date, pages and state keep
+    // their columns, and a real double-click on the row opens that fax.
+    void semicolonInSenderStaysInItsCell()
+    {
+        const qint32 a = w.empfangen(QStringLiteral("Müller; Söhne"));
+        const qint32 b = w.empfangen(QStringLiteral("Kieswerk Süd"));
+        w.zeitSetzen(a, faxclient::Ordner::Eingang, QDateTime(QDate(2026, 12, 15), QTime(8, 0)));
+        w.zeitSetzen(b, faxclient::Ordner::Eingang, QDateTime(QDate(2026, 12, 16), QTime(8, 0)));
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("Sie haben mehrere Faxe erhalten."), vbOK);
+        pruefen();
+        widgets::ctList &liste = *form().lstMsgs();
+        QCOMPARE(liste.ListCount(), 2);
+        const QStringList erste{liste.CellText(0, 2), liste.CellText(0, 3), liste.CellText(0, 4), liste.CellText(0, 5)};
+        QCOMPARE(erste, (QStringList{"Müller; Söhne", "15.12.2026 08:00:00", "1", "Erledigt"}));
+        QCOMPARE(liste.ItemData(0), qint64(a));
+
+        dialoge.expectBox(QStringLiteral("Soll das Dokument in das Archiv übernommen weren?"), vbNo);
+        QTest::mouseDClick(liste.viewport(), Qt::LeftButton, {}, liste.visualRect(liste.model()->index(0, 1)).center());
+        QVERIFY(!ungelesen(a));
+        QVERIFY(ungelesen(b));
+    }
+
+    // A fax whose picture cannot be written is told in a box, neither shown
+    // nor archived, and stays unread for the next check.
+    void unsavablePictureToldAndKeptUnread()
+    {
+        const qint32 id = w.empfangen(QStringLiteral("0711 4711"));
+        const QString bild = runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC"));
+        QVERIFY(QDir().mkpath(bild)); // a folder where the picture belongs
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("konnte nicht gespeichert werden"), vbOK);
+        pruefen();
+        QVERIFY(QDir(bild).removeRecursively());
+        QCOMPARE(dialoge.shown().size(), 1);
+        const runtime::BoxRecord &b = dialoge.shown().first();
+        QCOMPARE(b.title, QStringLiteral("Faxdokumente speichern"));
+        QCOMPARE(b.icon, int(runtime::vbCritical));
+        QVERIFY(b.text.contains(bild));
+        QVERIFY(b.text.contains(QStringLiteral("Das Fax bleibt ungelesen.")));
+        QVERIFY(!w.protokoll().filter(QStringLiteral("Dokument nicht gespeichert;") + bild).isEmpty());
+        QVERIFY(ungelesen(id));
+        QVERIFY(w.registrierungen().isEmpty());
+        QVERIFY(w.geoeffnet().isEmpty());
+        QVERIFY(mailTimer.isActive());
+    }
+
     void declinedArchivingStillMarksRead()
     {
         const qint32 a = w.empfangen(QStringLiteral("A"));

@@ -8,6 +8,7 @@
 #include "fax_mail/frmFaxServer.h"
 #include "widgets/ctList.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
@@ -112,6 +113,49 @@ private slots:
         fenster->lstMsgs_ColumnClick(5);
         QCOMPARE(l.CellText(0, 3), QStringLiteral("Bau Eins"));
         QCOMPARE(l.CellText(3, 3), QStringLiteral("Bau Vier"));
+    }
+
+    // A ";" in a subject or a sender stays in its cell: the later columns
+    // keep their values, and sorting by a real header click and opening by a
+    // real click on the row still work.
+    void semicolonsStayInTheirCells()
+    {
+        const QString anhang = datei(w.pfad(QStringLiteral("rueckfrage")), "II*\0frage");
+        const qint32 id = w.senden(QStringLiteral("Angebot; Rueckfrage"), {QStringLiteral("Bau; Eins")}, {anhang});
+        w.uebertragen(id, 1);
+        w.zeitSetzen(id, faxclient::Ordner::Gesendet, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        const qint32 spaeter = w.senden(QStringLiteral("Plan"), {QStringLiteral("Bau Zwei")});
+        w.uebertragen(spaeter, 1);
+        w.zeitSetzen(spaeter, faxclient::Ordner::Gesendet, QDateTime(QDate(2026, 12, 2), QTime(9, 0)));
+        const QString seiten = QString::number(globalVelmarisk::FaxSitzung->MessageById(id).PageCount());
+
+        fenster->show();
+        fenster->Form_Load();
+        widgets::ctList &l = *fenster->lstMsgs();
+        QCOMPARE(l.ListCount(), 2);
+        QCOMPARE(zeile(l, 0),
+                 (QStringList{"", "", "Bau; Eins", "Angebot; Rueckfrage", "01.12.2026 09:00:00", seiten, "Erledigt",
+                              QString::number(id)}));
+
+        // "Datum" turns the order round.
+        QHeaderView &kopf = *l.header();
+        QTest::mouseClick(kopf.viewport(), Qt::LeftButton, {}, QPoint(kopf.sectionViewportPosition(4) + 5, 5));
+        QCOMPARE(l.CellText(0, 4), QStringLiteral("Plan"));
+        QCOMPARE(l.CellText(1, 4), QStringLiteral("Angebot; Rueckfrage"));
+
+        // The attachment column of that row opens its attachment.
+        const QRect zelle = l.visualRect(l.model()->index(1, 1));
+        QTest::mouseClick(l.viewport(), Qt::LeftButton, {}, zelle.center());
+        const QString gespeichert = runtime::TempVerzeichnis() + QStringLiteral("/AnhangABC_1.tif");
+        QCOMPARE(fenster->ListAtts()->count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(w.geoeffnet(), QStringList{gespeichert}, 20000);
+
+        const qint32 empfangen = w.empfangen(QStringLiteral("Müller; Söhne"));
+        w.zeitSetzen(empfangen, faxclient::Ordner::Eingang, QDateTime(QDate(2026, 12, 3), QTime(8, 0)));
+        empfangeneZeigen();
+        QCOMPARE(zeile(l, 0),
+                 (QStringList{"", "", "Müller; Söhne", "", "03.12.2026 08:00:00", "1", "Erledigt",
+                              QString::number(empfangen)}));
     }
 
     void receivedFaxRowsAndReadState()

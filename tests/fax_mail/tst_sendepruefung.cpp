@@ -126,25 +126,39 @@ private slots:
     }
 
     // Which records a check settles: only finished jobs whose first
-    // recipient failed. Done, queued and unknown messages stay open.
+    // recipient is not done. Done, running and unknown messages stay open;
+    // a result that reads "still to come" on a finished job is a failure.
     void recordsSettledOnlyForFinishedFailures_data()
     {
         QTest::addColumn<int>("ergebnis"); // 0: left queued, -1: no message
+        QTest::addColumn<int>("auftrag");  // job state set afterwards; -1: as the server left it
         QTest::addColumn<bool>("gescheitert");
-        QTest::newRow("done") << 1 << false;
-        QTest::newRow("still queued") << 0 << false;
-        QTest::newRow("not on the server") << -1 << false;
-        QTest::newRow("busy") << 9 << true;
-        QTest::newRow("cancelled") << 2 << true;
-        QTest::newRow("no answer") << 34 << true;
+        QTest::newRow("done") << 1 << -1 << false;
+        QTest::newRow("still queued") << 0 << -1 << false;
+        QTest::newRow("not on the server") << -1 << -1 << false;
+        QTest::newRow("busy") << 9 << -1 << true;
+        QTest::newRow("cancelled") << 2 << -1 << true;
+        QTest::newRow("no answer") << 34 << -1 << true;
+        QTest::newRow("cancelled before dialling") << 0 << 2 << true;
+        QTest::newRow("finished, recipient still waiting") << 37 << 3 << true;
+        QTest::newRow("waiting for the remote side") << 0 << 7 << false;
+        QTest::newRow("busy, job retrying") << 9 << 4 << false;
     }
     void recordsSettledOnlyForFinishedFailures()
     {
         QFETCH(int, ergebnis);
+        QFETCH(int, auftrag);
         QFETCH(bool, gescheitert);
         const qint32 id = ergebnis < 0 ? 999 : w.senden(QStringLiteral("Angebot Zement"));
-        if (ergebnis > 0) {
-            w.uebertragen(id, ergebnis);
+        if (ergebnis > 0 || auftrag >= 0) {
+            w.uebertragen(id, ergebnis > 0 ? ergebnis : 2);
+        }
+        if (auftrag >= 0) {
+            faxclient::Spool(w.spool).aendern(FaxWelt::Nutzer, faxclient::Ordner::Gesendet, id,
+                                              [&](faxclient::NachrichtDaten &n, const QString &) {
+                                                  n.status = auftrag;
+                                                  n.recipients[0].transmissionStatus = ergebnis;
+                                              });
         }
         w.faxRecord(heute + QString::number(id));
         ScriptedDialogs dialoge;
@@ -233,6 +247,27 @@ private slots:
         QCOMPARE(r.size(), 2);
         QCOMPARE(r.at(0).at(3), QStringLiteral("J|imageABC_1|tif|J"));
         QCOMPARE(r.at(1).at(3), QStringLiteral("J|imageABC_2|tif|N"));
+    }
+
+    // An attachment that cannot be saved is logged and not registered; the
+    // cover page that was saved is, as the main document.
+    void unsavedAttachmentToldAndNotRegistered()
+    {
+        const QString anhang = datei(w.pfad(QStringLiteral("lieferschein")), "II*\0anhang");
+        const qint32 id = w.senden(QStringLiteral("Angebot Zement"), {QStringLiteral("Baustoff Müller")}, {anhang});
+        w.uebertragen(id, 9);
+        w.faxRecord(heute + QString::number(id));
+        const QString blockiert = runtime::PfadVerbinden(w.arbeitsverzeichnis(), QStringLiteral("imageABC_1"));
+        QVERIFY(QDir().mkpath(blockiert)); // a folder where the attachment belongs
+        ScriptedDialogs dialoge;
+        dialoge.expectBox(QStringLiteral("Fehler bei der Faxübermittlung!"), vbNo);
+        pruefen();
+        QVERIFY(QDir(blockiert).removeRecursively());
+        const auto r = w.registrierungen();
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r.at(0).at(3), QStringLiteral("J|imageABC_C|tif|J"));
+        QVERIFY(!w.protokoll().filter(QStringLiteral("Dokument nicht gespeichert;") + blockiert).isEmpty());
+        QVERIFY(w.faxRecords().isEmpty());
     }
 
     void twoRecordsOneFailingKeepsPendingMark()

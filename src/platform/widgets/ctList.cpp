@@ -79,9 +79,9 @@ void ctList::setColumnWidthTwips(int spalte, int twips)
     }
 }
 
-int ctList::AddItem(const QString &zellen)
+int ctList::AddItem(const QStringList &zellen)
 {
-    auto *item = new QTreeWidgetItem(zellen.split(QLatin1Char(';')));
+    auto *item = new QTreeWidgetItem(zellen);
     addTopLevelItem(item);
     return topLevelItemCount() - 1;
 }

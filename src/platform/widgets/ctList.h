@@ -1,6 +1,7 @@
 #pragma once
 // Report list with per-row data, sort key, display style and cell pictures.
-// A row is added as one text whose cells are joined by ";". Rows are counted
+// A row is added with its cells as a list, each value in its own cell as it
+// stands (a ";" in a subject or a sender stays in its cell). Rows are counted
 // from 0 in the order shown, columns from 1. Sorting moves the rows, so a row
 // index always means the row as it stands now.
 //
@@ -27,8 +28,8 @@ public:
     QString ColumnTitle(int spalte) const;
     void setColumnWidthTwips(int spalte, int twips);
 
-    // Adds a row at the end; returns its index.
-    int AddItem(const QString &zellen);
+    // Adds a row at the end, cells from column 1 on; returns its index.
+    int AddItem(const QStringList &zellen);
     int ListCount() const { return topLevelItemCount(); }
     void Clear();
     QString CellText(int zeile, int spalte) const;
