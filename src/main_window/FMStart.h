@@ -36,7 +36,8 @@ class Bildfenster;
 }
 namespace versand {
 struct Beleg;
-}
+struct Druckauftrag;
+} // namespace versand
 namespace mail {
 class Imap;
 class Smtp;
@@ -211,8 +212,12 @@ public:
     // ÜbergabeZumDokumentRenderingFürArchiv: prints when Drucken, packs the
     // document file into the user's zip file and deletes it, writes the
     // rendering job unless OhneDruckauftrag, and registers the piece with
-    // the archive when BelegNummer is not empty.
-    void UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer, bool Drucken, bool OhneDruckauftrag);
+    // the archive under Dokumentstatus when BelegNummer is not empty. A zip
+    // file that cannot be written holds the piece back in the archive
+    // outbox with its document file; hand-overs held back earlier are
+    // delivered first.
+    void UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer, bool Drucken, bool OhneDruckauftrag,
+                                                 const QString &Dokumentstatus = QStringLiteral("1"));
     // Sends the rich-text piece as a fax through the program's fax session,
     // stores its fax record and hands it over without a rendering job.
     void faxSenden();
@@ -313,6 +318,9 @@ private:
     QString Kontaktname() const;
     QString FaxnummerFuerEmpfaenger();
     versand::Beleg BelegAusFenster(const QString &belegNummer) const;
+    // The rendering job of the piece in the window (asks for a missing fax
+    // number of a fax).
+    versand::Druckauftrag DruckauftragAusFenster(const versand::Beleg &beleg, const QString &zip);
     void DruckvorschauZeigen();
 
     std::unique_ptr<FMStartUi> ui;

@@ -3,6 +3,7 @@
 // leaves (print, zip file, rendering job, archive registration).
 #include "main_window/FMStart.h"
 #include "main_window/FMStartUi.h"
+#include "main_window/Nachlieferung.h"
 
 #include "documents/Bilddokument.h"
 #include "documents/Drucken.h"
@@ -229,7 +230,31 @@ versand::Beleg FMStart::BelegAusFenster(const QString &belegNummer) const
     return b;
 }
 
-void FMStart::UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer, bool Drucken, bool OhneDruckauftrag)
+versand::Druckauftrag FMStart::DruckauftragAusFenster(const versand::Beleg &beleg, const QString &zip)
+{
+    versand::Druckauftrag auftrag;
+    auftrag.beleg = beleg;
+    auftrag.EmpfaengerName = Kontaktname();
+    switch (Werte().Versandart) {
+    case 0:
+        auftrag.EmpfaengerFirma = ui->txt_AdName[0]->text();
+        auftrag.EmpfaengerNummer = FaxnummerFuerEmpfaenger();
+        break;
+    case 2:
+        auftrag.EmpfaengerFirma = cacheapi::Sitzungsdaten().EMailName;
+        auftrag.EmpfaengerNummer = ui->txt_AdEMail[2]->text();
+        break;
+    default:
+        auftrag.EmpfaengerNummer = QStringLiteral("");
+        break;
+    }
+    auftrag.Seiten = NormalModus() ? 1 : ui->LEADImgList1->Count();
+    auftrag.zipDatei = zip;
+    return auftrag;
+}
+
+void FMStart::UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer, bool Drucken, bool OhneDruckauftrag,
+                                                      const QString &Dokumentstatus)
 {
     try {
         if (Drucken) {
@@ -241,49 +266,56 @@ void FMStart::UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer
             }
         }
         Protokoll(kUebergabe, kUebergabeText, QString());
+        // Pieces held back earlier go first, so the zip file left in place
+        // is this piece's.
+        nachlieferung::Nachliefern(kUebergabe);
 
         const QString dokument = dokumentdatei();
         const QString zip = zipdatei();
         const ziparchiv::Ergebnis gepackt = ziparchiv::Packen(zip, {dokument}, 9);
         Protokoll(kUebergabe, kUebergabeText, QStringLiteral("Zippen"));
-        QFile::remove(dokument);
+        const versand::Beleg beleg = BelegAusFenster(BelegNummer);
+        const auto registrierung = [&] {
+            globalVelmarisk::ArchivDokument d =
+                versand::Archivdaten(beleg, QFileInfo(zip).fileName(), runtime::Jetzt());
+            d.Dokumentstatus = Dokumentstatus;
+            return d;
+        };
         if (!gepackt.ok()) {
             runtime::MsgBox(QStringLiteral("Fehler beim Zipfile erstellen"), runtime::vbCritical,
                             QStringLiteral("Zippfehler"));
             Protokoll(kUebergabe, kUebergabeText, QStringLiteral("Zippfehler:") + QString::number(gepackt.Fehlercode));
-            // Job and registration would carry or name the previous piece's zip file.
-            Protokoll(kUebergabe, kUebergabeText + QStringLiteral(" abgebrochen"), gepackt.Beschreibung);
+            // Job and registration would carry or name the previous piece's
+            // zip file: the piece waits in the archive outbox with its
+            // document file until its own zip file can be written.
+            globalVelmarisk::ZurueckgestellteUebergabe zurueck;
+            zurueck.zipDatei = zip;
+            if (!OhneDruckauftrag) {
+                zurueck.auftrag = DruckauftragAusFenster(beleg, zip);
+            }
+            if (!BelegNummer.isEmpty()) {
+                zurueck.registrierung = registrierung();
+            }
+            QString fehler;
+            if (!nachlieferung::Zurueckstellen(zurueck, dokument, kUebergabe, gepackt.Beschreibung, &fehler)) {
+                runtime::MsgBox(QStringLiteral("Die \u00dcbergabe zum Archivsystem konnte nicht aufbewahrt werden:\r\n")
+                                    + fehler + QStringLiteral("\r\nDas Dokument bleibt in ") + dokument
+                                    + QLatin1Char('.'),
+                                runtime::vbCritical, QStringLiteral("Zippfehler"));
+            }
             return;
         }
+        QFile::remove(dokument);
 
-        const versand::Beleg beleg = BelegAusFenster(BelegNummer);
         if (!OhneDruckauftrag) {
             Protokoll(kUebergabe, kUebergabeText, QStringLiteral("Druckauftrag \u00fcbergeben"));
-            versand::Druckauftrag auftrag;
-            auftrag.beleg = beleg;
-            auftrag.EmpfaengerName = Kontaktname();
-            switch (Werte().Versandart) {
-            case 0:
-                auftrag.EmpfaengerFirma = ui->txt_AdName[0]->text();
-                auftrag.EmpfaengerNummer = FaxnummerFuerEmpfaenger();
-                break;
-            case 2:
-                auftrag.EmpfaengerFirma = cacheapi::Sitzungsdaten().EMailName;
-                auftrag.EmpfaengerNummer = ui->txt_AdEMail[2]->text();
-                break;
-            default:
-                auftrag.EmpfaengerNummer = QStringLiteral("");
-                break;
-            }
-            auftrag.Seiten = NormalModus() ? 1 : ui->LEADImgList1->Count();
-            auftrag.zipDatei = zip;
-            if (!versand::DruckauftragSchreiben(auftrag, kUebergabe)) {
+            if (!versand::DruckauftragSchreiben(DruckauftragAusFenster(beleg, zip), kUebergabe)) {
                 return;
             }
         }
         if (!BelegNummer.isEmpty()) {
             Protokoll(kUebergabe, kUebergabeText, QStringLiteral("\u00dcbergabe abgeschlossen"));
-            globalVelmarisk::SetDokument(versand::Archivdaten(beleg, QFileInfo(zip).fileName(), runtime::Jetzt()));
+            globalVelmarisk::SetDokument(registrierung());
         }
     } catch (const runtime::Laufzeitfehler &e) {
         if (!cacheapi::ProgrammEndet()) { // the program is ending: nothing to tell
@@ -364,7 +396,9 @@ void FMStart::faxSenden()
             return;
         }
     }
-    UebergabeZumDokumentRenderingFuerArchiv(faxid, false, true);
+    // A refused fax is handed over all the same, registered as failed, so
+    // the archive does not list it as sent.
+    UebergabeZumDokumentRenderingFuerArchiv(faxid, false, true, angenommen ? QStringLiteral("1") : QStringLiteral("3"));
 }
 
 void FMStart::SendenVerbinden() { connect(ui->cmdSend, &QPushButton::clicked, this, &FMStart::cmdSend_Click); }

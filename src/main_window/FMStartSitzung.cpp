@@ -8,6 +8,7 @@
 #include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/FileOpenQuelle.h"
+#include "main_window/Nachlieferung.h"
 #include "main_window/Splash.h"
 #include "main_window/TXEinstellen.h"
 #include "runtime/Deutsch.h"
@@ -151,8 +152,12 @@ bool FMStart::Form_Load()
     if (!zeile.isEmpty() && !cacheapi::IstAnmeldezeile(zeile)) {
         ui->TimerArchivFileLaden->start();
     }
-    // Registrations the archive refused last time, once the window is up.
-    QTimer::singleShot(0, this, [] { globalVelmarisk::ArchivAusgangSenden(); });
+    // Pieces held back for want of a zip file and registrations the archive
+    // refused last time, once the window is up.
+    QTimer::singleShot(0, this, [] {
+        nachlieferung::Nachliefern(QStringLiteral("fmstart.form_load"));
+        globalVelmarisk::ArchivAusgangSenden();
+    });
     m_geladen = true;
     return !cacheapi::ProgrammEndet();
 }

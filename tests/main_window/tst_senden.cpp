@@ -18,6 +18,8 @@
 #include "runtime/Uhr.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
+#include "session/Sitzung.h"
+#include "session/UebergabeAusgang.h"
 #include "session_forms/FMPass.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/TextControl.h"
@@ -145,6 +147,55 @@ class TstSenden : public QObject
         }
         fenster->LEADImgList1_ItemSelected(zeigen);
         QVERIFY(!fenster->NormalModus());
+    }
+    QList<globalVelmarisk::ZurueckgestellteUebergabe> zurueckgestellt()
+    {
+        const auto &s = cacheapi::Sitzungsdaten();
+        return globalVelmarisk::UebergabeAusgang().eintraege(s.Verbindung, s.Firma, s.Personalcode);
+    }
+    // The document file inside a job's zip content.
+    QByteArray eintragImZip(const QByteArray &zipInhalt)
+    {
+        const QString pfad = demo.pfad(QStringLiteral("job.zip"));
+        QFile f(pfad);
+        f.open(QIODevice::WriteOnly);
+        f.write(zipInhalt);
+        f.close();
+        return ziparchiv::Eintrag(pfad, QStringLiteral("ABC.ntf"));
+    }
+    // A mail as image document whose zip file cannot be written (a folder
+    // stands where it belongs): the box, the log lines, no job and no
+    // registration; its document file is kept in the archive outbox and
+    // read into gehalten. The folder is removed again unless told.
+    void zipfehlerSenden(QByteArray &gehalten, bool zipFreigeben = true)
+    {
+        ScriptedDialogs d;
+        fuellen(2);
+        d.expectBox(QStringLiteral("Wollen Sie das E-Mail abschicken?"), vbYes);
+        bilddokument({0, 1, 2, 3, 4}, 0);
+        QDir().mkpath(zip());
+        d.expectBox(
+            box(QStringLiteral("Fehler beim Zipfile erstellen"), runtime::vbCritical, QStringLiteral("Zippfehler")),
+            runtime::vbOK);
+        const int reg = registrierungen().size();
+        const int jobs = auftraege().size();
+        u().cmdSend->click();
+        if (zipFreigeben) {
+            QDir(zip()).removeRecursively();
+        }
+        QCOMPARE(d.pending(), 0);
+        QVERIFY(!QFile::exists(ntf()));
+        QCOMPARE(auftraege().size(), jobs);
+        QCOMPARE(registrierungen().size(), reg);
+        const QStringList log = protokollZeilen();
+        QVERIFY(!log.filter(QRegularExpression(QStringLiteral("\\|Zippfehler:\\d+$"))).isEmpty());
+        QVERIFY(!log.filter(QStringLiteral("im Archivausgang zur\u00fcckgestellt|EM ABC20030415090507")).isEmpty());
+        const auto kept = zurueckgestellt();
+        QCOMPARE(kept.size(), 1);
+        gehalten = lesen(kept.first().dokument);
+        const ntf::DokumentErgebnis n = ntf::dokumentLesen(gehalten);
+        QVERIFY(n.ok());
+        QCOMPARE(int(n.dokument.kopf.seitenzahl), 5);
     }
     void pruefeZip(int seiten)
     {
@@ -329,7 +380,8 @@ private slots:
     }
 
     // The server does not take the message: the error box, no fax record,
-    // but the piece is handed over under the day's number.
+    // but the piece is handed over under the day's number, with the failed
+    // status.
     void faxVomServerAbgelehnt()
     {
         ScriptedDialogs d;
@@ -362,8 +414,9 @@ private slots:
             protokollZeilen().filter(QStringLiteral("fmstart.faxsenden|Faxserver \u00dcbernahme verweigert|")).size()
             == 1);
         pruefeZip(1);
+        // Handed over all the same, but registered as failed, not as sent.
         QCOMPARE(registrierungen().size(), reg + 1);
-        QCOMPARE(registrierungen().last().value(1), QStringLiteral("FX|200304150|1"));
+        QCOMPARE(registrierungen().last().value(1), QStringLiteral("FX|200304150|3"));
     }
 
     // Without a fax session nothing is sent or handed over.
@@ -453,27 +506,94 @@ private slots:
         QVERIFY(protokollZeilen().filter(QStringLiteral("cmdSend_Click")).isEmpty());
     }
 
-    // A failed zip run: the error box and log line, the document file
-    // is gone, and neither job nor registration refer to an old zip file.
+    // A failed zip run: the error box and log line; neither job nor
+    // registration refer to an old zip file. The piece waits in the archive
+    // outbox with its document file and is delivered by the next hand-over,
+    // before that hand-over's own piece.
     void zipfehler()
     {
-        ScriptedDialogs d;
-        fuellen(2);
-        d.expectBox(QStringLiteral("Wollen Sie das E-Mail abschicken?"), vbYes);
-        bilddokument({0, 1, 2, 3, 4}, 0);
-        QDir().mkpath(zip()); // a folder where the zip file belongs
-        d.expectBox(
-            box(QStringLiteral("Fehler beim Zipfile erstellen"), runtime::vbCritical, QStringLiteral("Zippfehler")),
-            runtime::vbOK);
+        QByteArray gehalten;
+        zipfehlerSenden(gehalten);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const int reg = registrierungen().size();
         const int jobs = auftraege().size();
+
+        // The next piece, a minute later, once the zip file can be written.
+        uhr.reset(); // the old clock puts the real one back when it goes
+        uhr = std::make_unique<runtime::FesteUhr>(kJetzt.addSecs(60));
+        ScriptedDialogs d;
+        fuellen(2, QStringLiteral("Zweite Mail"));
+        bilddokument({0, 1, 2, 3, 4}, 0);
+        d.expectBox(QStringLiteral("Wollen Sie das E-Mail abschicken?"), vbYes);
         u().cmdSend->click();
-        QDir(zip()).removeRecursively();
         QCOMPARE(d.pending(), 0);
-        QVERIFY(!QFile::exists(ntf()));
+
+        const auto a = auftraege().mid(jobs);
+        QCOMPARE(a.size(), 2);
+        QCOMPARE(a[0].value("betreff").toString(), QStringLiteral("Angebot Zement"));
+        QCOMPARE(a[0].value("belegnummer").toString(), kNummer);
+        QCOMPARE(a[0].value("seiten").toInt(), 5);
+        QCOMPARE(eintragImZip(a[0].value("text").toByteArray()), gehalten);
+        QCOMPARE(a[1].value("betreff").toString(), QStringLiteral("Zweite Mail"));
+        QCOMPARE(a[1].value("text").toByteArray(), lesen(zip()));
+        const auto r = registrierungen().mid(reg);
+        QCOMPARE(r.size(), 2);
+        QCOMPARE(r[0].value(1), "EM|" + kNummer + "|1");
+        QCOMPARE(r[0].value(7), QStringLiteral("09:05:07"));
+        QCOMPARE(r[1].value(1), QStringLiteral("EM|ABC20030415090607|1"));
+        QVERIFY(zurueckgestellt().isEmpty());
+        QVERIFY(QDir(globalVelmarisk::UebergabeAusgang().ordner()).isEmpty());
+        QCOMPARE(protokollZeilen()
+                     .filter(QStringLiteral("bergabe aus dem Archivausgang nachgeliefert|EM "
+                                            "ABC20030415090507"))
+                     .size(),
+                 1);
+    }
+
+    // Held back, and delivered when the program starts again.
+    void zipfehlerBeimStartNachgeliefert()
+    {
+        QByteArray gehalten;
+        zipfehlerSenden(gehalten);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const int reg = registrierungen().size();
+        const int jobs = auftraege().size();
+        cleanup();
+        init();
+        QTRY_COMPARE_WITH_TIMEOUT(auftraege().size(), jobs + 1, 20000);
+        QCOMPARE(eintragImZip(auftraege().last().value("text").toByteArray()), gehalten);
+        QCOMPARE(registrierungen().size(), reg + 1);
+        QCOMPARE(registrierungen().last().value(1), "EM|" + kNummer + "|1");
+        QVERIFY(zurueckgestellt().isEmpty());
+        QCOMPARE(ziparchiv::Eintrag(zip(), QStringLiteral("ABC.ntf")), gehalten);
+    }
+
+    // While the zip file still cannot be written, a start delivers nothing
+    // and keeps the piece.
+    void zipfehlerBleibtBisZipGeht()
+    {
+        QByteArray gehalten;
+        zipfehlerSenden(gehalten, false);
+        if (QTest::currentTestFailed()) {
+            QDir(zip()).removeRecursively();
+            return;
+        }
+        const int jobs = auftraege().size();
+        cleanup();
+        init();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !protokollZeilen().filter(QStringLiteral("Nachlieferung der \u00dcbergabe fehlgeschlagen")).isEmpty(),
+            20000);
         QCOMPARE(auftraege().size(), jobs);
-        QCOMPARE(registrierungen().size(), reg);
-        QVERIFY(!protokollZeilen().filter(QRegularExpression(QStringLiteral("\\|Zippfehler:\\d+$"))).isEmpty());
+        QCOMPARE(zurueckgestellt().size(), 1);
+        QVERIFY(QFile::exists(zurueckgestellt().first().dokument));
+        QDir(zip()).removeRecursively();
+        globalVelmarisk::UebergabeAusgang ausgang;
+        QVERIFY(ausgang.entfernen(zurueckgestellt().first()));
     }
 
     // ------------------------------------------------------------ image documents

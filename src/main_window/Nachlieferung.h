@@ -1,0 +1,25 @@
+#pragma once
+// Hand-overs held back because their zip file could not be written
+// (session/UebergabeAusgang.h): holding a piece back, and delivering the
+// held pieces of the session's user once their zip file can be written, at
+// the next hand-over and at the start.
+
+#include "session/UebergabeAusgang.h"
+
+#include <QString>
+
+namespace nachlieferung {
+
+// Keeps the piece's document file and its job and registration in the
+// archive outbox and logs it under tag; grund is why packing failed. False
+// (logged, the document file left where it is) when it cannot be kept.
+bool Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe uebergabe, const QString &dokumentdatei,
+                    const QString &tag, const QString &grund, QString *fehler);
+
+// Packs each held piece into its zip file, writes its job and its
+// registration, and removes it from the outbox, oldest first; stops at the
+// first piece whose zip file or job cannot be written (logged, no box from
+// here). Returns how many were delivered.
+int Nachliefern(const QString &tag);
+
+} // namespace nachlieferung

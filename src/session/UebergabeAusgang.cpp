@@ -1,0 +1,310 @@
+#include "session/UebergabeAusgang.h"
+
+#include "runtime/Pfade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QUuid>
+
+#include <utility>
+
+namespace globalVelmarisk {
+
+namespace {
+
+constexpr int kSperrWarteMs = 10000;
+
+// Holds the lock file while the entries are read, changed and written.
+class Sperre
+{
+public:
+    explicit Sperre(const QString &datei)
+        : m_lock(datei + QStringLiteral(".lock"))
+    {
+        QDir().mkpath(QFileInfo(datei).absolutePath());
+        m_lock.setStaleLockTime(60000);
+        // A holder that does not let go in time: go on rather than lose a piece.
+        m_lock.tryLock(kSperrWarteMs);
+    }
+
+private:
+    QLockFile m_lock;
+};
+
+using Feld = std::pair<const char *, QString ArchivDokument::*>;
+const Feld kArchivFelder[] = {
+    {"BelegArt", &ArchivDokument::BelegArt},
+    {"BelegNummer", &ArchivDokument::BelegNummer},
+    {"Dokumentdatum", &ArchivDokument::Dokumentdatum},
+    {"KKR", &ArchivDokument::KKR},
+    {"Konto", &ArchivDokument::Konto},
+    {"Dokumentstatus", &ArchivDokument::Dokumentstatus},
+    {"Dokumentzeit", &ArchivDokument::Dokumentzeit},
+    {"Suchbegriff", &ArchivDokument::Suchbegriff},
+    {"DateiVorhanden", &ArchivDokument::DateiVorhanden},
+    {"Dateiname", &ArchivDokument::Dateiname},
+    {"LinkBelArt", &ArchivDokument::LinkBelArt},
+    {"LinkBelNr", &ArchivDokument::LinkBelNr},
+    {"Betreff", &ArchivDokument::Betreff},
+    {"LinkBelDat", &ArchivDokument::LinkBelDat},
+    {"PERSONAL", &ArchivDokument::PERSONAL},
+    {"Dateityp", &ArchivDokument::Dateityp},
+    {"Hauptdokument", &ArchivDokument::Hauptdokument},
+    {"Baust", &ArchivDokument::Baust},
+    {"Archivdatei", &ArchivDokument::Archivdatei},
+    {"Doctype", &ArchivDokument::Doctype},
+    {"Zusatzkennzeichen", &ArchivDokument::Zusatzkennzeichen},
+};
+
+using BelegFeld = std::pair<const char *, QString versand::Beleg::*>;
+const BelegFeld kBelegFelder[] = {
+    {"BelegArt", &versand::Beleg::BelegArt},
+    {"BelegNummer", &versand::Beleg::BelegNummer},
+    {"Firma", &versand::Beleg::Firma},
+    {"PERSONAL", &versand::Beleg::PERSONAL},
+    {"KKR", &versand::Beleg::KKR},
+    {"Konto", &versand::Beleg::Konto},
+    {"Suchbegriff", &versand::Beleg::Suchbegriff},
+    {"Betreff", &versand::Beleg::Betreff},
+    {"LinkBelArt", &versand::Beleg::LinkBelArt},
+    {"LinkBelNr", &versand::Beleg::LinkBelNr},
+    {"LinkBelDat", &versand::Beleg::LinkBelDat},
+    {"Baust", &versand::Beleg::Baust},
+};
+
+template<typename T, typename Felder>
+QJsonObject alsObjekt(const T &wert, const Felder &felder)
+{
+    QJsonObject o;
+    for (const auto &[name, feld] : felder) {
+        o.insert(QLatin1String(name), wert.*feld);
+    }
+    return o;
+}
+
+template<typename T, typename Felder>
+T ausObjekt(const QJsonObject &o, const Felder &felder)
+{
+    T wert;
+    for (const auto &[name, feld] : felder) {
+        wert.*feld = o.value(QLatin1String(name)).toString();
+    }
+    return wert;
+}
+
+QJsonObject alsObjekt(const ZurueckgestellteUebergabe &u)
+{
+    QJsonObject o{{QStringLiteral("id"), u.id},
+                  {QStringLiteral("zeit"), u.zeit.toString(Qt::ISODateWithMs)},
+                  {QStringLiteral("verbindung"), u.verbindung},
+                  {QStringLiteral("firma"), u.firma},
+                  {QStringLiteral("personalcode"), u.personalcode},
+                  {QStringLiteral("dokument"), u.dokument},
+                  {QStringLiteral("zip"), u.zipDatei}};
+    if (u.auftrag) {
+        QJsonObject a{{QStringLiteral("beleg"), alsObjekt(u.auftrag->beleg, kBelegFelder)},
+                      {QStringLiteral("EmpfaengerName"), u.auftrag->EmpfaengerName},
+                      {QStringLiteral("EmpfaengerNummer"), u.auftrag->EmpfaengerNummer},
+                      {QStringLiteral("Seiten"), u.auftrag->Seiten}};
+        if (u.auftrag->EmpfaengerFirma) {
+            a.insert(QStringLiteral("EmpfaengerFirma"), *u.auftrag->EmpfaengerFirma);
+        }
+        o.insert(QStringLiteral("auftrag"), a);
+    }
+    if (u.registrierung) {
+        o.insert(QStringLiteral("registrierung"), alsObjekt(*u.registrierung, kArchivFelder));
+    }
+    return o;
+}
+
+ZurueckgestellteUebergabe ausObjekt(const QJsonObject &o)
+{
+    ZurueckgestellteUebergabe u;
+    u.id = o.value(QStringLiteral("id")).toString();
+    u.zeit = QDateTime::fromString(o.value(QStringLiteral("zeit")).toString(), Qt::ISODateWithMs);
+    u.verbindung = o.value(QStringLiteral("verbindung")).toString();
+    u.firma = o.value(QStringLiteral("firma")).toString();
+    u.personalcode = o.value(QStringLiteral("personalcode")).toString();
+    u.dokument = o.value(QStringLiteral("dokument")).toString();
+    u.zipDatei = o.value(QStringLiteral("zip")).toString();
+    if (o.contains(QStringLiteral("auftrag"))) {
+        const QJsonObject a = o.value(QStringLiteral("auftrag")).toObject();
+        versand::Druckauftrag auftrag;
+        auftrag.beleg = ausObjekt<versand::Beleg>(a.value(QStringLiteral("beleg")).toObject(), kBelegFelder);
+        auftrag.EmpfaengerName = a.value(QStringLiteral("EmpfaengerName")).toString();
+        if (a.contains(QStringLiteral("EmpfaengerFirma"))) {
+            auftrag.EmpfaengerFirma = a.value(QStringLiteral("EmpfaengerFirma")).toString();
+        }
+        auftrag.EmpfaengerNummer = a.value(QStringLiteral("EmpfaengerNummer")).toString();
+        auftrag.Seiten = a.value(QStringLiteral("Seiten")).toInt(1);
+        auftrag.zipDatei = u.zipDatei;
+        u.auftrag = auftrag;
+    }
+    if (o.contains(QStringLiteral("registrierung"))) {
+        u.registrierung = ausObjekt<ArchivDokument>(o.value(QStringLiteral("registrierung")).toObject(), kArchivFelder);
+    }
+    return u;
+}
+
+struct Inhalt {
+    QList<ZurueckgestellteUebergabe> eintraege;
+    bool defekt = false;
+};
+
+Inhalt lesen(const QString &datei)
+{
+    Inhalt inhalt;
+    QFile f(datei);
+    if (!f.exists()) {
+        return inhalt;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        inhalt.defekt = true;
+        return inhalt;
+    }
+    QJsonParseError pe{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
+    if (pe.error != QJsonParseError::NoError || !doc.isArray()) {
+        inhalt.defekt = true;
+        return inhalt;
+    }
+    for (const QJsonValue &v : doc.array()) {
+        const ZurueckgestellteUebergabe u = ausObjekt(v.toObject());
+        // The id names the entry's folder: nothing but a uuid may come in there.
+        if (QUuid::fromString(u.id).isNull() || u.dokument.isEmpty() || u.zipDatei.isEmpty()) {
+            inhalt.defekt = true;
+            continue;
+        }
+        inhalt.eintraege << u;
+    }
+    return inhalt;
+}
+
+bool schreiben(const QString &datei, const QList<ZurueckgestellteUebergabe> &eintraege, QString *fehler)
+{
+    QJsonArray a;
+    for (const auto &u : eintraege) {
+        a.append(alsObjekt(u));
+    }
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(a).toJson(QJsonDocument::Indented)) < 0 || !f.commit()) {
+        if (fehler) {
+            *fehler =
+                QStringLiteral("Der Archivausgang %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
+        }
+        return false;
+    }
+    return true;
+}
+
+// A file that cannot be read is kept beside it before it is written anew;
+// when even that copy fails nothing is written, so no entry is lost.
+bool defektBeiseite(const QString &datei, QString *fehler)
+{
+    const QString ziel = datei + QStringLiteral(".defekt-")
+        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (QFile::copy(datei, ziel)) {
+        return true;
+    }
+    if (fehler) {
+        *fehler =
+            QStringLiteral("Der beschädigte Archivausgang %1 kann nicht nach %2 gesichert werden.").arg(datei, ziel);
+    }
+    return false;
+}
+
+// Reads the entries for a change; false (with the reason) when a damaged
+// file could not be set aside.
+bool zumAendernLesen(const QString &datei, Inhalt &inhalt, QString *fehler)
+{
+    inhalt = lesen(datei);
+    return !inhalt.defekt || defektBeiseite(datei, fehler);
+}
+
+} // namespace
+
+UebergabeAusgang::UebergabeAusgang()
+    : m_datei(runtime::PfadVerbinden(runtime::DatenVerzeichnis(), QStringLiteral("archiv-ausgang-uebergaben.json")))
+    , m_ordner(runtime::PfadVerbinden(runtime::DatenVerzeichnis(), QStringLiteral("archiv-ausgang")))
+{}
+
+UebergabeAusgang::UebergabeAusgang(QString datei, QString ordner)
+    : m_datei(std::move(datei))
+    , m_ordner(std::move(ordner))
+{}
+
+bool UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, const QString &dokumentdatei, QString *fehler)
+{
+    Sperre sperre(m_datei);
+    Inhalt inhalt;
+    if (!zumAendernLesen(m_datei, inhalt, fehler)) {
+        return false;
+    }
+    u.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    u.zeit = QDateTime::currentDateTimeUtc();
+    const QString ordner = runtime::PfadVerbinden(m_ordner, u.id);
+    u.dokument = runtime::PfadVerbinden(ordner, QFileInfo(dokumentdatei).fileName());
+    if (!QDir().mkpath(ordner)) {
+        if (fehler) {
+            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ordner);
+        }
+        return false;
+    }
+    QFile dokument(dokumentdatei);
+    if (!dokument.rename(u.dokument)) {
+        if (fehler) {
+            *fehler = QStringLiteral("Die Datei %1 kann nicht nach %2 verschoben werden: %3")
+                          .arg(dokumentdatei, u.dokument, dokument.errorString());
+        }
+        QDir(ordner).removeRecursively();
+        return false;
+    }
+    inhalt.eintraege << u;
+    if (!schreiben(m_datei, inhalt.eintraege, fehler)) {
+        // Without its entry the document goes back where it was.
+        QFile::rename(u.dokument, dokumentdatei);
+        QDir(ordner).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+QList<ZurueckgestellteUebergabe> UebergabeAusgang::eintraege(const QString &verbindung, const QString &firma,
+                                                             const QString &personalcode) const
+{
+    Sperre sperre(m_datei);
+    QList<ZurueckgestellteUebergabe> passend;
+    for (const auto &u : lesen(m_datei).eintraege) {
+        if (u.verbindung == verbindung && u.firma == firma && u.personalcode == personalcode) {
+            passend << u;
+        }
+    }
+    return passend;
+}
+
+bool UebergabeAusgang::entfernen(const ZurueckgestellteUebergabe &u, QString *fehler)
+{
+    Sperre sperre(m_datei);
+    Inhalt inhalt;
+    if (!zumAendernLesen(m_datei, inhalt, fehler)) {
+        return false;
+    }
+    const auto n = inhalt.eintraege.removeIf([&u](const ZurueckgestellteUebergabe &e) { return e.id == u.id; });
+    if ((n > 0 || inhalt.defekt) && !schreiben(m_datei, inhalt.eintraege, fehler)) {
+        return false;
+    }
+    // Only a folder of this outbox is removed, never what an entry names elsewhere.
+    const QString ordner = runtime::PfadVerbinden(m_ordner, u.id);
+    if (QFileInfo(u.dokument).absolutePath() == QFileInfo(ordner).absoluteFilePath()) {
+        QDir(ordner).removeRecursively();
+    }
+    return true;
+}
+
+} // namespace globalVelmarisk
