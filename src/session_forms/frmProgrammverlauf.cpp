@@ -8,7 +8,10 @@
 #include <QVBoxLayout>
 
 frmProgrammverlauf::frmProgrammverlauf(globalVelmarisk::Programmprotokoll &protokoll, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    // A window of the dialog kind: on X11 only such a window names its owner
+    // to the window manager (WM_TRANSIENT_FOR), which then keeps it in front
+    // of the main window; it still has the buttons of a normal window.
+    : QWidget(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint)
     , m_protokoll(protokoll)
 {
     setObjectName(QStringLiteral("frmProgrammverlauf"));

@@ -15,14 +15,14 @@ namespace {
 Display *dpy(void *d) { return static_cast<Display *>(d); }
 } // namespace
 
-EigenesXvfb::EigenesXvfb()
+EigenesXvfb::EigenesXvfb(const QString &bildschirm)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         return;
     }
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("800x600x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                    bildschirm, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     // Xvfb writes the display it took once it accepts clients.
     QByteArray zeile;
     QElapsedTimer uhr;
@@ -98,6 +98,45 @@ EigenesXvfb::~EigenesXvfb()
     }
     m_server.terminate();
     m_server.waitForFinished(5000);
+}
+
+unsigned long TransientFuer(unsigned long fenster)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        return 0;
+    }
+    Window besitzer = 0;
+    if (!XGetTransientForHint(d, fenster, &besitzer)) {
+        besitzer = 0;
+    }
+    XCloseDisplay(d);
+    return besitzer;
+}
+
+unsigned long AktivesFenster()
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        return 0;
+    }
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0;
+    unsigned long rest = 0;
+    unsigned char *daten = nullptr;
+    unsigned long aktiv = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                           &typ, &format, &n, &rest, &daten)
+            == Success
+        && daten) {
+        if (typ == XA_WINDOW && n == 1) {
+            aktiv = *reinterpret_cast<const unsigned long *>(daten);
+        }
+        XFree(daten);
+    }
+    XCloseDisplay(d);
+    return aktiv;
 }
 
 TestFenster::TestFenster(const QString &titel, const QString &klasse)

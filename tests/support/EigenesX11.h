@@ -13,7 +13,8 @@ namespace testsupport {
 class EigenesXvfb
 {
 public:
-    EigenesXvfb();
+    // bildschirm: Xvfb's screen as width x height x depth.
+    explicit EigenesXvfb(const QString &bildschirm = QStringLiteral("800x600x24"));
     ~EigenesXvfb();
     EigenesXvfb(const EigenesXvfb &) = delete;
     EigenesXvfb &operator=(const EigenesXvfb &) = delete;
@@ -33,6 +34,13 @@ private:
     QByteArray m_wayland;
     QByteArray m_sitzung;
 };
+
+// The window a top-level window names as its owner (WM_TRANSIENT_FOR); 0
+// when it names none.
+unsigned long TransientFuer(unsigned long fenster);
+// The window the window manager has made active (_NET_ACTIVE_WINDOW); 0
+// when none.
+unsigned long AktivesFenster();
 
 // The key symbol of Enter (XK_Return).
 inline constexpr unsigned long TasteEnter = 0xff0d;

@@ -7,13 +7,17 @@
 #include "Durchlauf.h"
 #include "TestMain.h"
 
+#include "EigenesX11.h"
 #include "ImapTestServer.h"
+#include "desktop/Fenster.h"
 #include "fax_mail/Mailboxen.h"
 #include "settings/Einstellungen.h"
 #include "zip/Zip.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QRect>
+#include <algorithm>
 #include <poppler-qt6.h>
 
 using durchlauf::Programm;
@@ -68,6 +72,45 @@ bool druckwarteschlangeDa()
     return qEnvironmentVariableIsSet("CUPS_SERVER") && !qEnvironmentVariable("VELMARISK_CUPS_PDF").isEmpty();
 }
 
+// The program's main window on the desktop; 0 until it is there.
+desktop::FensterId hauptfenster()
+{
+    for (desktop::FensterId f : desktop::FensterVonOben()) {
+        if (desktop::Titel(f).startsWith(QLatin1String("TOLVAR Velmarisk"))) {
+            return f;
+        }
+    }
+    return 0;
+}
+
+QRect rechteck(const QJsonObject &karte, const QString &name)
+{
+    const QJsonArray r = karte.value(name).toArray();
+    return {r.at(0).toInt(), r.at(1).toInt(), r.at(2).toInt(), r.at(3).toInt()};
+}
+
+// A point of the named widget that no other window of the program covers.
+QPoint freieStelle(const QJsonObject &karte, const QString &name)
+{
+    const QString eigenes = name.section(QLatin1Char('/'), 0, 0);
+    QList<QRect> andere;
+    for (auto it = karte.begin(); it != karte.end(); ++it) {
+        const QString fenster = it.key().section(QLatin1Char('/'), 0, 0);
+        if (fenster != eigenes && it.key() == fenster + QLatin1Char('/') + fenster) {
+            andere << rechteck(karte, it.key());
+        }
+    }
+    const QRect r = rechteck(karte, name).adjusted(10, 10, -10, -10);
+    for (int y = r.top(); y <= r.bottom(); y += 20) {
+        for (int x = r.left(); x <= r.right(); x += 20) {
+            if (std::none_of(andere.begin(), andere.end(), [&](const QRect &a) { return a.contains(x, y); })) {
+                return {x, y};
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class TstWalkthrough : public QObject
@@ -75,6 +118,33 @@ class TstWalkthrough : public QObject
     Q_OBJECT
     durchlauf::XServer x;
     bool xDa = false;
+
+    // A server of the test's own with a window manager, for what only a
+    // window manager shows (ownership of windows, their stacking).
+    std::unique_ptr<testsupport::EigenesXvfb> mitFensterManager()
+    {
+        auto xw = std::make_unique<testsupport::EigenesXvfb>(QStringLiteral("1600x1000x24"));
+        if (!xw->laeuft() || !xw->fensterManagerStarten()) {
+            if (qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1")) {
+                QTest::qFail("Xvfb oder openbox fehlen (scripts/install-deps.sh), hier aber Pflicht", __FILE__,
+                             __LINE__);
+            } else {
+                QTest::qSkip("Xvfb oder openbox fehlen (scripts/install-deps.sh)", __FILE__, __LINE__);
+            }
+            return nullptr;
+        }
+        return xw;
+    }
+
+    void klickenBei(Programm &p, QPoint stelle)
+    {
+        // A move with --sync waits for the pointer to move: it must not be
+        // there already.
+        p.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(stelle.x() + 5),
+                   QString::number(stelle.y() + 5)});
+        p.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(stelle.x()),
+                   QString::number(stelle.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
 
     void voraussetzungen(bool drucken)
     {
@@ -401,6 +471,72 @@ private slots:
 
         QVERIFY(imaptest::neueMail(QStringLiteral("carl")));
         QVERIFY2(p.warteAufFenster(QStringLiteral("fmNewMail(1)/fmNewMail(1)"), 20000), qPrintable(p.bericht()));
+        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY(p.beenden());
+    }
+
+    // The caret is in the letter after start-up; F1, F3 and F4 open the
+    // about box and the two editors from there.
+    void functionKeysFromTheEditor()
+    {
+        voraussetzungen(false);
+        auto xw = mitFensterManager();
+        if (!xw) {
+            return;
+        }
+        Programm p(xw->display());
+        QVERIFY(p.starten());
+        const struct {
+            const char *taste;
+            const char *fenster;
+        } faelle[] = {
+            {"F1", "frmAbout/frmAbout"}, {"F4", "frmVorlage/frmVorlage"}, {"F3", "frmBausteine/frmBausteine"}};
+        for (const auto &fall : faelle) {
+            // Back into the letter, where nothing else covers it.
+            const QPoint stelle = freieStelle(p.karte(), QStringLiteral("FMStart/RTXT"));
+            QVERIFY2(!stelle.isNull(), "Der Brief ist ganz verdeckt");
+            klickenBei(p, stelle);
+            QVERIFY2(Programm::warte([] { return testsupport::AktivesFenster() == hauptfenster(); }, 10000),
+                     "Das Hauptfenster wurde nicht aktiv");
+            p.taste(QString::fromLatin1(fall.taste));
+            QVERIFY2(p.warteAufFenster(QString::fromLatin1(fall.fenster), 20000),
+                     qPrintable(QString::fromLatin1(fall.taste) + QStringLiteral(" öffnet nichts\n") + p.bericht()));
+        }
+        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY(p.beenden());
+    }
+
+    // The program log belongs to the main window: the window manager is told
+    // so and keeps it in front when the main window is clicked.
+    void logWindowStaysInFrontOfTheMainWindow()
+    {
+        voraussetzungen(false);
+        auto xw = mitFensterManager();
+        if (!xw) {
+            return;
+        }
+        Programm p(xw->display());
+        QVERIFY(p.starten());
+        QVERIFY(Programm::warte([] { return hauptfenster() != 0; }, 20000));
+        const desktop::FensterId haupt = hauptfenster();
+        p.klicken(QStringLiteral("FMStart/Menue/Hilfe"));
+        p.klicken(QStringLiteral("Hilfe/Hilfe/mProgrammverlauf"));
+        QVERIFY2(
+            Programm::warte([] { return desktop::FensterMitTitel(QStringLiteral("Programmverlauf")) != 0; }, 20000),
+            "Das Fenster \"Programmverlauf\" erscheint nicht");
+        const desktop::FensterId verlauf = desktop::FensterMitTitel(QStringLiteral("Programmverlauf"));
+        QCOMPARE(testsupport::TransientFuer(verlauf), haupt);
+
+        // One click on the main window, beside the log window.
+        QVERIFY(p.warteAufFenster(QStringLiteral("frmProgrammverlauf/frmProgrammverlauf")));
+        const QPoint stelle = freieStelle(p.karte(), QStringLiteral("FMStart/RTXT"));
+        QVERIFY2(!stelle.isNull(), "Der Brief ist ganz verdeckt");
+        klickenBei(p, stelle);
+        QVERIFY2(Programm::warte([haupt] { return testsupport::AktivesFenster() == haupt; }, 10000),
+                 "Das Hauptfenster wurde nicht aktiv");
+        const QList<desktop::FensterId> stapel = desktop::FensterVonOben();
+        QVERIFY(stapel.contains(verlauf) && stapel.contains(haupt));
+        QVERIFY2(stapel.indexOf(verlauf) < stapel.indexOf(haupt), "Der Programmverlauf liegt hinter dem Hauptfenster");
         QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
         QVERIFY(p.beenden());
     }
