@@ -108,6 +108,12 @@ void FileOpenQuelle::Beenden()
     }
 }
 
+void FileOpenQuelle::ZeitlimitsSetzen(int leerlaufMs, int hoechstdauerMs)
+{
+    m_leerlaufMs = leerlaufMs;
+    m_hoechstdauerMs = hoechstdauerMs;
+}
+
 QString FileOpenQuelle::VollerName() const { return m_server ? m_server->fullServerName() : QString(); }
 
 void FileOpenQuelle::neueVerbindung()
@@ -120,6 +126,7 @@ void FileOpenQuelle::neueVerbindung()
         ++m_offen;
         s->setParent(this);
         globalVelmarisk::Protokoll(QStringLiteral("Form_LinkOpen"), QStringLiteral("Link Open"), QStringLiteral("0"));
+        zeitlimitsStarten(s);
         connect(s, &QLocalSocket::readyRead, this, [this, s] { lesen(s); });
         connect(s, &QLocalSocket::errorOccurred, this, [](QLocalSocket::LocalSocketError fehler) {
             if (fehler != QLocalSocket::PeerClosedError) {
@@ -137,6 +144,25 @@ void FileOpenQuelle::neueVerbindung()
             lesen(s);
         }
     }
+}
+
+void FileOpenQuelle::zeitlimitsStarten(QLocalSocket *s)
+{
+    // Both timers belong to the link and die with it.
+    auto *leerlauf = new QTimer(s);
+    leerlauf->setSingleShot(true);
+    auto *frist = new QTimer(s);
+    frist->setSingleShot(true);
+    const auto abbrechen = [s] {
+        LinkFehlerProtokollieren(static_cast<int>(QLocalSocket::SocketTimeoutError));
+        // The link's end is logged and its place given on by "disconnected".
+        s->abort();
+    };
+    connect(leerlauf, &QTimer::timeout, s, abbrechen);
+    connect(frist, &QTimer::timeout, s, abbrechen);
+    connect(s, &QLocalSocket::readyRead, leerlauf, qOverload<>(&QTimer::start));
+    leerlauf->start(m_leerlaufMs);
+    frist->start(m_hoechstdauerMs);
 }
 
 void FileOpenQuelle::lesen(QLocalSocket *s)

@@ -31,11 +31,19 @@ public:
     void Beenden();
     // Links being served now.
     int OffeneVerbindungen() const { return m_offen; }
+    // The two time limits of a link (LeerlaufMs, HoechstdauerMs by default);
+    // for links accepted afterwards.
+    void ZeitlimitsSetzen(int leerlaufMs, int hoechstdauerMs);
 
     // Longest command text taken from one line; the rest of a longer line is dropped.
     static constexpr int MaxBefehl = 4096;
     // Links served at once; further clients wait until one of them ends.
     static constexpr int MaxVerbindungen = 32;
+    // A link that sends nothing for this long is dropped, and every link
+    // ends after the longest time at the latest, so that held links cannot
+    // keep the places from the clients that wait.
+    static constexpr int LeerlaufMs = 10000;
+    static constexpr int HoechstdauerMs = 60000;
     // Clients accepted but not yet served; beyond them the system queues.
     static constexpr int MaxWartend = 8;
     // How often the server is checked: Qt stops it for good when accepting
@@ -47,9 +55,12 @@ private:
     void pruefen();
     void neueVerbindung();
     void lesen(QLocalSocket *s);
+    void zeitlimitsStarten(QLocalSocket *s);
 
     QLocalServer *m_server = nullptr;
     QTimer *m_waechter = nullptr;
     int m_offen = 0;
+    int m_leerlaufMs = LeerlaufMs;
+    int m_hoechstdauerMs = HoechstdauerMs;
     bool m_ausgefallen = false;
 };

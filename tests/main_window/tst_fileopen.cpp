@@ -9,7 +9,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -133,6 +135,69 @@ private slots:
         }
         QTRY_COMPARE(ausgefuehrt(), FileOpenQuelle::MaxVerbindungen + kZusaetzlich);
         QCOMPARE(quelle.OffeneVerbindungen(), FileOpenQuelle::MaxVerbindungen);
+    }
+
+    // Clients that connect and say nothing take every place and the waiting
+    // room: they are dropped when they stay idle, and a client that comes
+    // after them is served.
+    void idleLinksAreDroppedForTheWaitingOnes()
+    {
+        // Every line, also those the log's hundred lines no longer hold.
+        QStringList zeilen;
+        const QObject sammler; // ends the connection with the test
+        connect(&globalVelmarisk::Programmverlauf(), &globalVelmarisk::Programmprotokoll::zeileEingefuegt, &sammler,
+                [&zeilen](const QStringList &z) { zeilen << z.join(QLatin1Char('|')); });
+        FileOpenQuelle quelle;
+        quelle.ZeitlimitsSetzen(300, 60000);
+        QVERIFY(quelle.Starten());
+        std::vector<std::unique_ptr<QLocalSocket>> stumme;
+        for (int i = 0; i < FileOpenQuelle::MaxVerbindungen + FileOpenQuelle::MaxWartend + 2; ++i) {
+            auto s = std::make_unique<QLocalSocket>();
+            s->connectToServer(quelle.VollerName());
+            QVERIFY(s->waitForConnected(5000));
+            stumme.push_back(std::move(s));
+        }
+        QLocalSocket kunde;
+        kunde.connectToServer(quelle.VollerName());
+        QVERIFY(kunde.waitForConnected(5000));
+        kunde.write("[FileOpen(\"/tmp/spaet.ntf\")]\n");
+        kunde.flush();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            zeilen.contains(QStringLiteral("Form_LinkExecute|Link Execute|[FileOpen(\"/tmp/spaet.ntf\")]")), 30000);
+        // The silent ones were dropped, each with the reason in the log.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            std::all_of(stumme.begin(), stumme.end(),
+                        [](const auto &s) { return s->state() == QLocalSocket::UnconnectedState; }),
+            30000);
+        QTRY_COMPARE_WITH_TIMEOUT(quelle.OffeneVerbindungen(), 0, 30000);
+        const QString zeitAbgelaufen =
+            QStringLiteral("Form_LinkError|Link Error|%1").arg(int(QLocalSocket::SocketTimeoutError));
+        QCOMPARE(zeilen.count(zeitAbgelaufen), qsizetype(stumme.size() + 1));
+        QCOMPARE(zeilen.count(QStringLiteral("Form_LinkClose|Link Close|")), qsizetype(stumme.size() + 1));
+    }
+
+    // A client that keeps sending a little, but never a whole request, is
+    // dropped when the link's time is up.
+    void linkHeldOpenEndsAtItsTimeLimit()
+    {
+        FileOpenQuelle quelle;
+        quelle.ZeitlimitsSetzen(500, 1500);
+        QVERIFY(quelle.Starten());
+        QLocalSocket kunde;
+        kunde.connectToServer(quelle.VollerName());
+        QVERIFY(kunde.waitForConnected(5000));
+        QTimer tropfen;
+        connect(&tropfen, &QTimer::timeout, &kunde, [&kunde] {
+            kunde.write("x");
+            kunde.flush();
+        });
+        tropfen.start(50);
+        QTRY_VERIFY_WITH_TIMEOUT(kunde.state() == QLocalSocket::UnconnectedState, 30000);
+        tropfen.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(quelle.OffeneVerbindungen(), 0, 30000);
+        QVERIFY(protokollZeilen().contains(
+            QStringLiteral("Form_LinkError|Link Error|%1").arg(int(QLocalSocket::SocketTimeoutError))));
+        QCOMPARE(protokollZeilen().last(), QStringLiteral("Form_LinkClose|Link Close|"));
     }
 
     void serverStoppedForLackOfDescriptorsListensAgain()
