@@ -45,7 +45,12 @@ Inhalt lesen(const QString &datei)
 {
     Inhalt inhalt;
     QFile f(datei);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) {
+    if (!f.exists()) {
+        return inhalt;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        // What cannot be read must not be written over either.
+        inhalt.defekt = true;
         return inhalt;
     }
     QJsonParseError pe{};
@@ -92,12 +97,22 @@ bool schreiben(const QString &datei, const QList<ArchivAusgangEintrag> &eintraeg
     return true;
 }
 
-// A file that cannot be read as an outbox is kept beside it, never overwritten.
-void defektBeiseite(const QString &datei)
+// A file that cannot be read as an outbox is kept beside it, never
+// overwritten: when it cannot be kept, the outbox is not written.
+bool defektBeiseite(const QString &datei, QString *fehler)
 {
     const QString ziel = datei + QStringLiteral(".defekt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    QFile::copy(datei, ziel);
+    QFile quelle(datei);
+    if (quelle.copy(ziel)) {
+        return true;
+    }
+    if (fehler) {
+        *fehler = QStringLiteral("Der beschädigte Archivausgang %1 kann nicht nach %2 gesichert werden (%3); er "
+                                 "wird nicht überschrieben.")
+                      .arg(datei, ziel, quelle.errorString());
+    }
+    return false;
 }
 
 } // namespace
@@ -114,8 +129,8 @@ bool ArchivAusgang::ablegen(const QString &verbindung, const QStringList &parame
 {
     Sperre sperre(m_datei);
     Inhalt inhalt = lesen(m_datei);
-    if (inhalt.defekt) {
-        defektBeiseite(m_datei);
+    if (inhalt.defekt && !defektBeiseite(m_datei, fehler)) {
+        return false;
     }
     ArchivAusgangEintrag e;
     e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -146,8 +161,8 @@ bool ArchivAusgang::entfernen(const QString &id, QString *fehler)
 {
     Sperre sperre(m_datei);
     Inhalt inhalt = lesen(m_datei);
-    if (inhalt.defekt) {
-        defektBeiseite(m_datei);
+    if (inhalt.defekt && !defektBeiseite(m_datei, fehler)) {
+        return false;
     }
     const auto n = inhalt.eintraege.removeIf([&id](const ArchivAusgangEintrag &e) { return e.id == id; });
     if (n == 0 && !inhalt.defekt) {

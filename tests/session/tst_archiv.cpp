@@ -1,6 +1,7 @@
 // Archive registration: the eight parameters, the "|" mend, and the outbox
 // that keeps a failed registration until the archive takes it (SQLite and,
 // as tst_archiv_pg, PostgreSQL).
+#include "Dateigroessengrenze.h"
 #include "DemoSitzung.h"
 #include "TestMain.h"
 #include "session/Anmeldung.h"
@@ -297,6 +298,42 @@ private slots:
         QFile alt(QFileInfo(datei).dir().filePath(beiseite[0]));
         QVERIFY(alt.open(QIODevice::ReadOnly));
         QCOMPARE(alt.readAll(), QByteArray("[{\"id\": \"x\", halb"));
+    }
+
+    // A damaged outbox that cannot be copied aside (no room) is not written
+    // over: keeping and removing an entry fail and say why.
+    void defekteDateiOhneSicherungBleibtUnberuehrt()
+    {
+        const QString datei = ArchivAusgang().datei();
+        QDir().mkpath(QFileInfo(datei).absolutePath());
+        const QStringList vorher = QFileInfo(datei).dir().entryList({QStringLiteral("archiv-ausgang.json.defekt-*")});
+        const QByteArray kaputt = "[{\"id\": \"x\", halb" + QByteArray(256 * 1024, ' ');
+        {
+            QFile f(datei);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(kaputt);
+        }
+        QString beimAblegen;
+        QString beimEntfernen;
+        bool abgelegt = true;
+        bool entfernt = true;
+        {
+            const testsupport::Dateigroessengrenze grenze(64 * 1024);
+            QVERIFY(grenze.gesetzt());
+            abgelegt = ArchivAusgang().ablegen(QStringLiteral("v"), ArchivParameter("1", brief()), &beimAblegen);
+            entfernt = ArchivAusgang().entfernen(QStringLiteral("x"), &beimEntfernen);
+        }
+        QVERIFY(!abgelegt);
+        QVERIFY(!entfernt);
+        for (const QString &fehler : {beimAblegen, beimEntfernen}) {
+            QVERIFY2(fehler.startsWith(QStringLiteral("Der beschädigte Archivausgang ")) && fehler.contains(datei)
+                         && fehler.endsWith(QStringLiteral("er wird nicht überschrieben.")),
+                     qPrintable(fehler));
+        }
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), kaputt);
+        QCOMPARE(QFileInfo(datei).dir().entryList({QStringLiteral("archiv-ausgang.json.defekt-*")}), vorher);
     }
 };
 

@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QtDebug>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +120,30 @@ Baum Speicher::lesen(QString *bericht) const
     return baum;
 }
 
+bool Speicher::defektBeiseite() const
+{
+    // Copied beside it under a name of its own first, so that an earlier
+    // copy stays until the new one is whole.
+    const QString kopie = m_datei + QStringLiteral(".defekt");
+    const QString neu = kopie + QStringLiteral(".neu");
+    QFile::remove(neu);
+    QFile quelle(m_datei);
+    QString fehler;
+    if (!quelle.copy(neu)) {
+        fehler = quelle.errorString();
+    } else if (::rename(QFile::encodeName(neu).constData(), QFile::encodeName(kopie).constData()) != 0) {
+        fehler = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(neu);
+    }
+    if (fehler.isEmpty()) {
+        return true;
+    }
+    qWarning().noquote() << QStringLiteral("Registry-Datei %1: beschädigt und nicht nach %2 zu sichern (%3), nicht "
+                                           "geschrieben")
+                                .arg(m_datei, kopie, fehler);
+    return false;
+}
+
 long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
 {
     if (!beschreibbar()) {
@@ -140,10 +167,8 @@ long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
     if (code != Code::Erfolg || (baum == vorher && bericht.isEmpty())) {
         return code;
     }
-    if (!bericht.isEmpty() && QFile::exists(m_datei)) {
-        const QString kopie = m_datei + QStringLiteral(".defekt");
-        QFile::remove(kopie);
-        QFile::copy(m_datei, kopie);
+    if (!bericht.isEmpty() && QFile::exists(m_datei) && !defektBeiseite()) {
+        return Code::SpeicherDefekt;
     }
     QSaveFile datei(m_datei);
     if (!datei.open(QIODevice::WriteOnly)) {

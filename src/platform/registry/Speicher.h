@@ -28,10 +28,13 @@ public:
 
     // Runs aenderung on the current content under the lock; when it returns
     // Code::Erfolg and changed the tree, the file is rewritten. A damaged file
-    // is kept beside the store as "<datei>.defekt" before it is rewritten.
+    // is kept beside the store as "<datei>.defekt" before it is rewritten;
+    // when it cannot be kept, nothing is written (Code::SpeicherDefekt).
     long aendern(const std::function<long(Baum &)> &aenderung);
 
 private:
+    bool defektBeiseite() const;
+
     QString m_datei;
     bool m_nurLesen;
 };

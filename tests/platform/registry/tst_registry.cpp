@@ -1,3 +1,4 @@
+#include "Dateigroessengrenze.h"
 #include "TestMain.h"
 #include "registry/Desktopzuordnung.h"
 #include "registry/Registry.h"
@@ -163,6 +164,43 @@ private slots:
         QCOMPARE(reg.benutzer().lesen(&danach).wertNamen(QStringLiteral("A")).size(), lesbareWerte + 1);
         QVERIFY(danach.isEmpty());
         QCOMPARE(lies(datei(QStringLiteral("kurz.defekt"))), ganz.left(ganz.size() - wegVomEnde));
+    }
+
+    // A damaged store that cannot be copied aside (no room) is not written
+    // over: the write fails and says why; the earlier copy stays too.
+    void damagedStoreThatCannotBeSetAsideStaysAsItIs()
+    {
+        Registry reg = neueRegistry(QStringLiteral("voll"));
+        QCOMPARE(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"),
+                                    {{QStringLiteral("v1"), Wert::alsText(QStringLiteral("eins"))}}),
+                 Code::Erfolg);
+        // What follows the valid records is large and unreadable.
+        QByteArray kaputt = lies(datei(QStringLiteral("voll")));
+        kaputt.replace("ENDE\n", QByteArray(256 * 1024, '?') + '\n');
+        schreibe(datei(QStringLiteral("voll")), kaputt);
+        schreibe(datei(QStringLiteral("voll.defekt")), "frueher\n");
+
+        long code = Code::Erfolg;
+        {
+            const testsupport::Dateigroessengrenze grenze(64 * 1024);
+            QVERIFY(grenze.gesetzt());
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("voll: beschädigt und nicht nach .*voll.defekt zu "
+                                                                   "sichern .*nicht geschrieben")));
+            code = reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v2"),
+                                     Wert::alsText(QStringLiteral("zwei")));
+        }
+        QCOMPARE(code, Code::SpeicherDefekt);
+        QCOMPARE(lies(datei(QStringLiteral("voll"))), kaputt);
+        QCOMPARE(lies(datei(QStringLiteral("voll.defekt"))), QByteArray("frueher\n"));
+        QVERIFY(!QFile::exists(datei(QStringLiteral("voll.defekt.neu"))));
+
+        // With room the copy is made and the store written.
+        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v2"),
+                                   Wert::alsText(QStringLiteral("zwei"))),
+                 Code::Erfolg);
+        QCOMPARE(lies(datei(QStringLiteral("voll.defekt"))), kaputt);
+        QCOMPARE(reg.benutzer().lesen().wertNamen(QStringLiteral("A")).size(), 2);
     }
 
     void crlfStoreIsWhole()
