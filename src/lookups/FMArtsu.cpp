@@ -205,8 +205,12 @@ void FMArtsu::ListeLaden()
     m_laedt = true;
     qint16 &anzahl = TolvarSu::ArtikelAnzahl();
     if (anzahl == 0) {
+        // A new search: the list forgets every row the previous one showed,
+        // or those rows would stand for the new hits and ask for no batch.
         m_fertig = false;
         m_status->clear();
+        m_liste->setRowCount(0);
+        m_liste->Refresh();
     }
     if (m_fertig) {
         m_laedt = false;
@@ -244,6 +248,8 @@ void FMArtsu::ListeLaden()
     }
     if (voll) {
         m_liste->setRowCount(std::min(int(anzahl) * 3 / 2, int(TolvarSu::MaxArtikelZeilen)));
+        // Rows answered before their batch came are asked for again.
+        m_liste->Refresh();
     } else {
         m_fertig = true;
         m_liste->setRowCount(anzahl);

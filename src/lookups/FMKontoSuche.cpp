@@ -113,11 +113,23 @@ void FMKontoSuche::Form_Load()
     m_filter->setCurrentIndex(m_m.filterLeerVorne ? -1 : 0);
 }
 
-void FMKontoSuche::paintEvent(QPaintEvent *ereignis)
+// The focus goes into the term field whenever the dialog comes up as a
+// whole (shown, or active again after another window covered it), not on
+// every repaint of a control: that would take the focus from a button
+// being pressed (and cancel its click), from the list and from Tab.
+void FMKontoSuche::Form_Paint() { m_skbez->setFocus(); }
+
+void FMKontoSuche::showEvent(QShowEvent *ereignis)
 {
-    QDialog::paintEvent(ereignis);
-    if (!m_skbez->hasFocus())
-        m_skbez->setFocus();
+    QDialog::showEvent(ereignis);
+    Form_Paint();
+}
+
+void FMKontoSuche::changeEvent(QEvent *ereignis)
+{
+    QDialog::changeEvent(ereignis);
+    if (ereignis->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Paint();
 }
 
 bool FMKontoSuche::eventFilter(QObject *objekt, QEvent *ereignis)

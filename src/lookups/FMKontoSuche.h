@@ -36,6 +36,8 @@ public:
     widgets::ctVList *Liste() const { return m_liste; }
 
     void Form_Load();
+    // Puts the focus into the term field.
+    void Form_Paint();
     void BUSuch_Click();
     void SKBEZ_KeyUp(int taste);
     void SKBEZ_LostFocus();
@@ -51,7 +53,8 @@ public:
 
 protected:
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
-    void paintEvent(QPaintEvent *ereignis) override;
+    void showEvent(QShowEvent *ereignis) override;
+    void changeEvent(QEvent *ereignis) override;
 
 private:
     Merkmale m_m;

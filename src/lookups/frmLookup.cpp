@@ -4,7 +4,9 @@
 #include "forms/MessageBox.h"
 #include "runtime/Deutsch.h"
 #include "session/DBHilfen.h"
+#include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
+#include "session/Sitzung.h"
 #include "widgets/ListView.h"
 #include "widgets/MaskEdit.h"
 #include "widgets/Steuerelement.h"
@@ -118,6 +120,7 @@ QString frmLookup::Lookup(const std::shared_ptr<objectdb::Factory> &Factory, con
     frmLookup f;
     f.m_ergebnis.clear();
     f.m_factory = Factory;
+    f.m_sitzung = Factory && Factory == cacheapi::Sitzungsdaten().CacheFactory;
     f.m_class = Class;
     f.m_query = Query;
     f.m_title = Title;
@@ -164,7 +167,31 @@ QString frmLookup::Lookup(const std::shared_ptr<objectdb::Factory> &Factory, con
     }
     f.m_rs.reset();
     f.close();
+    // The caller's access goes on after the window: while it was open the
+    // idle timer may have ended the session.
+    if (f.m_sitzung)
+        cacheapi::DBBeginn(false);
     return f.m_ergebnis;
+}
+
+bool frmLookup::zugriffBeginnen()
+{
+    if (!m_sitzung)
+        return false;
+    cacheapi::DBBeginn(false);
+    const auto &aktuell = cacheapi::Sitzungsdaten().CacheFactory;
+    if (aktuell == m_factory)
+        return false;
+    // Reconnected: the query of the old connection is gone with it.
+    m_factory = aktuell;
+    m_rs = m_factory->ResultSet(m_class, m_query);
+    return true;
+}
+
+void frmLookup::zugriffBeenden()
+{
+    if (m_sitzung)
+        cacheapi::DBEnde(false);
 }
 
 void frmLookup::ausfuehren(const QStringList &werte)
@@ -283,7 +310,11 @@ void frmLookup::EintraegeLaden()
     // One row of look-ahead: it stays current and opens the next page.
     if (!m_rs->Next())
         m_mehr = false;
+    AnzahlZeigen();
+}
 
+void frmLookup::AnzahlZeigen()
+{
     const int n = m_liste->ListItemsCount();
     if (m_mehr)
         m_records->setText(QStringLiteral("Mehr als %1 Einträge gefunden").arg(n));
@@ -369,9 +400,11 @@ void frmLookup::txtParam_KeyUp(int, int taste)
             werte[i] = cacheapi::Piece(m_cmb[k - 1]->currentText(), QStringLiteral(" "), 1);
     }
     try {
-        m_rs->Close();
+        if (!zugriffBeginnen())
+            m_rs->Close();
         ausfuehren(werte);
         EintraegeLaden();
+        zugriffBeenden();
     } catch (const objectdb::DbError &e) {
         // The window stays open; the user may change the parameters and try again.
         cacheapi::CacheFehler(e, QStringLiteral("Lookup ") + m_class + QLatin1Char(' ') + m_query);
@@ -401,7 +434,20 @@ void frmLookup::cmdSelect_Click()
 void frmLookup::cmdMore_Click()
 {
     try {
-        EintraegeLaden();
+        bool weiter = true;
+        if (zugriffBeginnen()) {
+            // The new connection runs the query again up to the look-ahead row.
+            ausfuehren(m_werte);
+            for (int i = 0; i <= m_liste->ListItemsCount() && weiter; ++i)
+                weiter = m_rs->Next();
+        }
+        if (weiter) {
+            EintraegeLaden();
+        } else {
+            m_mehr = false; // the rows are fewer now than when the page was shown
+            AnzahlZeigen();
+        }
+        zugriffBeenden();
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, QStringLiteral("Lookup ") + m_class + QLatin1Char(' ') + m_query);
     }

@@ -98,6 +98,13 @@ private:
     void SpaltenAufbauen();
     void EintraegeLaden();
     void EintragHinzufuegen();
+    // The count text, the selection and the buttons after a load.
+    void AnzahlZeigen();
+    // An access of the window's own (Enter, "Weitere") inside the database
+    // bracket. A look-up on the session's factory reconnects there after the
+    // idle disconnect; true when it did, and the query is then new.
+    bool zugriffBeginnen();
+    void zugriffBeenden();
     void ParameterlistenFuellen();
     void ausfuehren(const QStringList &werte);
     void sucheIn(int feld, const QString &nummer);
@@ -110,6 +117,7 @@ private:
 
     // The call's state.
     std::shared_ptr<objectdb::Factory> m_factory;
+    bool m_sitzung = false; // m_factory is the session's, under the access bracket
     QString m_class, m_query, m_title;
     int m_seite = 100;
     bool m_moreButton = false, m_autoSelect = false;

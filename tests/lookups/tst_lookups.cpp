@@ -11,11 +11,13 @@
 #include "lookups/TolvarSu.h"
 #include "lookups/frmLookup.h"
 #include "lookups/frmMatch.h"
+#include "session/DBHilfen.h"
 #include "session/Programmwerte.h"
 #include "widgets/ListView.h"
 #include "widgets/MaskEdit.h"
 #include "widgets/ctVList.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,6 +212,64 @@ private slots:
         QCOMPARE(sd.shown().value(0).buttons, int(runtime::vbOKOnly));
     }
 
+    // The customer search as a user drives it: "Suchen" by mouse (the term
+    // goes into search form when the button takes the focus), Tab out of the
+    // term field, arrow keys and Enter in the result list. Repaints between
+    // the steps leave the focus where the user put it.
+    void kontosucheMitMausUndTastatur()
+    {
+        ScriptedDialogs sd;
+        sd.expectBox(QStringLiteral("Der Suchbegriff muss mindestens 1 Zeichen Lang sein"));
+        QString zweite;
+        sd.onForm(QStringLiteral("FMKnrsu"), [&](QDialog &d) {
+            auto &f = static_cast<FMKnrsu &>(d);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            QTRY_VERIFY(f.SKBEZ()->hasFocus());
+            // Press, a repaint while the button is down, release: one click.
+            const auto klick = [&f](QWidget *w) {
+                QTest::mousePress(w, Qt::LeftButton);
+                f.repaint();
+                QCoreApplication::processEvents();
+                QTest::mouseRelease(w, Qt::LeftButton);
+            };
+            klick(f.BUSuch());
+            QCOMPARE(sd.shown().size(), 1);
+            QCOMPARE(f.KNRSULI()->RowCount(), 0);
+
+            klick(f.SKBEZ());
+            QVERIFY(f.SKBEZ()->hasFocus());
+            QWidget *feld = QApplication::focusWidget();
+            QTest::keyClick(feld, Qt::Key_M);
+            QTest::sendKeyEvent(QTest::Click, feld, Qt::Key_Udiaeresis, QStringLiteral("ü"), Qt::NoModifier);
+            QTest::keyClicks(feld, QStringLiteral("ller"));
+            klick(f.BUSuch());
+            QCOMPARE(f.SKBEZ()->text(), QStringLiteral("MUELLER"));
+            QCOMPARE(f.KNRSULI()->RowCount(), 2);
+
+            klick(f.SKBEZ());
+            QTest::keyClick(f.windowHandle(), Qt::Key_Tab);
+            f.repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.SKGRP()));
+
+            const QRect erste = f.KNRSULI()->visualRect(f.KNRSULI()->model()->index(0, 0));
+            QTest::mouseClick(f.KNRSULI()->viewport(), Qt::LeftButton, {}, erste.center());
+            f.repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(f.KNRSULI()->CurrentRow(), 1);
+            QTest::keyClick(f.windowHandle(), Qt::Key_Down);
+            f.repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(f.KNRSULI()->CurrentRow(), 2);
+            zweite = f.KNRSULI()->angezeigterText(2, 1);
+            QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        });
+        QCOMPARE(TolvarSu::KundenSuche(), QStringLiteral("10007"));
+        QCOMPARE(zweite, QStringLiteral("10007"));
+    }
+
     // ---- article search --------------------------------------------------
 
     void artikelsuche()
@@ -320,6 +380,41 @@ private slots:
         QCOMPARE(lieferant, 2);
     }
 
+    // A second search starts from an empty list: it shows its own hits only
+    // (its batches are asked for as the list shows them), and a double-click
+    // returns the number of the row clicked.
+    void artikelsucheZweiteSuche()
+    {
+        ScriptedDialogs sd;
+        sd.onForm(QStringLiteral("FMArtsu"), [](QDialog &d) {
+            auto &f = static_cast<FMArtsu &>(d);
+            f.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&f));
+            // Every active article: more batches than the first.
+            QTest::mouseClick(f.BUSuch(), Qt::LeftButton);
+            QTRY_VERIFY(f.Stapelabrufe() >= 3);
+            QCoreApplication::processEvents();
+            QStringList vorher;
+            for (int r = 1; r <= 6; ++r)
+                vorher << f.ARTSULI()->angezeigterText(r, 1);
+            QCOMPARE(vorher.first(), QStringLiteral("300201"));
+            // Main group WZ, still no term: five hits.
+            f.SHGRP()->setCurrentIndex(4);
+            QCOMPARE(f.SHGRP()->currentText(), QStringLiteral("WZ Werkzeug"));
+            QTest::mouseClick(f.BUSuch(), Qt::LeftButton);
+            QTRY_COMPARE(f.ARTSULI()->RowCount(), 5);
+            QStringList gezeigt;
+            for (int r = 1; r <= 5; ++r)
+                gezeigt << f.ARTSULI()->angezeigterText(r, 1);
+            QCOMPARE(gezeigt, QStringList({"400201", "400103", "400101", "400102", "400202"}));
+            const QRect erste = f.ARTSULI()->visualRect(f.ARTSULI()->model()->index(0, 0));
+            // A double-click as the system delivers it: a click, then the second press.
+            QTest::mouseClick(f.ARTSULI()->viewport(), Qt::LeftButton, {}, erste.center());
+            QTest::mouseDClick(f.ARTSULI()->viewport(), Qt::LeftButton, {}, erste.center());
+        });
+        QCOMPARE(TolvarSu::ArtikelSuche(), QStringLiteral("400201"));
+    }
+
     // ---- look-up list ----------------------------------------------------
 
     void lookupSeiten()
@@ -363,6 +458,50 @@ private slots:
                 f.cmdSelect()->click();
             });
         QCOMPARE(id, QStringLiteral("1||0||K||10001||1250203||AU||400101"));
+    }
+
+    // The idle timer ends the session while the look-up is open: "Weitere",
+    // Enter in a parameter field and the caller's own access after the
+    // window connect again instead of failing with "Keine Verbindung".
+    void lookupNachLeerlauf()
+    {
+        ScriptedDialogs sd;
+        struct Zurueck {
+            ~Zurueck() { cacheapi::setzeLeerlaufIntervallFuerTests(cacheapi::LeerlaufIntervall); }
+        } zurueck;
+        cacheapi::setzeLeerlaufIntervallFuerTests(200);
+        const auto getrennt = [] { return !cacheapi::Sitzungsdaten().CacheFactory->IsConnected(); };
+        cacheapi::DBBeginn(false); // the caller's access, as every caller opens one
+        const QString id = lookup(sd, "TL.AuftrMaKundeBeleg", "Beleg", kAU, 2, [&](frmLookup &f) {
+            f.show();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
+            // An access elsewhere (the main window's timers) starts the idle count.
+            cacheapi::LeseParameter(QStringLiteral("FTL"), QStringLiteral("MailSPort"));
+            QTRY_VERIFY_WITH_TIMEOUT(getrennt(), 20000);
+            QTest::mouseClick(f.cmdMore(), Qt::LeftButton);
+            QCOMPARE(f.lblRecords()->text(), QStringLiteral("Mehr als 4 Einträge gefunden"));
+            QSet<QString> nummern;
+            for (int r = 1; r <= 4; ++r)
+                nummern << f.ListView1()->SubItem(r, 1);
+            QCOMPARE(nummern.size(), 4); // no row read twice on the new connection
+
+            QTRY_VERIFY_WITH_TIMEOUT(getrennt(), 20000);
+            QTest::mouseClick(f.txtParam(2), Qt::LeftButton);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10002"));
+            QTest::keyClick(f.windowHandle(), Qt::Key_Return);
+            QCOMPARE(f.lblRecords()->text(), QStringLiteral("1 record found"));
+
+            QTRY_VERIFY_WITH_TIMEOUT(getrennt(), 20000);
+            f.ListView1()->setSelectedIndex(1);
+            QTest::mouseClick(f.cmdSelect(), Qt::LeftButton);
+        });
+        QCOMPARE(id, QStringLiteral("1||0||K||10002||1250301||AU||400103"));
+        // The caller goes on inside its access.
+        auto waehrung =
+            cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("TL.WC"), QStringLiteral("1||EUR"));
+        QCOMPARE(waehrung->Get(QStringLiteral("WCKBEZ")).toString(), QStringLiteral("Euro"));
+        cacheapi::DBEnde(false);
+        QVERIFY(sd.shown().isEmpty());
     }
 
     void lookupSeitengroesse_data()

@@ -36,17 +36,6 @@ QStringList anweisungen(const QString &datei)
     return r;
 }
 
-int vorhandeneVersion(Verbindung &v)
-{
-    try {
-        QSqlQuery &q = v.ausfuehren(QStringLiteral("SELECT MAX(version) FROM schema_version"));
-        const int n = q.next() ? q.value(0).toInt() : 0;
-        q.finish();
-        return n;
-    } catch (const DbError &) {
-        return 0; // no schema yet
-    }
-}
 } // namespace
 
 QString StandardDatenbank()
@@ -79,7 +68,7 @@ std::shared_ptr<Verbindung> WerkzeugVerbinden(const QString &connectString, bool
 int SchemaAktualisieren(const QString &connectString)
 {
     auto v = WerkzeugVerbinden(connectString, true);
-    const int vorher = vorhandeneVersion(*v);
+    const int vorher = v->schemaVersion();
     if (vorher > SchemaVersionSoll())
         throw DbError(Fehlernummer::SchemaFehler,
                       QStringLiteral("Die Datenbank hat die neuere Schemaversion %1; dieses Programm kennt %2.")

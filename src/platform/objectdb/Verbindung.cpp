@@ -5,7 +5,6 @@
 
 #include <QAtomicInt>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -34,12 +33,6 @@ QString falscheVersion(int version)
     return QStringLiteral("Die Datenbank hat die Schemaversion %1, erwartet wird %2 (velmarisk-db upgrade).")
         .arg(version)
         .arg(SchemaVersionSoll());
-}
-
-bool istSqliteDatei(const QString &pfad)
-{
-    QFile f(pfad);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
 PGconn *pgHandle(const QSqlDatabase &db)
@@ -122,12 +115,11 @@ QString Verbindung::oeffnen(bool anlegen)
             return QStringLiteral("Das Verzeichnis der Datenbank \"%1\" existiert nicht.").arg(m_ziel.server);
         if (!anlegen && !fi.exists())
             return QStringLiteral("Die Datenbank \"%1\" existiert nicht.").arg(m_ziel.server);
-        // Looked at before SQLite opens it: opening would turn an empty or
-        // foreign file into a database.
+        // An empty file would become a database on the first write. Only its
+        // size is looked at: a descriptor of our own on the live file, once
+        // closed, would drop every lock SQLite holds on it in this process.
         if (!anlegen && fi.size() == 0)
             return falscheVersion(0);
-        if (!anlegen && !istSqliteDatei(m_ziel.server))
-            return QStringLiteral("Die Datei \"%1\" ist keine Datenbank.").arg(m_ziel.server);
         d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         d.setDatabaseName(m_ziel.server);
         d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
@@ -150,12 +142,12 @@ QString Verbindung::oeffnen(bool anlegen)
         if (!anlegen) {
             int v = 0;
             try {
-                QSqlQuery &q = ausfuehren(QStringLiteral("SELECT MAX(version) FROM schema_version"));
-                v = q.next() ? q.value(0).toInt() : 0;
-                q.finish();
+                v = schemaVersion();
             } catch (const DbError &e) {
-                if (e.Nummer() != Fehlernummer::Datenbankfehler)
-                    throw;
+                schliessen();
+                if (m_ziel.backend == Backend::SQLite && m_letzterCode == QLatin1String("26"))
+                    return QStringLiteral("Die Datei \"%1\" ist keine Datenbank.").arg(m_ziel.server);
+                return QStringLiteral("Die Version des Datenbankschemas ist nicht lesbar: %1").arg(e.Beschreibung());
             }
             if (v != SchemaVersionSoll()) {
                 schliessen();
@@ -173,6 +165,24 @@ QString Verbindung::oeffnen(bool anlegen)
         return e.Beschreibung();
     }
     return QString();
+}
+
+int Verbindung::schemaVersion()
+{
+    // Only a missing table means "no schema yet"; any other failure is one.
+    const QString frage = m_ziel.backend == Backend::SQLite
+        ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'schema_version'")
+        : QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables "
+                         "WHERE schemaname = current_schema() AND tablename = 'schema_version'");
+    QSqlQuery &t = ausfuehren(frage);
+    const bool vorhanden = t.next() && t.value(0).toInt() > 0;
+    t.finish();
+    if (!vorhanden)
+        return 0;
+    QSqlQuery &q = ausfuehren(QStringLiteral("SELECT MAX(version) FROM schema_version"));
+    const int v = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    return v;
 }
 
 void Verbindung::schliessen()
@@ -277,6 +287,7 @@ void Verbindung::fehler(const QSqlQuery &q, const QString &sql)
 void Verbindung::fehlerMelden(const QSqlError &e)
 {
     const QString code = e.nativeErrorCode();
+    m_letzterCode = code;
     m_doppelt = code == QLatin1String("23505") || code == QLatin1String("19") || code == QLatin1String("2067")
         || code == QLatin1String("1555");
     // SQLite has no connection to lose (its driver files step failures as

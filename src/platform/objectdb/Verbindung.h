@@ -66,6 +66,9 @@ public:
     QSqlQuery neueAbfrage(const QString &sql, const QVariantList &werte);
     // Turns a failed query into a DbError (and notes a broken connection).
     [[noreturn]] void fehler(const QSqlQuery &q, const QString &sql);
+    // The schema version of the database, 0 when it has none yet; a failure
+    // to find out raises DbError.
+    int schemaVersion();
     // True when the last failure was a unique-key violation.
     bool letzterFehlerDoppelt() const { return m_doppelt; }
 
@@ -99,6 +102,7 @@ private:
     QString m_name;
     bool m_offen = false;
     bool m_doppelt = false;
+    QString m_letzterCode; // the backend's code of the last failure
     OffenerStrom *m_strom = nullptr;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache; // stable addresses
 };

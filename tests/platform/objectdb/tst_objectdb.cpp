@@ -6,18 +6,23 @@
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/Factory.h"
+#include "objectdb/Verbindung.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
 
 #include <functional>
+
+#include <unistd.h>
 
 using namespace objectdb;
 
@@ -169,6 +174,108 @@ private slots:
         QCOMPARE(SchemaAktualisieren(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())),
                  SchemaVersionSoll());
         QVERIFY(f.Connect(QStringLiteral("cn_iptcp:%1[0]:TOLVAR").arg(leer.fileName())));
+    }
+
+    // A database error while the version is looked for is reported as one,
+    // not as a database without schema (which would send the administrator
+    // to "velmarisk-db upgrade" on a damaged file).
+    void schemaNichtLesbar()
+    {
+        if (m_db.art() != TestDatenbank::Art::SQLite)
+            QSKIP("nur SQLite: beschädigte Datei");
+        QTemporaryDir dir;
+        const QString datei = dir.filePath(QStringLiteral("kaputt.sqlite"));
+        const QString cs = VerbindungsText(datei, QStringLiteral("0"));
+        SchemaAktualisieren(cs);
+        qint64 seite = 0, groesse = 0;
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("kaputt"));
+            d.setDatabaseName(datei);
+            QVERIFY(d.open());
+            QSqlQuery q(d);
+            QVERIFY(q.exec(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'schema_version'")));
+            QVERIFY(q.next());
+            seite = q.value(0).toLongLong();
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_size")));
+            QVERIFY(q.next());
+            groesse = q.value(0).toLongLong();
+            q.finish();
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("kaputt"));
+        QVERIFY(seite > 1);
+        QFile f(datei);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek((seite - 1) * groesse));
+        f.write(QByteArray(int(groesse), '\xff'));
+        f.close();
+
+        Factory fa;
+        QVERIFY(!fa.Connect(cs));
+        QVERIFY2(fa.LetzterFehler().contains(QStringLiteral("nicht lesbar")), qPrintable(fa.LetzterFehler()));
+        QVERIFY2(!fa.LetzterFehler().contains(QStringLiteral("Schemaversion 0")), qPrintable(fa.LetzterFehler()));
+        try {
+            SchemaAktualisieren(cs);
+            QFAIL("das Schema einer beschädigten Datei wurde angelegt");
+        } catch (const DbError &e) {
+            QVERIFY2(!e.Beschreibung().contains(QStringLiteral("already exists")), qPrintable(e.Beschreibung()));
+        }
+    }
+
+    // Another process that opens and closes the file (a second program, the
+    // database tool, a backup) while the session and an editor hold their
+    // connections must not take the write-ahead log away from them: every
+    // save stays visible to the other process.
+    void andererProzessNebenZweiVerbindungen()
+    {
+        if (m_db.art() != TestDatenbank::Art::SQLite)
+            QSKIP("nur SQLite: Sperren auf der Datei");
+        Ziel ziel;
+        QString fehler;
+        QVERIFY(ZielLesen(m_db.connectString(), ziel, fehler));
+        const QString datei = ziel.server;
+        auto sitzung = neueFactory();
+        auto editor = neueFactory(false); // the editor connects after the session
+        editor->OpenId(QStringLiteral("TL.WC"), QStringLiteral("1||EUR"));
+
+        const auto speichern = [&](const QString &faxid) {
+            auto fax = sitzung->New(QStringLiteral("FTL.Faxe"));
+            fax->Set(QStringLiteral("faxid"), faxid);
+            for (const char *n : {"FIRMA", "pers", "KKR", "Konto", "Suchbegriff", "Text", "LinkBelArt", "LinkBelNr",
+                                  "LinkBelDat", "Baust"})
+                fax->Set(QLatin1String(n), QStringLiteral("1"));
+            fax->sys_Save();
+            fax->SYS_Close();
+        };
+        // A separate process opens the file, reads, and closes it again.
+        const auto fremdLesen = [&]() -> QStringList {
+            QProcess p;
+            p.start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sqlite3, sys\n"
+                                    "c = sqlite3.connect(sys.argv[1])\n"
+                                    "for r in c.execute(\"SELECT faxid FROM ftl_faxe WHERE faxid LIKE 'WAL-%' "
+                                    "ORDER BY faxid\"): print(r[0])\n"
+                                    "c.close()\n"),
+                     datei});
+            if (!p.waitForFinished(60000) || p.exitCode() != 0)
+                return {QStringLiteral("python3 (Leser) gescheitert: ")
+                        + QString::fromLocal8Bit(p.readAllStandardError())};
+            return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        };
+
+        speichern(QStringLiteral("WAL-1"));
+        QCOMPARE(fremdLesen(), QStringList{QStringLiteral("WAL-1")});
+        speichern(QStringLiteral("WAL-2"));
+        QCOMPARE(fremdLesen(), QStringList({QStringLiteral("WAL-1"), QStringLiteral("WAL-2")}));
+        // No descriptor of this process points at a log that is gone.
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char ziel[4096];
+            const ssize_t n = ::readlink(qPrintable(fds.filePath(fd)), ziel, sizeof ziel);
+            const QString z = n > 0 ? QString::fromLocal8Bit(ziel, int(n)) : QString();
+            QVERIFY2(!(z.startsWith(datei) && z.endsWith(QStringLiteral(" (deleted)"))), qPrintable(z));
+        }
     }
 
     // Every property the log-in, the parameters and the address read, with
