@@ -172,8 +172,7 @@ int Verbindung::schemaVersion()
     // Only a missing table means "no schema yet"; any other failure is one.
     const QString frage = m_ziel.backend == Backend::SQLite
         ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'schema_version'")
-        : QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables "
-                         "WHERE schemaname = current_schema() AND tablename = 'schema_version'");
+        : QStringLiteral("SELECT CASE WHEN to_regclass('schema_version') IS NULL THEN 0 ELSE 1 END");
     QSqlQuery &t = ausfuehren(frage);
     const bool vorhanden = t.next() && t.value(0).toInt() > 0;
     t.finish();
