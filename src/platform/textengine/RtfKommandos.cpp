@@ -208,6 +208,10 @@ const KommandoEintrag kommandoListe[] = {
     {"dibitmap", Kmd::AndereBildart},
     {"wbitmap", Kmd::AndereBildart},
     {"pmmetafile", Kmd::AndereBildart},
+    {"shpleft", Kmd::Shpleft},
+    {"shptop", Kmd::Shptop},
+    {"shpright", Kmd::Shpright},
+    {"shpbottom", Kmd::Shpbottom},
 };
 
 // Control words are looked up for every token; a small open-addressing

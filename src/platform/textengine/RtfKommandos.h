@@ -108,7 +108,7 @@ enum class Kmd : quint8 {
     Tqc,
     Tqdec,
     Pagebb,
-    // font and colour tables, pictures
+    // font and colour tables, pictures, shapes
     Red,
     Green,
     Blue,
@@ -123,6 +123,11 @@ enum class Kmd : quint8 {
     Picscalex,
     Picscaley,
     AndereBildart,
+    // the frame of a shape
+    Shpleft,
+    Shptop,
+    Shpright,
+    Shpbottom, // in this order
     // tables
     Intbl,
     Itap,

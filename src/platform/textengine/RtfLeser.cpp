@@ -186,7 +186,7 @@ void Leser::gruppeZu()
         m_bildTiefe = -1;
         bildFertig();
         if (m_z.ziel == Ziel::Form)
-            m_formBild = true;
+            m_form.bild = true;
     }
     if (ziel == Ziel::Seite && m_z.ziel != Ziel::Seite) {
         const QStringList teile = m_seitenText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -326,8 +326,9 @@ void Leser::zeichen(char16_t c)
     if ((c < 0x20 && c != u'\t') || c == 0xFFFE || c == 0xFFFF)
         return;
     if (m_z.fussnote) {
-        // blanks and paragraph ends at its edges are left out
-        if (c == u' ') {
+        // blanks, tabs and line ends at its edges are left out, inside it
+        // they are one blank
+        if (c == u' ' || c == u'\t' || c == QChar::LineSeparator) {
             m_fussnoteBlank = !m_fussnoteLeer;
             return;
         }

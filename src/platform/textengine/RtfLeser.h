@@ -153,6 +153,7 @@ struct Ausgabe {
 struct BildZustand {
     BildArt art = BildArt::Png;
     bool unterstuetzt = true;
+    bool inForm = false; // the picture of a shape, which gives the size
     int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
     QByteArray daten;
     int halbesByte = -1;
@@ -181,6 +182,8 @@ public:
             a.anfangsFormat = block.blockFormat();
             a.anfangsZeichen = block.charFormat();
         }
+        if (!m_aus[0].cursor.isNull())
+            m_standardSchrift = m_aus[0].cursor.document()->defaultFont().family();
     }
 
     RtfErgebnis lesen();
@@ -190,6 +193,7 @@ public:
 private:
     void wort(const Token &t);
     bool sternZiel(const Token &t);
+    bool fussnoteBeginnen();
     void symbol(char c);
     void text(QByteArrayView t);
     void zeichen(char16_t c);
@@ -242,7 +246,12 @@ private:
     bool m_fussnoteBlank = false; // a blank to come before its next word
     bool m_titelseite = false;
     bool m_abschnittGesehen = false;
-    bool m_formBild = false; // the shape being read gave its picture
+    // The shape being read: whether it gave its picture (word processors
+    // write it twice, as \pib and as \fillBlip) and its frame in twips.
+    struct Form {
+        bool bild = false;
+        int links = 0, oben = 0, rechts = 0, unten = 0;
+    } m_form;
     QHash<int, std::pair<Zeichen, Absatz>> m_stile;
     Zeichen m_standardZeichen; // \defchp, what \plain returns to
     QString m_feldBefehl;
@@ -260,6 +269,7 @@ private:
     int m_bildTiefe = -1;
     QString m_seitenText;
 
+    QString m_standardSchrift; // the documents' font: for symbol fonts and text without a font
     QHash<Zeichen, QTextCharFormat> m_formate;
     Absatz m_letzterAbsatz;
     QTextBlockFormat m_letztesAbsatzFormat;

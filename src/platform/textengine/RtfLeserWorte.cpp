@@ -4,6 +4,9 @@
 #include "textengine/Windows1252.h"
 #include "textengine/Zeichensaetze.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 namespace textcontrol::intern {
 
 void Leser::wort(const Token &t)
@@ -35,13 +38,18 @@ void Leser::wort(const Token &t)
     case Kmd::Shp:
         if (m_z.ziel == Ziel::Text) {
             m_z.ziel = Ziel::Form;
-            m_formBild = false;
+            m_form = Form();
         }
         return;
     case Kmd::Shprslt:
         // the shape's stand-in for readers without shapes
         if (m_z.ziel == Ziel::Form)
-            m_z.ziel = m_formBild ? Ziel::Ueberspringen : Ziel::Text;
+            m_z.ziel = m_form.bild ? Ziel::Ueberspringen : Ziel::Text;
+        return;
+    case Kmd::Footnote:
+        // also written without \* (it is no optional destination)
+        if (!fussnoteBeginnen())
+            m_z.ziel = Ziel::Ueberspringen;
         return;
     case Kmd::Fldinst:
         if (m_z.ziel == Ziel::Text) {
@@ -50,9 +58,11 @@ void Leser::wort(const Token &t)
         }
         return;
     case Kmd::Pict:
-        if ((m_z.ziel == Ziel::Text || m_z.ziel == Ziel::Form) && m_bildTiefe < 0) {
-            m_z.ziel = Ziel::Bild;
+        // A shape's second picture is the same one again (\fillBlip beside \pib).
+        if ((m_z.ziel == Ziel::Text || (m_z.ziel == Ziel::Form && !m_form.bild)) && m_bildTiefe < 0) {
             m_bild = BildZustand();
+            m_bild.inForm = m_z.ziel == Ziel::Form;
+            m_z.ziel = Ziel::Bild;
             m_bildTiefe = int(m_stapel.size());
         } else {
             m_z.ziel = Ziel::Ueberspringen;
@@ -156,6 +166,11 @@ void Leser::wort(const Token &t)
         default:
             break;
         }
+        return;
+    }
+    if (m_z.ziel == Ziel::Form && k >= Kmd::Shpleft && k <= Kmd::Shpbottom) {
+        int *kante[] = {&m_form.links, &m_form.oben, &m_form.rechts, &m_form.unten};
+        *kante[int(k) - int(Kmd::Shpleft)] = begrenzt(p, -4 * MaxTwips, 4 * MaxTwips);
         return;
     }
 
@@ -629,18 +644,8 @@ bool Leser::sternZiel(const Token &t)
         m_z.ziel = Ziel::Feldbefehl;
         m_feldBefehl.clear();
         return true;
-    case Kmd::Footnote: {
-        // Without a footnote area on the page, the text stays at its anchor.
-        Ausgabe *a = aus();
-        if (m_z.ziel != Ziel::Text || !a || m_z.fussnote)
-            return false;
-        zeichen(u' ');
-        zeichen(u'(');
-        m_z.fussnote = true;
-        m_fussnoteLeer = true;
-        m_fussnoteBlank = false;
-        return true;
-    }
+    case Kmd::Footnote:
+        return fussnoteBeginnen();
     case Kmd::Shppict:
         // holds the \pict that newer word processors write
         return m_z.ziel == Ziel::Text;
@@ -653,6 +658,21 @@ bool Leser::sternZiel(const Token &t)
     default:
         return false;
     }
+}
+
+// Without a footnote area on the page, the text stays at its anchor, in
+// parentheses after a blank.
+bool Leser::fussnoteBeginnen()
+{
+    Ausgabe *a = aus();
+    if (m_z.ziel != Ziel::Text || !a || m_z.fussnote)
+        return false;
+    zeichen(u' ');
+    zeichen(u'(');
+    m_z.fussnote = true;
+    m_fussnoteLeer = true;
+    m_fussnoteBlank = false;
+    return true;
 }
 
 const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
@@ -669,12 +689,13 @@ const QTextCharFormat &Leser::zeichenFormat(const Zeichen &z)
     }
     QTextCharFormat f;
     const auto schrift = m_schriften.constFind(z.font < 0 ? m_deff : z.font);
-    // Symbol fonts' characters are Unicode now; the default font shows them.
-    if (schrift != m_schriften.cend() && schrift->codepage != CodepageSymbol
-        && schrift->codepage != CodepageWingdings) {
-        const QString family = bildschirmSchrift(schrift->name);
-        f.setFontFamilies(QStringList{family});
-    }
+    // Symbol fonts' characters are Unicode now; the documents' font shows
+    // them. It is named, as the writer names it: the text keeps its font
+    // when written and read again.
+    if (schrift != m_schriften.cend() && schrift->codepage != CodepageSymbol && schrift->codepage != CodepageWingdings)
+        f.setFontFamilies(QStringList{bildschirmSchrift(schrift->name)});
+    else if (!m_standardSchrift.isEmpty())
+        f.setFontFamilies(QStringList{m_standardSchrift});
     f.setFontPointSize(z.fs / 2.0);
     // Only what differs from the defaults: Qt copies and compares a run's
     // format on every insertion.
@@ -810,6 +831,35 @@ bool passendeDaten(BildArt art, const QByteArray &d)
     return false;
 }
 
+// The shown size of a picture in twips, in this order: the goal size,
+// scaled; the frame of the shape that holds it; \picw/\pich, which word
+// processors write in hundredths of a millimetre for every kind of picture
+// (pixels would make a 300 dpi logo a metre wide); the picture's own pixels
+// at 96 dpi.
+template<typename Pixel>
+qint64 bildMass(int goal, int skala, int form, int pic, Pixel pixel)
+{
+    if (goal > 0)
+        return qint64(goal) * skala / 100;
+    if (form > 0)
+        return form;
+    if (pic > 0)
+        return qint64(pic) * 567 / 1000 * skala / 100;
+    return qint64(pixel()) * 15 * skala / 100;
+}
+
+// The pixel size a PNG or JPEG says it has, without decoding it.
+QSize eigeneGroesse(const Bild &bild)
+{
+    if (bild.art != BildArt::Png && bild.art != BildArt::Jpeg)
+        return {};
+    QBuffer puffer;
+    puffer.setData(bild.daten);
+    puffer.open(QIODevice::ReadOnly);
+    const QSize s = QImageReader(&puffer).size();
+    return s.isValid() ? s : QSize();
+}
+
 } // namespace
 
 void Leser::bildFertig()
@@ -824,15 +874,13 @@ void Leser::bildFertig()
     Bild bild;
     bild.art = b.art;
     bild.daten = std::move(b.daten);
-    // The shown size: the goal size when given, else the picture's own.
-    int w = b.goalw, h = b.goalh;
-    const bool metafile = b.art == BildArt::Wmf || b.art == BildArt::Emf;
-    if (w <= 0)
-        w = metafile ? int(qint64(b.picw) * 567 / 1000) : b.picw * 15;
-    if (h <= 0)
-        h = metafile ? int(qint64(b.pich) * 567 / 1000) : b.pich * 15;
-    bild.breiteTwips = begrenzt(int(qint64(w) * b.scalex / 100), 1, 4 * MaxTwips);
-    bild.hoeheTwips = begrenzt(int(qint64(h) * b.scaley / 100), 1, 4 * MaxTwips);
+    const int formBreite = b.inForm ? m_form.rechts - m_form.links : 0;
+    const int formHoehe = b.inForm ? m_form.unten - m_form.oben : 0;
+    const auto twips = [](qint64 v) { return int(qBound<qint64>(1, v, qint64(4) * MaxTwips)); };
+    bild.breiteTwips =
+        twips(bildMass(b.goalw, b.scalex, formBreite, b.picw, [&] { return eigeneGroesse(bild).width(); }));
+    bild.hoeheTwips =
+        twips(bildMass(b.goalh, b.scaley, formHoehe, b.pich, [&] { return eigeneGroesse(bild).height(); }));
     tabelleVorbereiten(*a);
     ausgeben(*a);
     blockOeffnen(*a, m_z.a, m_z.z);

@@ -317,10 +317,10 @@ void RtfSchreiber::bild(QByteArray &out, const QTextDocument &doc, const QTextCh
         out.append("\\emfblip");
         break;
     }
-    const bool metafile = b->art == BildArt::Wmf || b->art == BildArt::Emf;
-    // \picw/\pich: pixels for bitmaps, hundredths of a millimetre for metafiles
-    const qint64 pw = metafile ? w * 1000 / 567 : w / 15;
-    const qint64 ph = metafile ? h * 1000 / 567 : h / 15;
+    // \picw/\pich in hundredths of a millimetre, as word processors write
+    // them for every kind of picture
+    const qint64 pw = w * 1000 / 567;
+    const qint64 ph = h * 1000 / 567;
     out.append("\\picw" + QByteArray::number(pw) + "\\pich" + QByteArray::number(ph));
     out.append("\\picwgoal" + QByteArray::number(w) + "\\pichgoal" + QByteArray::number(h));
     const QByteArray hex = b->daten.toHex();

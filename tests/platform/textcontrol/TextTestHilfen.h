@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QStringList>
+#include <QTextBlock>
+#include <QTextDocument>
 
 namespace textcontrol::testhilfen {
 
@@ -20,6 +23,20 @@ inline QByteArray pngDaten(int w, int h, QColor farbe)
     buf.open(QIODevice::WriteOnly);
     img.save(&buf, "PNG");
     return b;
+}
+
+// The font family of every character of the document, as its format names it.
+inline QStringList schriftenJeZeichen(const QTextDocument &doc)
+{
+    QStringList l;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QString familie = it.fragment().charFormat().fontFamilies().toStringList().value(0);
+            for (int i = 0; i < it.fragment().length(); ++i)
+                l << familie;
+        }
+    }
+    return l;
 }
 
 // Letter paper: A4 with the company's margins (a fractional right one), page view.

@@ -279,6 +279,20 @@ private slots:
         QTest::newRow("Unbekanntes und Zeilenumbrueche")
             << QByteArray("{\\rtf1{\\*\\unbekannt {verschachtelt} text}{\\unbekanntwort Text}\r\nZei\r\nle\\\r\nneu}")
             << QStringLiteral("TextZeile\r\nneu") << QString();
+        // Footnotes stay at their anchor, apart from the text: written with
+        // and without \\*, with and without an anchor, and LibreOffice's with
+        // a tab before its text.
+        QTest::newRow("Fussnote ohne Stern und Anker")
+            << QByteArray("{\\rtf1 Fu\\'dfnote{\\footnote Fu\\'dfnotentext}\\par}")
+            << QStringLiteral("Fußnote (Fußnotentext)\r\n") << QString();
+        QTest::newRow("Fussnote wie Word")
+            << QByteArray("{\\rtf1 Text{\\super\\chftn{\\footnote\\pard\\plain{\\super\\chftn} Gilt ab "
+                          "Mai.\\par}}. Mehr}")
+            << QStringLiteral("Text1 (Gilt ab Mai.). Mehr") << QString();
+        QTest::newRow("Fussnote wie LibreOffice")
+            << QByteArray("{\\rtf1 Text{{\\super\\chftn{\\*\\footnote\\chftn\\pard\\plain{\\tab "
+                          "Gilt\\line ab Mai.}\\par}}} weiter}")
+            << QStringLiteral("Text1 (Gilt ab Mai.) weiter") << QString();
         QTest::newRow("Kopf und Fuss beim Einfuegen uebergangen")
             << QByteArray("{\\rtf1{\\header Kopf}{\\footer Fuss}Haupt}") << QStringLiteral("Haupt") << QString();
     }
@@ -328,6 +342,7 @@ private slots:
         rtfEinfuegen(c2, einmal);
         QCOMPARE(klartext(zwei), text);
         QCOMPARE(rtfDokument(zwei), einmal);
+        QCOMPARE(schriftenJeZeichen(zwei), schriftenJeZeichen(doc));
     }
 
     void beschaedigteEingaben_data()
@@ -463,6 +478,63 @@ private slots:
         QCOMPARE(qRound(einheitZuTwips(bilder[1].height())), 720);
         QCOMPARE(bildVon(neu, bilder[1].name())->art, BildArt::Wmf);
         QCOMPARE(rtfDokument(neu), rtf);
+    }
+
+    void bildgroesse_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<int>("breite");
+        QTest::addColumn<int>("hoehe");
+        // A 4 x 2 pixel PNG; HEX stands for its data.
+        const QByteArray b = pngDaten(4, 2, Qt::blue).toHex();
+        const auto mit = [&](const char *rtf) { return QByteArray(rtf).replace("HEX", b); };
+        QTest::newRow("Zielgroesse skaliert") << mit(
+            "{\\rtf1{\\pict\\pngblip\\picscalex50\\picscaley200\\picw120\\pich40\\picwgoal1800\\pichgoal600 HEX}}")
+                                              << 900 << 1200;
+        // Word and LibreOffice write \picw/\pich in hundredths of a millimetre.
+        QTest::newRow("picw in 1/100 mm")
+            << mit("{\\rtf1{\\pict\\jpegblip\\picw6350\\pich2540 ffd8ffe0}}") << 3600 << 1440;
+        QTest::newRow("ohne jede Groesse: Pixel bei 96 dpi") << mit("{\\rtf1{\\pict\\pngblip HEX}}") << 60 << 30;
+        // LibreOffice: the picture of a shape twice, as \pib and as \fillBlip,
+        // neither with a goal size; the shape's frame is the size.
+        QTest::newRow("Form mit pib und fillBlip")
+            << mit("{\\rtf1{\\shp{\\*\\shpinst\\shpleft6037\\shptop0\\shpright9636\\shpbottom1439"
+                   "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picw6350\\pich2540 HEX}}}"
+                   "{\\sp{\\sn fillType}{\\sv 3}}{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip HEX}}}}}}")
+            << 3599 << 1439;
+        QTest::newRow("Form nur mit fillBlip")
+            << mit("{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop100\\shpright1000\\shpbottom600"
+                   "{\\sp{\\sn fillBlip}{\\sv {\\pict\\pngblip HEX}}}}{\\shprslt Ersatz}}}")
+            << 1000 << 500;
+        QTest::newRow("Zielgroesse vor der Form")
+            << mit("{\\rtf1{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1000\\shpbottom500"
+                   "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal600\\pichgoal300 HEX}}}}}}")
+            << 600 << 300;
+    }
+
+    void bildgroesse()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(int, breite);
+        QFETCH(int, hoehe);
+        TextInhalt t;
+        QVERIFY(t.setzeRtf(rtf).ok);
+        // one picture, in its place
+        QCOMPARE(t.haupttext()->toPlainText(), QString(QChar::ObjectReplacementCharacter));
+        QTextCursor c(t.haupttext());
+        c.setPosition(1);
+        const QTextImageFormat f = c.charFormat().toImageFormat();
+        QVERIFY(f.isValid());
+        const std::optional<Bild> bild = bildVon(*t.haupttext(), f.name());
+        QVERIFY(bild.has_value());
+        QCOMPARE(bild->breiteTwips, breite);
+        QCOMPARE(bild->hoeheTwips, hoehe);
+        // Written back in both units, read back alike.
+        const QByteArray geschrieben = t.rtf();
+        QVERIFY2(geschrieben.contains("\\picw" + QByteArray::number(breite * 1000 / 567) + "\\pich"
+                                      + QByteArray::number(hoehe * 1000 / 567) + "\\picwgoal"
+                                      + QByteArray::number(breite)),
+                 geschrieben.left(200).constData());
     }
 
     void auswahlAlsRtf()

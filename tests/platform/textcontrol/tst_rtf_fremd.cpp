@@ -37,7 +37,8 @@ QByteArray fixture(const QString &name)
 }
 
 // Reads the fixture into a content and checks that writing it and reading
-// the result again gives the same RTF (nothing more is lost on the way).
+// the result again gives the same RTF and the same fonts (nothing more is
+// lost on the way).
 void lesenUndZurueck(const QByteArray &rtf, TextInhalt &t, QByteArray &geschrieben)
 {
     const RtfErgebnis e = t.setzeRtf(rtf);
@@ -48,6 +49,9 @@ void lesenUndZurueck(const QByteArray &rtf, TextInhalt &t, QByteArray &geschrieb
     QVERIFY(zwei.setzeRtf(geschrieben).ok);
     QCOMPARE(zwei.rtf(), geschrieben);
     QCOMPARE(zwei.Text(), t.Text());
+    for (int i = 0; i < AnzahlBereiche; ++i)
+        QCOMPARE(testhilfen::schriftenJeZeichen(*zwei.dokument(Bereich(i))),
+                 testhilfen::schriftenJeZeichen(*t.dokument(Bereich(i))));
 }
 
 // Prints pages 1 and 2 of the control to an A4 PDF without margins and
@@ -162,6 +166,33 @@ private slots:
         QCOMPARE(b->breiteTwips, 600);
         QCOMPARE(b->hoeheTwips, 300);
         QCOMPARE(rtf.count("{\\pict\\pngblip"), 1);
+    }
+
+    void logoInFormUndFussnoteVonLibreOffice()
+    {
+        // A logo anchored to a paragraph: LibreOffice writes it into a shape
+        // twice (\pib and \fillBlip), with \picw/\pich in hundredths of a
+        // millimetre and no goal size. It is one picture of the shape's size.
+        TextInhalt t;
+        QByteArray rtf;
+        lesenUndZurueck(fixture(QStringLiteral("libreoffice_logo_fussnote.rtf")), t, rtf);
+        QCOMPARE(t.Text(),
+                 QStringLiteral("Baustoffe Krüger GmbH\r\nText mit Fußnote1 (Fußnotentext) und weiter.\r\n"
+                                "Mit freundlichen Grüßen\r\n"));
+        QList<Bild> bilder;
+        for (QTextBlock b = t.haupttext()->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat f = it.fragment().charFormat();
+                if (f.isImageFormat())
+                    bilder << bildVon(*t.haupttext(), f.toImageFormat().name()).value_or(Bild());
+            }
+        }
+        QCOMPARE(bilder.size(), 1);
+        QCOMPARE(bilder.at(0).art, BildArt::Png);
+        QCOMPARE(bilder.at(0).breiteTwips, 3599);
+        QCOMPARE(bilder.at(0).hoeheTwips, 1439);
+        QCOMPARE(rtf.count("{\\pict"), 1);
+        QVERIFY(rtf.contains("\\picwgoal3599\\pichgoal1439"));
     }
 
     void fussnoteLinkStilUndVersteckterText()

@@ -50,6 +50,19 @@ QString mitVerstecktem(const QTextDocument &doc)
     return s;
 }
 
+// What a poppler tool says about a PDF (pdfimages lists its pictures).
+QString pdfAusgabe(const QString &werkzeug, const QString &pdf)
+{
+    QProcess p;
+    QStringList argumente{pdf};
+    if (werkzeug == QStringLiteral("pdfimages"))
+        argumente.prepend(QStringLiteral("-list"));
+    p.start(werkzeug, argumente);
+    if (!p.waitForFinished(60000))
+        return QStringLiteral("%1 ist nicht fertig geworden").arg(werkzeug);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 } // namespace
 
 class TstRtfInterop : public QObject
@@ -62,10 +75,10 @@ private slots:
         if (soffice.isEmpty())
             QSKIP("soffice (LibreOffice) fehlt");
         QTemporaryDir dir;
-        const QStringList dateien = {QStringLiteral("wordpad_codepage.rtf"), QStringLiteral("wordpad_hochgestellt.rtf"),
-                                     QStringLiteral("word_fussnote_link_stil.rtf"),
-                                     QStringLiteral("word_kopf_titelseite.rtf"),
-                                     QStringLiteral("libreoffice_tabelle.rtf")};
+        const QStringList dateien = {
+            QStringLiteral("wordpad_codepage.rtf"),        QStringLiteral("wordpad_hochgestellt.rtf"),
+            QStringLiteral("word_fussnote_link_stil.rtf"), QStringLiteral("word_kopf_titelseite.rtf"),
+            QStringLiteral("libreoffice_tabelle.rtf"),     QStringLiteral("libreoffice_logo_fussnote.rtf")};
         QStringList geschrieben;
         QHash<QString, QString> erwartet, erwartetTxt;
         for (const QString &d : dateien) {
@@ -115,6 +128,17 @@ private slots:
                 // hidden text stays hidden
                 QVERIFY2(pdf.contains(QStringLiteral("Preisliste.")), qPrintable(pdf));
                 QVERIFY2(!pdf.contains(QStringLiteral("verborgen")), qPrintable(pdf));
+            }
+            if (d == QStringLiteral("libreoffice_logo_fussnote.rtf")) {
+                // the logo once and in its size: one page with one picture
+                QVERIFY2(pdf.contains(QStringLiteral("Fußnote1 (Fußnotentext)")), qPrintable(pdf));
+                QCOMPARE(pdfAusgabe(QStringLiteral("pdfinfo"), basis + QStringLiteral(".pdf"))
+                             .count(QRegularExpression(QStringLiteral("^Pages:\\s+1$"),
+                                                       QRegularExpression::MultilineOption)),
+                         1);
+                const QStringList bilder = pdfAusgabe(QStringLiteral("pdfimages"), basis + QStringLiteral(".pdf"))
+                                               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                QCOMPARE(bilder.size(), 3); // two lines of heading
             }
             if (d == QStringLiteral("wordpad_hochgestellt.rtf")) {
                 // after the superscript the paragraph goes on where it was
