@@ -120,6 +120,30 @@ private slots:
         QVERIFY(!rtf.contains("Wingdings"));
     }
 
+    void symbolschriftBleibtBeimKopierenImEditor()
+    {
+        // The editor's own write-then-read, with its keys: the Symbol bullet
+        // copied and pasted over itself keeps the font it is shown with.
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("symbol.rtf"));
+        {
+            QFile f(pfad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(fixture(QStringLiteral("wordpad_symbol.rtf")));
+        }
+        TextControl tc;
+        QVERIFY(tc.Load(pfad, 0) > 0);
+        const QTextDocument &doc = *tc.dokument(TextControl::TeilText);
+        const QString text = tc.Text();
+        const QStringList schriften = testhilfen::schriftenJeZeichen(doc);
+        QTest::keyClick(&tc, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&tc, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&tc, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(tc.Text(), text);
+        QCOMPARE(testhilfen::schriftenJeZeichen(doc), schriften);
+        QCOMPARE(schriften.value(0), QStringLiteral("Liberation Sans")); // the bullet
+    }
+
     void abschnittBeginntNeueSeite()
     {
         TextInhalt t;
