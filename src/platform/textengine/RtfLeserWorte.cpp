@@ -284,6 +284,12 @@ void Leser::wort(const Token &t)
         break;
     }
 
+    if (m_z.ziel == Ziel::Feldbefehl && k == Kmd::U && p >= -32768 && p <= 65535) {
+        // a link's address may hold any character; the writer puts it so
+        zeichen(char16_t(p < 0 ? p + 65536 : p));
+        m_ucRest = m_z.uc;
+        return;
+    }
     if (m_z.ziel != Ziel::Text && m_z.ziel != Ziel::Stile)
         return;
     if (m_ucRest > 0 && k != Kmd::U) {

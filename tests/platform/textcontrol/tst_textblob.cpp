@@ -292,6 +292,9 @@ private slots:
         // space before the footer's paragraph makes the footer as long as
         // the main text up to its hidden run.
         QTest::newRow("fuss_versteckt") << QByteArray("{\\rtf1 Kopf\\par X{\\footer \\sb12000 Fuss\\v yy} Z\\v w}");
+        // A link address with a character outside the code page.
+        QTest::newRow("link_ausserhalb_codepage")
+            << QByteArray("{\\rtf1\\ansicpg1250 ld{\\field{\\*\\fldinst {HYPERLINK \"\\'d8\"}}{\\fldrslt u}}}");
     }
 
     void geladenerInhaltLaedtNachDemSpeichernWieder()
