@@ -142,8 +142,8 @@ Datensatzeditor::Datensatzeditor(EditorEinstellungen einstellungen, const runtim
         {cmd__Close, mnu__Close, [this] { actionClose(); }},
         {cmd__Exit, mnu__Exit, [this] { actionExit(); }},
     }};
-    for (const auto &[knopf, menue, aktion] : paare) {
-        connect(knopf, &QPushButton::clicked, this, aktion);
+    for (const auto &[schaltflaeche, menue, aktion] : paare) {
+        connect(schaltflaeche, &QPushButton::clicked, this, aktion);
         connect(menue, &QAction::triggered, this, aktion);
     }
     for (int i = 0; i < 2; ++i) {
@@ -204,7 +204,7 @@ void Datensatzeditor::Form_Load()
         m_einstellungen.eigeneBeimLaden ? sitzung.Personalcode : QStringLiteral("ALLE");
     O_BausteinAuswahl[m_einstellungen.eigeneBeimLaden ? 1 : 0]->setChecked(true);
     SeiteEinrichten();
-    Laden();
+    EditorLaden();
 }
 
 void Datensatzeditor::SeiteEinrichten()

@@ -126,7 +126,7 @@ protected:
     // when the session has no connect string.
     void Form_Load();
     // The editor's own load step, after the page set-up.
-    virtual void Laden() {}
+    virtual void EditorLaden() {}
 
     virtual void EnableFields(bool flag) = 0;
     virtual void ClearFields() = 0;

@@ -86,7 +86,7 @@ frmBausteine::frmBausteine(QWidget *owner)
     connect(txtText, &textcontrol::TextControl::Change, this, [this] { Aendern(); });
 }
 
-void frmBausteine::Laden()
+void frmBausteine::EditorLaden()
 {
     txtText->setButtonBarHandle(TXButtonBar1);
     txtText->setRulerHandle(TXRuler1);

@@ -38,7 +38,7 @@ public:
 
 protected:
     explicit frmBausteine(QWidget *owner);
-    void Laden() override;
+    void EditorLaden() override;
     void EnableFields(bool flag) override;
     void ClearFields() override;
     void SyncObjectToScreen() override;

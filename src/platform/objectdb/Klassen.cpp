@@ -158,17 +158,17 @@ QString schluesselVon(const QString &name) { return name.toCaseFolded(); }
 
 } // namespace
 
-int Klasse::index(const QString &name) const
+int Klasse::index(const QString &eigenschaftName) const
 {
     for (int i = 0; i < eigenschaften.size(); ++i)
-        if (eigenschaften.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+        if (eigenschaften.at(i).name.compare(eigenschaftName, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
-const Eigenschaft *Klasse::eigenschaft(const QString &name) const
+const Eigenschaft *Klasse::eigenschaft(const QString &eigenschaftName) const
 {
-    const int i = index(name);
+    const int i = index(eigenschaftName);
     return i < 0 ? nullptr : &eigenschaften.at(i);
 }
 

@@ -31,8 +31,8 @@ struct Klasse {
     qint64 idGrenze = 0;        // highest identifier (0: none)
     QList<Eigenschaft> eigenschaften;
 
-    const Eigenschaft *eigenschaft(const QString &name) const;
-    int index(const QString &name) const; // -1 when unknown
+    const Eigenschaft *eigenschaft(const QString &eigenschaftName) const;
+    int index(const QString &eigenschaftName) const; // -1 when unknown
     bool speicherbar() const { return !tabelle.isEmpty(); }
 };
 

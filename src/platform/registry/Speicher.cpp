@@ -155,8 +155,8 @@ long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
     }
     // Writers hold the lock only for one rewrite: give up after ten seconds
     // rather than hang on a stuck instance; a crashed writer's lock is taken over.
-    QLockFile sperre(m_datei + QStringLiteral(".lock"));
-    if (!sperre.tryLock(10000)) {
+    QLockFile dateiSperre(m_datei + QStringLiteral(".lock"));
+    if (!dateiSperre.tryLock(10000)) {
         qWarning().noquote() << QStringLiteral("Registry-Datei %1: gesperrt, nicht geschrieben").arg(m_datei);
         return Code::SpeicherDefekt;
     }

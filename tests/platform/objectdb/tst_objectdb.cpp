@@ -271,9 +271,9 @@ private slots:
         // No descriptor of this process points at a log that is gone.
         const QDir fds(QStringLiteral("/proc/self/fd"));
         for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-            char ziel[4096];
-            const ssize_t n = ::readlink(qPrintable(fds.filePath(fd)), ziel, sizeof ziel);
-            const QString z = n > 0 ? QString::fromLocal8Bit(ziel, int(n)) : QString();
+            char verweis[4096];
+            const ssize_t n = ::readlink(qPrintable(fds.filePath(fd)), verweis, sizeof verweis);
+            const QString z = n > 0 ? QString::fromLocal8Bit(verweis, int(n)) : QString();
             QVERIFY2(!(z.startsWith(datei) && z.endsWith(QStringLiteral(" (deleted)"))), qPrintable(z));
         }
     }
