@@ -8,6 +8,7 @@
 #include "session_forms/Anmeldeformulare.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTimer>
 
 int main(int argc, char *argv[])
@@ -16,6 +17,13 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
     QApplication::setOrganizationName(QStringLiteral("Velmarisk"));
     QApplication::setApplicationVersion(QStringLiteral(VELMARISK_VERSION));
+    // Every way out (a refused log-in too) lets go of the session's connection
+    // while Qt's database drivers are still there: the factory is a static
+    // and would otherwise be released after them, at the process's end.
+    const auto sitzungFreigeben = qScopeGuard([] {
+        cacheapi::Trennen();
+        cacheapi::Sitzungsdaten().CacheFactory.reset();
+    });
     // The embedded default database is created with the demo data on first use.
     objectdb::SetzeStandardErstanlage(objectdb::DemoDatenLaden);
     // A test driver answers the dialogs from a script; only when it names one.
@@ -39,8 +47,5 @@ int main(int argc, char *argv[])
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
     }
     // Leaving the program (Form_Unload, ProgrammBeenden) ends this loop.
-    const int rc = cacheapi::ProgrammEndet() ? 0 : app.exec();
-    cacheapi::Trennen();
-    cacheapi::Sitzungsdaten().CacheFactory.reset();
-    return rc;
+    return cacheapi::ProgrammEndet() ? 0 : app.exec();
 }

@@ -5,9 +5,11 @@
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "mail/Imap.h"
+#include "registry/Registry.h"
 #include "runtime/Uhr.h"
 #include "runtime/Warten.h"
 #include "session/Programmwerte.h"
+#include "session/Protokoll.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -18,6 +20,24 @@ namespace MailGlobals {
 
 namespace {
 int zeitlimit = 10000;
+
+// HKLM\Software\Velmarisk\Mail "ImapKlartextErlaubt": the administrator
+// lets mailbox passwords go to a server without TLS ("1", "Wahr" or a
+// double word other than 0).
+bool klartextErlaubt()
+{
+    registry::Wert wert;
+    if (registry::Registry().wertLesen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk\\Mail"),
+                                       QStringLiteral("ImapKlartextErlaubt"), wert)
+        != registry::Code::Erfolg) {
+        return false;
+    }
+    if (wert.typ == registry::Typ::DoppelWort) {
+        return wert.dword != 0;
+    }
+    const QString text = wert.text.trimmed();
+    return text == QLatin1String("1") || text.compare(QLatin1String("Wahr"), Qt::CaseInsensitive) == 0;
+}
 
 bool nahe(const QTime &zeit, const QTime &mitte)
 {
@@ -35,6 +55,7 @@ bool MailboxAnmelden(mail::Imap &Imap1, const QString &anzeigeName, QWidget *bes
 {
     auto &werte = globalVelmarisk::Werte();
     Imap1.setTimeout(zeitlimit);
+    Imap1.setKlartextErlaubt(klartextErlaubt());
     const Mailboxen::Eintrag eintrag = Mailboxen::Lesen(anzeigeName);
     try {
         Imap1.Logon(werte.ParEXServer, eintrag.ntUser, eintrag.passwort);
@@ -43,6 +64,10 @@ bool MailboxAnmelden(mail::Imap &Imap1, const QString &anzeigeName, QWidget *bes
         return true;
     } catch (const mail::ImapFehler &fehler) {
         const qint32 n = fehler.Nummer();
+        globalVelmarisk::Protokoll(QStringLiteral("MailGlobals.MailboxAnmelden"),
+                                   QStringLiteral("Anmeldung fehlgeschlagen"),
+                                   anzeigeName + QStringLiteral(": Error#") + QString::number(n) + QStringLiteral(": ")
+                                       + fehler.Beschreibung());
         const bool imFenster = ImMeldefenster(runtime::Zeit());
         if (n == mail::FehlerAnmeldung && imFenster && !werte.AnmeldefehlerGemeldet) {
             // The user may close the editor while the box is open.

@@ -25,8 +25,11 @@ void setzeAnmeldeZeitlimit(int millisekunden);
 bool ImMeldefenster(const QTime &zeit);
 
 // Logs Imap1 on to the mailbox with the entry's user and password on the
-// server ParEXServer; true on success. A failure is sorted and reported as
-// described above; the mailbox editor opens owned by besitzer.
+// server ParEXServer; true on success. The password goes only over TLS
+// unless the server is on loopback or the machine registry's
+// HKLM\Software\Velmarisk\Mail "ImapKlartextErlaubt" is "1" or "Wahr".
+// A failure is logged, sorted and reported as described above; the mailbox
+// editor opens owned by besitzer.
 bool MailboxAnmelden(mail::Imap &Imap1, const QString &anzeigeName, QWidget *besitzer);
 
 } // namespace MailGlobals

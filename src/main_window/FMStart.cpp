@@ -332,6 +332,9 @@ void FMStart::Form_QueryUnload(int &Cancel, int UnloadMode)
             return;
         }
     }
+    // A running mailbox check ends with the log-on it waits for: no further
+    // mailbox is tried while the window closes.
+    m_mailPruefungBeenden = m_mailPruefungLaeuft;
     Imap1().Logoff();
 }
 

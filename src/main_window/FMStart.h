@@ -345,6 +345,7 @@ private:
     mail::Imap *m_imap1 = nullptr;
     FaxPruefer m_faxPruefer;
     bool m_mailPruefungLaeuft = false;
+    bool m_mailPruefungBeenden = false; // closing breaks the running check off
     QPointer<frmAbout> m_about;
     QPointer<frmProgrammverlauf> m_verlauf;
 };

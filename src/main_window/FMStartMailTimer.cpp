@@ -16,6 +16,7 @@
 #include "mail/Imap.h"
 #include "runtime/Laufzeitfehler.h"
 #include "runtime/Warten.h"
+#include "session/DBZugriff.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
@@ -71,6 +72,10 @@ void FMStart::Timer1_Timer()
     if (werte.MailEmpfangAktiv) {
         Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Mail Empfang?"), QString());
         mStatusMail_Click();
+        // Closed while the check waited: the tick ends with it.
+        if (cacheapi::ProgrammEndet()) {
+            return;
+        }
     }
     if (werte.FaxAktiv && !globalVelmarisk::FaxAlsVermittlung) {
         Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Fax Sendeüberprüfung"), QString());
@@ -95,16 +100,20 @@ void FMStart::Timer1_Timer()
 
 void FMStart::mStatusMail_Click()
 {
-    // The menu command can come while a tick's check waits for a server.
-    if (m_mailPruefungLaeuft) {
+    // The menu command can come while a tick's check waits for a server;
+    // nothing is checked any more once the program ends.
+    if (m_mailPruefungLaeuft || cacheapi::ProgrammEndet()) {
         return;
     }
     m_mailPruefungLaeuft = true;
+    m_mailPruefungBeenden = false;
     setCursor(Qt::WaitCursor);
     const auto ende = qScopeGuard([this] {
         m_mailPruefungLaeuft = false;
+        m_mailPruefungBeenden = false;
         unsetCursor();
     });
+    const auto abgebrochen = [this] { return m_mailPruefungBeenden || cacheapi::ProgrammEndet(); };
     auto &werte = Werte();
     QList<QPointer<QAction>> eintraege;
     for (QAction *a : ui->mUser()) {
@@ -119,7 +128,13 @@ void FMStart::mStatusMail_Click()
             werte.MailboxName = eintraege[i]->text();
             Protokoll(QStringLiteral("fmstart.mStatusMail_click"), QStringLiteral("Suchlauf für Mailbox gestartet"),
                       werte.MailboxName);
-            if (!MailGlobals::MailboxAnmelden(*m_imap1, werte.MailboxName, this)) {
+            const bool angemeldet = MailGlobals::MailboxAnmelden(*m_imap1, werte.MailboxName, this);
+            if (abgebrochen()) {
+                Protokoll(QStringLiteral("fmstart.mStatusMail_Click"),
+                          QStringLiteral("Suchlauf für Mailbox abgebrochen"), werte.MailboxName);
+                return;
+            }
+            if (!angemeldet) {
                 continue;
             }
             if (!m_imap1->Status(QStringLiteral("INBOX"), QStringLiteral("RECENT")).isEmpty()) {
@@ -136,8 +151,13 @@ void FMStart::mStatusMail_Click()
         }
         Protokoll(QStringLiteral("fmstart.mStatusMail_Click"), QStringLiteral("Suchlauf für Mailbox beendet"),
                   werte.MailboxName);
-    } catch (const runtime::Laufzeitfehler &) {
-        // The check ends here without a word; the next tick tries again.
+    } catch (const runtime::Laufzeitfehler &e) {
+        // The check ends here without a box; the next tick tries again.
+        Protokoll(QStringLiteral("fmstart.mStatusMail_Click"),
+                  abgebrochen() ? QStringLiteral("Suchlauf für Mailbox abgebrochen")
+                                : QStringLiteral("Suchlauf für Mailbox Fehler"),
+                  werte.MailboxName + QStringLiteral(": Error#") + QString::number(e.Nummer()) + QStringLiteral(": ")
+                      + e.Beschreibung());
     }
 }
 
@@ -157,8 +177,10 @@ void FMStart::mUser_Click(int Index)
     if (antwort == runtime::vbYes) {
         try {
             MailProgrammAufruf::MailProgrammFuerMailbox(eintrag->text());
-        } catch (const runtime::Laufzeitfehler &) {
-            // Ends silently, as choosing the entry always did.
+        } catch (const runtime::Laufzeitfehler &e) {
+            // Ends without a box, as choosing the entry always did.
+            Protokoll(QStringLiteral("fmstart.mUser_Click"), QStringLiteral("Mailprogramm Fehler"),
+                      QStringLiteral("Error#") + QString::number(e.Nummer()) + QStringLiteral(": ") + e.Beschreibung());
         }
         return;
     }

@@ -1,6 +1,7 @@
 // The mail notice against the test Dovecot: the mailbox log-on and how its
 // failures are reported over the day, the mailbox check with its notice
 // windows and log lines, the presence menu, and the mail timer's ticks.
+#include "ImapAttrappe.h"
 #include "ImapTestServer.h"
 #include "TestMain.h"
 #include "TestUmgebung.h"
@@ -13,6 +14,7 @@
 #include "fax_mail/fmNewMail.h"
 #include "mail/Imap.h"
 #include "main_window/Bildlauf.h"
+#include "registry/Registry.h"
 #include "runtime/Uhr.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -76,9 +79,11 @@ class TstMailnotiz : public QObject
 private slots:
     void init()
     {
-        if (!imaptest::vorhanden() && QByteArray(QTest::currentTestFunction()) != "scrollSteps"
-            && QByteArray(QTest::currentTestFunction()) != "reportWindows"
-            && QByteArray(QTest::currentTestFunction()) != "mailTimerTicks") {
+        // These bring their own server or none.
+        static const QList<QByteArray> ohneDovecot{"scrollSteps",           "reportWindows",
+                                                   "mailTimerTicks",        "closingDuringACheckTriesNoFurtherMailbox",
+                                                   "aFailingCheckIsLogged", "aServerWithoutTlsIsRefusedUnlessAllowed"};
+        if (!imaptest::vorhanden() && !ohneDovecot.contains(QByteArray(QTest::currentTestFunction()))) {
             QSKIP("kein Dovecot-Testserver (scripts/test-services.sh)");
         }
         settings::DeleteSetting(QStringLiteral("Mail Benachrichtigung"));
@@ -253,6 +258,8 @@ private slots:
                  (QStringList{"fmstart.mStatusMail_click|Suchlauf für Mailbox gestartet|Anna",
                               "fmstart.mStatusMail_click|Suchlauf für Mailbox gestartet|Bernd",
                               "fmstart.mStatusMail_click|Suchlauf für Mailbox gestartet|Carl",
+                              "MailGlobals.MailboxAnmelden|Anmeldung fehlgeschlagen|Carl: Error#11101: "
+                              "Anmeldung abgelehnt: Benutzername oder Kennwort falsch",
                               "fmstart.mStatusMail_Click|Suchlauf für Mailbox beendet|Carl"}));
         // Still recent: each check brings a window of its own.
         fenster.mStatusMail_Click();
@@ -289,6 +296,99 @@ private slots:
         QVERIFY(uhr.elapsed() < 5000);
         QCOMPARE(fenster.cursor().shape(), Qt::ArrowCursor);
         QVERIFY(hinweise().isEmpty());
+    }
+
+    // Closing while the check waits for a silent server ends the whole
+    // check: the second mailbox is not tried.
+    void closingDuringACheckTriesNoFurtherMailbox()
+    {
+        imaptest::ImapAttrappe still(imaptest::ImapAttrappe::Art::Stumm);
+        mailbox(QStringLiteral("Anna"), QStringLiteral("anna"), QStringLiteral("Sand2003"));
+        mailbox(QStringLiteral("Bernd"), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
+        globalVelmarisk::Werte().ParEXServer = still.server();
+        MailGlobals::setzeAnmeldeZeitlimit(60000);
+        FMStart fenster;
+        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit());
+        QTimer warten;
+        connect(&warten, &QTimer::timeout, &fenster, [&] {
+            if (still.verbindungen() == 1) {
+                warten.stop();
+                int cancel = 0;
+                fenster.Form_QueryUnload(cancel, 3);
+            }
+        });
+        warten.start(20);
+        fenster.mStatusMail_Click();
+        QCOMPARE(still.verbindungen(), 1);
+        QVERIFY(!fenster.Imap1().Angemeldet());
+        const QStringList zeilen = protokollZeilen();
+        QVERIFY2(zeilen.contains(QStringLiteral("fmstart.mStatusMail_Click|Suchlauf für Mailbox abgebrochen|Anna")),
+                 qPrintable(zeilen.join(QLatin1Char('\n'))));
+        QVERIFY(!zeilen.contains(QStringLiteral("fmstart.mStatusMail_click|Suchlauf für Mailbox gestartet|Bernd")));
+        // The next check tries both again.
+        MailGlobals::setzeAnmeldeZeitlimit(300);
+        fenster.mStatusMail_Click();
+        QCOMPARE(still.verbindungen(), 3);
+    }
+
+    // An error ends the check without a box, and the log says what it was.
+    void aFailingCheckIsLogged()
+    {
+        imaptest::ImapAttrappe attrappe(imaptest::ImapAttrappe::Art::StatusNein);
+        mailbox(QStringLiteral("Anna"), QStringLiteral("anna"), QStringLiteral("Sand2003"));
+        globalVelmarisk::Werte().ParEXServer = attrappe.server();
+        ScriptedDialogs still;
+        FMStart fenster;
+        MailProgrammAufruf::MailboxMenueAufbauen(*fenster.mAnwesenheit());
+        fenster.mStatusMail_Click();
+        QVERIFY(still.shown().isEmpty());
+        const QStringList zeilen = protokollZeilen();
+        QCOMPARE(zeilen.size(), 2);
+        QVERIFY2(
+            zeilen[1].startsWith(QStringLiteral("fmstart.mStatusMail_Click|Suchlauf für Mailbox Fehler|Anna: Error#")),
+            qPrintable(zeilen.join(QLatin1Char('\n'))));
+    }
+
+    // A mailbox on a server without STARTTLS: a clear message, no password
+    // on the wire; the machine registry can allow plain text.
+    void aServerWithoutTlsIsRefusedUnlessAllowed()
+    {
+        const QHostAddress entfernt = imaptest::ImapAttrappe::entfernteAdresse();
+        if (entfernt.isNull()) {
+            QSKIP("dieser Rechner hat keine Adresse außer Loopback");
+        }
+        imaptest::ImapAttrappe attrappe(imaptest::ImapAttrappe::Art::OhneTls, entfernt);
+        mailbox(QStringLiteral("Anna"), QStringLiteral("anna"), QStringLiteral("Geheim2003"));
+        globalVelmarisk::Werte().ParEXServer = attrappe.server(entfernt);
+        runtime::FesteUhr uhr(um(QStringLiteral("10:00:00")));
+        mail::Imap imap;
+        {
+            ScriptedDialogs dialoge;
+            dialoge.expectBox(
+                [](const runtime::BoxRecord &b) {
+                    return b.text
+                        == QStringLiteral("Error#30064: Der Mailserver bietet keine verschlüsselte Verbindung "
+                                          "(STARTTLS) an; das Kennwort wird nicht unverschlüsselt gesendet.")
+                        && b.title == QStringLiteral("Mailbenachrichtgung unerwarteter Fehler!");
+                },
+                runtime::vbOK);
+            QVERIFY(!MailGlobals::MailboxAnmelden(imap, QStringLiteral("Anna"), nullptr));
+            QCOMPARE(dialoge.pending(), 0);
+        }
+        QVERIFY(!attrappe.empfangen().contains("Geheim2003"));
+
+        registry::Registry reg;
+        const QString schluessel = QStringLiteral("Software\\Velmarisk\\Mail");
+        QCOMPARE(reg.schluesselAnlegen(registry::Wurzel::LokaleMaschine, schluessel), long(registry::Code::Erfolg));
+        QCOMPARE(reg.wertSchreiben(registry::Wurzel::LokaleMaschine, schluessel, QStringLiteral("ImapKlartextErlaubt"),
+                                   registry::Wert::alsText(QStringLiteral("Wahr"))),
+                 long(registry::Code::Erfolg));
+        const auto zurueck = qScopeGuard([&] {
+            reg.wertLoeschen(registry::Wurzel::LokaleMaschine, schluessel, QStringLiteral("ImapKlartextErlaubt"));
+        });
+        ScriptedDialogs still;
+        QVERIFY(MailGlobals::MailboxAnmelden(imap, QStringLiteral("Anna"), nullptr));
+        QVERIFY(still.shown().isEmpty());
     }
 
     void noticeShowsTheNameAgainWhenRefreshed()

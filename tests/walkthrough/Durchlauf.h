@@ -154,6 +154,29 @@ public:
         return m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
     }
 
+    // Starts the program with a log-in line of its own; waits for nothing.
+    void startenAls(const QString &benutzer, const QString &kennwort)
+    {
+        m_p.setProcessEnvironment(m_umgebung);
+        m_p.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_p.start(QStringLiteral(VELMARISK_PROGRAMM),
+                  {QStringLiteral("1"), QStringLiteral("0"), benutzer, kennwort, m_db, QStringLiteral("1972"),
+                   QStringLiteral("TOLVAR")});
+        QVERIFY(m_p.waitForStarted(10000));
+    }
+    // Waits for the program to end by itself; true when it ended normally
+    // with exit code 0 (a crash or a process still running is false).
+    // The test's own event loop runs meanwhile.
+    bool warteAufEnde(int ms)
+    {
+        if (!warte([&] { return m_p.state() == QProcess::NotRunning; }, ms)) {
+            return false;
+        }
+        return m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
+    }
+    // SIGTERM, as the end of the desktop session sends it; waits for nothing.
+    void terminieren() { m_p.terminate(); }
+
     // ---- the window map and real input ----
     QJsonObject karte() const
     {

@@ -1,5 +1,6 @@
 #include "mail/CurlTreiber.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -95,8 +96,12 @@ CURLcode CurlTreiber::Ausfuehren(CURL *easy)
     Starten(easy);
     // The window keeps painting and the timers keep running; clicks and
     // keys wait until the call returns, as with a blocking control.
+    schleife.exec(QEventLoop::ExcludeUserInputEvents);
+    // Returning before the end means the application is quitting: exec()
+    // then returns at once. The transfer still runs to its end (curl's
+    // time-out bounds it), waiting for events instead of spinning.
     while (!fertig)
-        schleife.exec(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
     disconnect(verbindung);
     return ergebnis;
 }

@@ -5,7 +5,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <arpa/inet.h>
 #include <cerrno>
+#include <netinet/in.h>
 
 namespace mail {
 
@@ -36,20 +38,37 @@ ImapFehler Fehler(const ImapTransfer::Ergebnis &e)
         }
     case CURLE_ABORTED_BY_CALLBACK:
         return {12011, QStringLiteral("Die Verbindung wurde abgebrochen")};
+    case CURLE_USE_SSL_FAILED:
+        return {FehlerOhneVerschluesselung,
+                QStringLiteral("Der Mailserver bietet keine verschlüsselte Verbindung (STARTTLS) an; "
+                               "das Kennwort wird nicht unverschlüsselt gesendet.")};
     default:
         return {30000 + qint32(e.code), QStringLiteral("IMAP-Fehler: ") + e.text};
     }
 }
 
+constexpr int kImapsPort = 993;
+
 // host or host:port, nothing that could change the URL's meaning.
+QRegularExpressionMatch ServerTeile(const QString &server)
+{
+    static const QRegularExpression gueltig(
+        QStringLiteral("^([A-Za-z0-9._-]+|\\[([0-9A-Fa-f:.]+)\\])(?::([0-9]{1,5}))?$"));
+    QRegularExpressionMatch m = gueltig.match(server.trimmed());
+    if (!m.hasMatch()) {
+        throw ImapFehler(FehlerServerUnbekannt, QStringLiteral("Ungültiger Servername: ") + server);
+    }
+    return m;
+}
+
+bool IstImaps(const QString &server) { return ServerTeile(server).captured(3).toInt() == kImapsPort; }
+
+// imaps:// on the IMAPS port (TLS from the first byte), else imap://.
 QByteArray ServerUrl(const QString &server)
 {
     const QString s = server.trimmed();
-    static const QRegularExpression gueltig(QStringLiteral("^([A-Za-z0-9._-]+|\\[[0-9A-Fa-f:.]+\\])(:[0-9]{1,5})?$"));
-    if (!gueltig.match(s).hasMatch()) {
-        throw ImapFehler(FehlerServerUnbekannt, QStringLiteral("Ungültiger Servername: ") + server);
-    }
-    return "imap://" + s.toUtf8() + "/";
+    ServerTeile(s);
+    return (IstImaps(s) ? "imaps://" : "imap://") + s.toUtf8() + "/";
 }
 
 // A mailbox name as an IMAP quoted string.
@@ -87,8 +106,10 @@ QByteArray Imap::Befehl(const QByteArray &befehl)
     if (!m_transfer) {
         m_transfer = std::make_unique<ImapTransfer>();
     }
+    // The password goes in clear only to this machine or where allowed.
+    const bool nurVerschluesselt = !m_klartextErlaubt && !AufLoopback(m_server);
     const ImapTransfer::Ergebnis e =
-        m_transfer->Ausfuehren(ServerUrl(m_server), m_benutzer, m_kennwort, befehl, m_timeout);
+        m_transfer->Ausfuehren(ServerUrl(m_server), m_benutzer, m_kennwort, befehl, m_timeout, nurVerschluesselt);
     if (e.code != CURLE_OK) {
         // A failed connection is of no further use.
         m_transfer.reset();
@@ -143,6 +164,22 @@ void Imap::Logoff()
     m_angemeldet = false;
     m_kennwort.fill(QLatin1Char('\0'));
     m_kennwort.clear();
+}
+
+bool AufLoopback(const QString &server)
+{
+    const QRegularExpressionMatch m = ServerTeile(server);
+    const QString host = m.captured(2).isEmpty() ? m.captured(1) : m.captured(2);
+    const QByteArray text = host.toLatin1();
+    in_addr v4{};
+    if (::inet_pton(AF_INET, text.constData(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    in6_addr v6{};
+    if (::inet_pton(AF_INET6, text.constData(), &v6) == 1) {
+        return IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    }
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0;
 }
 
 QString StatusWert(const QByteArray &antwort, const QString &eintrag)

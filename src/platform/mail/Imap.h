@@ -8,9 +8,13 @@
 //   11101  the server refused the user name or password
 //   10060  the connection or an answer timed out
 //   10061  the connection was refused
+//   30064  the server offers no STARTTLS, so the password was not sent
 //   other  a number of its own with a German description
-// STARTTLS is used whenever the server offers it; certificates are checked
-// against the system's store. The password is never written anywhere.
+// The password only goes over TLS: port 993 is IMAPS, any other port needs
+// STARTTLS. Only a server on loopback, or one the caller allows plain text
+// for, may log on in clear (STARTTLS is still used when offered).
+// Certificates are checked against the system's store. The password is
+// never written anywhere.
 
 #include "runtime/Laufzeitfehler.h"
 
@@ -25,6 +29,7 @@ inline constexpr qint32 FehlerAnmeldung = 11101;
 inline constexpr qint32 FehlerZeitueberschreitung = 10060;
 inline constexpr qint32 FehlerVerbindungAbgelehnt = 10061;
 inline constexpr qint32 FehlerServerUnbekannt = 11001;
+inline constexpr qint32 FehlerOhneVerschluesselung = 30064;
 
 class ImapFehler : public runtime::Laufzeitfehler
 {
@@ -44,6 +49,9 @@ public:
     // Milliseconds a connection and each command may take (default 10000).
     void setTimeout(int millisekunden);
     int Timeout() const { return m_timeout; }
+    // Allows logging on without TLS to a server that offers none (the
+    // administrator's choice); off by default.
+    void setKlartextErlaubt(bool erlaubt) { m_klartextErlaubt = erlaubt; }
 
     // server: host name or address, optionally ":port" (default 143).
     // Logs off a session that is still open first.
@@ -69,8 +77,13 @@ private:
     QString m_benutzer;
     QString m_kennwort;
     int m_timeout = 10000;
+    bool m_klartextErlaubt = false;
     bool m_angemeldet = false;
 };
+
+// True for a server (host[:port]) on the loopback interface: an address of
+// 127.0.0.0/8 or ::1, or "localhost". Exposed for the tests.
+bool AufLoopback(const QString &server);
 
 // Reads one item of an untagged STATUS answer ("* STATUS INBOX (RECENT 2 MESSAGES 5)");
 // "" when it is missing. Exposed for the tests.

@@ -30,7 +30,7 @@ void ImapTransfer::Abbrechen()
 }
 
 ImapTransfer::Ergebnis ImapTransfer::Ausfuehren(const QByteArray &url, const QString &benutzer, const QString &kennwort,
-                                                const QByteArray &befehl, int zeitlimitMs)
+                                                const QByteArray &befehl, int zeitlimitMs, bool nurVerschluesselt)
 {
     Ergebnis ergebnis;
     m_fehlerText[0] = '\0';
@@ -43,7 +43,8 @@ ImapTransfer::Ergebnis ImapTransfer::Ausfuehren(const QByteArray &url, const QSt
     curl_easy_setopt(e, CURLOPT_PASSWORD, pw.constData());
     pw.fill('\0');
     curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, befehl.isEmpty() ? "NOOP" : befehl.constData());
-    curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // Required: without STARTTLS curl gives up before the log-in is sent.
+    curl_easy_setopt(e, CURLOPT_USE_SSL, long(nurVerschluesselt ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(zeitlimitMs));
@@ -68,10 +69,11 @@ ImapTransfer::Ergebnis ImapTransfer::Ausfuehren(const QByteArray &url, const QSt
     m_schleife = &schleife;
     m_treiber.Starten(e);
     // Every event runs meanwhile: the window stays usable while the server
-    // takes its time (a second request is refused by the caller).
-    while (!fertig && !m_abgebrochen) {
-        schleife.exec();
-    }
+    // takes its time (a second request is refused by the caller). Only the
+    // end of the request or Abbrechen quit this loop; returning otherwise
+    // means the application is quitting, and from then on every exec()
+    // returns at once: the request is broken off instead of spinning.
+    schleife.exec();
     m_schleife = nullptr;
     QObject::disconnect(verbindung);
     if (!fertig) {

@@ -28,10 +28,12 @@ public:
         QByteArray antwort;
     };
 
-    // Runs one command on the URL imap://<server>/ (empty: NOOP, so only the
-    // greeting, capabilities and log-on happen).
+    // Runs one command on the URL imap://<server>/ or imaps://<server>/
+    // (empty: NOOP, so only the greeting, capabilities and log-on happen).
+    // nurVerschluesselt: on imap:// the log-on needs STARTTLS, else it only
+    // uses it when the server offers it.
     Ergebnis Ausfuehren(const QByteArray &url, const QString &benutzer, const QString &kennwort,
-                        const QByteArray &befehl, int zeitlimitMs);
+                        const QByteArray &befehl, int zeitlimitMs, bool nurVerschluesselt);
     bool Laeuft() const { return m_schleife != nullptr; }
     // Breaks off the running request; it ends with CURLE_ABORTED_BY_CALLBACK.
     void Abbrechen();

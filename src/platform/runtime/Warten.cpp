@@ -21,6 +21,11 @@ void Warten(int millisekunden)
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(millisekunden);
     loop.exec();
+    // Once the application is quitting exec() returns at once: the rest of
+    // the time is waited for events, never spinning.
+    while (timer.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 } // namespace runtime

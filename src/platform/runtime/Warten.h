@@ -7,7 +7,8 @@ namespace runtime {
 void DoEvents();
 
 // Waits the given time in a nested event loop; other events run meanwhile.
-// Sleeps in the loop, never spins.
+// Sleeps in the loop, never spins (also once the application is quitting,
+// when a nested loop returns at once).
 void Warten(int millisekunden);
 
 } // namespace runtime

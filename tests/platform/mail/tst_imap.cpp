@@ -1,5 +1,6 @@
 // The IMAP control against the test Dovecot: log-on, the recent count, and
 // the error numbers of the ways a log-on fails.
+#include "ImapAttrappe.h"
 #include "ImapTestServer.h"
 #include "TestMain.h"
 
@@ -26,7 +27,10 @@ class TstImap : public QObject
 private slots:
     void init()
     {
-        if (!imaptest::vorhanden()) {
+        // These bring their own server or none.
+        static const QList<QByteArray> ohneDovecot{"passwordGoesOnlyOverTls", "loopbackServers",
+                                                   "aWaitingLogonEndsWhenTheApplicationQuits", "statusAnswerParsing"};
+        if (!imaptest::vorhanden() && !ohneDovecot.contains(QByteArray(QTest::currentTestFunction()))) {
             QSKIP("kein Dovecot-Testserver (scripts/test-services.sh)");
         }
     }
@@ -132,6 +136,85 @@ private slots:
         QVERIFY(uhr.elapsed() < 10000);
         imap.Logon(imaptest::server(), QStringLiteral("bernd"), QStringLiteral("Kies2003"));
         QVERIFY(imap.Angemeldet());
+    }
+
+    // A server that offers no STARTTLS never sees the password, unless the
+    // administrator allows plain text or the server is on this machine.
+    void passwordGoesOnlyOverTls()
+    {
+        const QHostAddress entfernt = imaptest::ImapAttrappe::entfernteAdresse();
+        if (entfernt.isNull()) {
+            QSKIP("dieser Rechner hat keine Adresse außer Loopback");
+        }
+        imaptest::ImapAttrappe attrappe(imaptest::ImapAttrappe::Art::OhneTls, entfernt);
+        QVERIFY(attrappe.lauscht());
+        mail::Imap imap;
+        try {
+            imap.Logon(attrappe.server(entfernt), QStringLiteral("anna"), QStringLiteral("Geheim2003"));
+            QFAIL("ohne TLS angemeldet");
+        } catch (const mail::ImapFehler &f) {
+            QCOMPARE(f.Nummer(), mail::FehlerOhneVerschluesselung);
+            QCOMPARE(f.Beschreibung(),
+                     QStringLiteral("Der Mailserver bietet keine verschlüsselte Verbindung (STARTTLS) an; "
+                                    "das Kennwort wird nicht unverschlüsselt gesendet."));
+        }
+        QVERIFY(!imap.Angemeldet());
+        QCOMPARE(attrappe.verbindungen(), 1);
+        QVERIFY2(!attrappe.empfangen().contains("Geheim2003"), attrappe.empfangen().constData());
+        QVERIFY2(!attrappe.empfangen().toUpper().contains("LOGIN"), attrappe.empfangen().constData());
+
+        imap.setKlartextErlaubt(true);
+        imap.Logon(attrappe.server(entfernt), QStringLiteral("anna"), QStringLiteral("Geheim2003"));
+        QVERIFY(imap.Angemeldet());
+        QVERIFY(attrappe.empfangen().contains("LOGIN"));
+
+        imaptest::ImapAttrappe lokal(imaptest::ImapAttrappe::Art::OhneTls);
+        imap.setKlartextErlaubt(false);
+        imap.Logon(lokal.server(), QStringLiteral("anna"), QStringLiteral("Geheim2003"));
+        QVERIFY(imap.Angemeldet());
+    }
+
+    void loopbackServers_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("loopback");
+        QTest::newRow("127.0.0.1 mit Port") << "127.0.0.1:143" << true;
+        QTest::newRow("127.x.y.z") << "127.8.9.10" << true;
+        QTest::newRow("::1") << "[::1]:143" << true;
+        QTest::newRow("IPv4 in IPv6") << "[::ffff:127.0.0.1]" << true;
+        QTest::newRow("localhost") << "LocalHost:10143" << true;
+        QTest::newRow("Adresse im Netz") << "192.0.2.2:143" << false;
+        QTest::newRow("128.0.0.1") << "128.0.0.1" << false;
+        QTest::newRow("IPv6 im Netz") << "[2001:db8::1]" << false;
+        QTest::newRow("Name") << "mail.example" << false;
+        QTest::newRow("localhost als Teil") << "localhost.example" << false;
+    }
+    void loopbackServers()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, loopback);
+        QCOMPARE(mail::AufLoopback(server), loopback);
+    }
+
+    // Once the application is quitting every nested event loop returns at
+    // once: a waiting log-on is broken off, and the next one neither waits
+    // nor spins.
+    void aWaitingLogonEndsWhenTheApplicationQuits()
+    {
+        imaptest::ImapAttrappe still(imaptest::ImapAttrappe::Art::Stumm);
+        mail::Imap imap;
+        imap.setTimeout(60000);
+        qint32 erste = 0;
+        qint32 zweite = 0;
+        QTimer::singleShot(0, this, [&] {
+            QTimer::singleShot(200, this, [] { QCoreApplication::exit(0); });
+            erste = fehlerNummer(imap, still.server(), QStringLiteral("anna"), QStringLiteral("x"));
+            zweite = fehlerNummer(imap, still.server(), QStringLiteral("bernd"), QStringLiteral("y"));
+        });
+        QCoreApplication::exec();
+        QCOMPARE(erste, 12011);
+        QCOMPARE(zweite, 12011);
+        QVERIFY(!imap.Angemeldet());
     }
 
     void statusNeedsALogonAndAPlainItem()

@@ -389,6 +389,33 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(SmtpFehler, s.setServer(QString(), 25));
     }
 
+    // Once the application is quitting every nested event loop returns at
+    // once: a send that has begun still runs to its end, without spinning.
+    void sendingEndsWhenTheApplicationQuits()
+    {
+        const QString an = SmtpTestServer::eindeutigerEmpfaenger();
+        Smtp s;
+        s.setServer(QStringLiteral("127.0.0.1"), server->ablagePort());
+        nachricht(s, an);
+        connect(&s, &Smtp::Progress, this, [](int, int status) {
+            if (status == SmtpStatus::Sender) {
+                QCoreApplication::exit(0);
+            }
+        });
+        QString fehler = QStringLiteral("nicht gesendet");
+        QTimer::singleShot(0, this, [&] {
+            try {
+                s.Senden();
+                fehler.clear();
+            } catch (const SmtpFehler &f) {
+                fehler = f.Beschreibung();
+            }
+        });
+        QCoreApplication::exec();
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        QVERIFY(!server->nachrichtAn(an).eml.isEmpty());
+    }
+
     // A second send while one runs (from a handler during the first) is refused.
     void keinZweiterSendeLauf()
     {

@@ -97,6 +97,26 @@ private slots:
         QVERIFY2(cpuMs < 100.0, qPrintable(QString::number(cpuMs))); // asleep, not spinning
     }
 
+    // Once the application is quitting every nested event loop returns at
+    // once; a wait still lasts its time, asleep.
+    void wartenWaitsItsTimeWhileTheApplicationQuits()
+    {
+        qint64 vergangen = 0;
+        double cpuMs = 0;
+        QTimer::singleShot(0, [&] {
+            QCoreApplication::exit(0);
+            QElapsedTimer uhr;
+            uhr.start();
+            const std::clock_t cpu0 = std::clock();
+            Warten(200);
+            vergangen = uhr.elapsed();
+            cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
+        });
+        QCoreApplication::exec();
+        QVERIFY2(vergangen >= 190, qPrintable(QString::number(vergangen)));
+        QVERIFY2(cpuMs < 100.0, qPrintable(QString::number(cpuMs)));
+    }
+
     void clockCanBeSet()
     {
         const QDateTime vorMitternacht(QDate(2003, 4, 15), QTime(23, 59, 59));
