@@ -82,13 +82,20 @@ EOF
     unshare --mount --propagation private \
       sh -c "mount --bind '$dir/etc' /etc/cups && exec cupsd -f -c '$dir/etc/cupsd.conf' -s '$dir/etc/cups-files.conf'" \
       >"$dir/log/cupsd.out" 2>&1 &
-    echo $! >"$dir/cupsd.pid"
+    pid=$!
+    echo "$pid" >"$dir/cupsd.pid"
     export CUPS_SERVER=127.0.0.1:$port
-    for _ in $(seq 1 100); do
+    # Up to a minute on a busy machine; a scheduler that died (port taken)
+    # ends the wait, and an answer then would come from someone else's.
+    for _ in $(seq 1 600); do
+      kill -0 "$pid" 2>/dev/null || break
       if lpstat -r >/dev/null 2>&1; then break; fi
       sleep 0.1
     done
-    lpstat -r >/dev/null 2>&1 || { cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null; exit 1; }
+    if ! kill -0 "$pid" 2>/dev/null || ! lpstat -r >/dev/null 2>&1; then
+      cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null
+      exit 1
+    fi
     lpadmin -p "$queue" -E -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo
     lpadmin -d "$queue"
     cupsenable "$queue" 2>/dev/null || true

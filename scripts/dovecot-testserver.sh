@@ -50,6 +50,9 @@ ssl = no
 disable_plaintext_auth = no
 auth_mechanisms = plain login
 auth_failure_delay = 0
+# A greeting of this server's own: the start waits for it, not for any
+# server that happens to answer on the port.
+login_greeting = Velmarisk-Test $(basename "$dir") bereit.
 mail_location = maildir:~/Maildir
 # No delay after a failed log-in: the first passdb only says "do not wait".
 passdb {
@@ -84,20 +87,26 @@ EOF
     # The master keeps the descriptors it was given: none of the caller's.
     "$dovecot" -c "$dir/dovecot.conf" </dev/null >>"$dir/log/dovecot.log" 2>&1
     # The silent server: takes each connection and never answers.
-    python3 - "$stillport" >"$dir/log/still.log" 2>&1 <<'EOF' &
+    python3 - "$stillport" "$dir/still.bereit" >"$dir/log/still.log" 2>&1 <<'EOF' &
 import socket, sys, time
 s = socket.socket()
 s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 s.bind(("127.0.0.1", int(sys.argv[1])))
 s.listen(16)
+open(sys.argv[2], "w").close()
 offen = []
 while True:
     c, _ = s.accept()
     offen.append(c)
 EOF
-    echo $! >"$dir/still.pid"
-    for _ in $(seq 50); do
-      if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && (exec 3<>"/dev/tcp/127.0.0.1/$stillport") 2>/dev/null; then
+    stillpid=$!
+    echo "$stillpid" >"$dir/still.pid"
+    # Ready when our Dovecot greets on its port (not someone else's server)
+    # and the silent server listens; up to a minute on a busy machine.
+    for _ in $(seq 600); do
+      kill -0 "$stillpid" 2>/dev/null || break
+      if [ -e "$dir/still.bereit" ] && grep -qF "Velmarisk-Test $(basename "$dir") bereit." < <(bash -c \
+        'exec 3<>"/dev/tcp/127.0.0.1/$1" && read -r -t 10 zeile <&3 && echo "$zeile"' _ "$port" 2>/dev/null); then
         exit 0
       fi
       sleep 0.1

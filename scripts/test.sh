@@ -1,26 +1,49 @@
 #!/usr/bin/env bash
-# The test command: installs dependencies, builds twice (warnings as errors;
-# AddressSanitizer + UndefinedBehaviorSanitizer), starts the test services
-# and runs the whole suite in both builds.
+# The test command: installs dependencies, checks the source formatting,
+# builds twice (warnings as errors; AddressSanitizer +
+# UndefinedBehaviorSanitizer), starts the test services and runs the whole
+# suite in both builds. Every test service is required: a test that would
+# skip for want of one fails instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
+BEGINN=$SECONDS
+
+dauer() { printf '%d min %02d s' $(((SECONDS - $1) / 60)) $(((SECONDS - $1) % 60)); }
 
 bash scripts/install-deps.sh
+
+echo "=== Formatierung (clang-format-14, .clang-format) ==="
+# First, as it takes seconds: every tracked .cpp/.h as .clang-format has it.
+CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z -- '*.cpp' '*.h'
+else
+  find src tests tools bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0
+fi | xargs -0 -r -n 50 -P "$JOBS" "$CLANG_FORMAT" --dry-run --Werror \
+  || { echo "Formatierung weicht ab: clang-format-14 -i auf die gemeldeten Dateien" >&2; exit 1; }
+
+# A test service or tool that is missing fails the run (and every test that
+# needs it) instead of being skipped.
+export VELMARISK_TESTDIENSTE_PFLICHT=1
+# The walkthroughs still read the printing tests' former switch.
+export VELMARISK_CUPS_PFLICHT=1
 
 # shellcheck source=scripts/test-services.sh
 source scripts/test-services.sh
 trap velmarisk_services_stop EXIT
 velmarisk_services_start
-# The printing tests must use the real scheduler here, not their PDF fallback.
-export VELMARISK_CUPS_PFLICHT=1
 
 run_suite() {
   local dir=$1 type=$2; shift 2
+  local t=$SECONDS
   cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DVELMARISK_WERROR=ON "$@"
   cmake --build "$dir" -j "$JOBS"
+  echo "--- $dir gebaut in $(dauer "$t")"
+  t=$SECONDS
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 600)
+  echo "--- $dir getestet in $(dauer "$t")"
 }
 
 echo "=== Build und Tests (Warnungen als Fehler) ==="
@@ -31,3 +54,5 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Unoptimised: the sanitizers find the same faults, and it builds much faster.
 run_suite build/ci-asan Debug -DVELMARISK_SANITIZE=ON -DVELMARISK_BENCH=OFF
+
+echo "=== Alles grün in $(dauer "$BEGINN") ==="

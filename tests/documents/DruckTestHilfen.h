@@ -2,10 +2,11 @@
 // Printing tests: a PDF queue on the real print system (the CUPS scheduler
 // of scripts/test-services.sh with its cups-pdf queue), or, where that
 // scheduler cannot run, Qt's own PDF output with a loud warning. With
-// VELMARISK_CUPS_PFLICHT=1 (CI) the fallback fails the test instead.
+// VELMARISK_TESTDIENSTE_PFLICHT=1 (CI) the fallback fails the test instead.
 // The printed PDF is read back with poppler: pages, text and word boxes.
 
 #include "ScriptedDialogs.h"
+#include "Testdienste.h"
 #include "druck/Druckerdialog.h"
 
 #include <QDialog>
@@ -84,7 +85,7 @@ public:
         m_echt = !m_ausgabe.isEmpty() && qEnvironmentVariableIsSet("CUPS_SERVER")
             && QPrinterInfo::availablePrinterNames().contains(QStringLiteral("velmarisk-pdf"));
         if (!m_echt) {
-            if (qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1")) {
+            if (testsupport::diensteSindPflicht()) {
                 qFatal("Kein CUPS-Testserver (CUPS_SERVER/VELMARISK_CUPS_PDF), hier aber Pflicht");
             }
             qWarning("************************************************************************");

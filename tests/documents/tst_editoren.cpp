@@ -2,6 +2,7 @@
 // insertion dialog, against the demo data.
 #include "EditorTestHilfen.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "../main_window/FMStartZugriff.h"
 #include "documents/Rollrahmen.h"
@@ -101,7 +102,7 @@ private slots:
     void initTestCase()
     {
         if (!sitzung.einrichten())
-            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("PostgreSQL ist auf diesem Rechner nicht installiert"));
     }
     void init()
     {

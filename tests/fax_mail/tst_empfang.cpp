@@ -4,6 +4,7 @@
 
 #include "FaxWelt.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "fax_mail/frmFaxHintergrund.h"
 #include "lookups/frmMatch.h"
@@ -61,7 +62,7 @@ private slots:
     void initTestCase()
     {
         if (!w.einrichten()) {
-            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("PostgreSQL ist auf diesem Rechner nicht installiert"));
         }
         FaxFensterEinrichten(nullptr, &mailTimer);
     }

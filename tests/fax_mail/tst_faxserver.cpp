@@ -3,6 +3,7 @@
 
 #include "FaxWelt.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "fax_mail/frmFaxHintergrund.h"
 #include "fax_mail/frmFaxServer.h"
@@ -53,7 +54,7 @@ private slots:
     void initTestCase()
     {
         if (!w.einrichten()) {
-            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("PostgreSQL ist auf diesem Rechner nicht installiert"));
         }
     }
     void cleanupTestCase() { w.beenden(); }

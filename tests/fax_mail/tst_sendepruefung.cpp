@@ -4,6 +4,7 @@
 
 #include "FaxWelt.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "fax_mail/FaxPruefung.h"
 #include "fax_mail/frmFaxHintergrund.h"
@@ -52,7 +53,7 @@ private slots:
     void initTestCase()
     {
         if (!w.einrichten()) {
-            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("PostgreSQL ist auf diesem Rechner nicht installiert"));
         }
         FaxFensterEinrichten(nullptr, &mailTimer);
     }

@@ -4,6 +4,7 @@
 #include "LookupSitzung.h"
 #include "ScriptedDialogs.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "forms/TwipsGeometrie.h"
 #include "lookups/Codetabellen.h"
 #include "lookups/FMArtsu.h"
@@ -79,7 +80,7 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         if (!m_s.einrichten())
-            QSKIP("PostgreSQL ist auf diesem Rechner nicht installiert.");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("PostgreSQL ist auf diesem Rechner nicht installiert."));
     }
     void cleanupTestCase()
     {

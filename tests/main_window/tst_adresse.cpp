@@ -4,6 +4,7 @@
 // head in the page header, and the four insertions into the editor.
 #include "TestMain.h"
 #include "TestUmgebung.h"
+#include "Testdienste.h"
 
 #include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
@@ -103,7 +104,7 @@ private slots:
     {
         db = std::make_unique<TestDatenbank>(postgres() ? TestDatenbank::Art::PostgreSQL : TestDatenbank::Art::SQLite);
         if (db->fehltServer()) {
-            QSKIP("no PostgreSQL on this machine");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein PostgreSQL auf diesem Rechner"));
         }
         QVERIFY2(db->grund().isEmpty(), qPrintable(db->grund()));
         objectdb::SchemaAktualisieren(db->connectString());

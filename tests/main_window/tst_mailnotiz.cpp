@@ -5,6 +5,7 @@
 #include "ImapTestServer.h"
 #include "TestMain.h"
 #include "TestUmgebung.h"
+#include "Testdienste.h"
 
 #include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
@@ -84,7 +85,7 @@ private slots:
                                                    "mailTimerTicks",        "closingDuringACheckTriesNoFurtherMailbox",
                                                    "aFailingCheckIsLogged", "aServerWithoutTlsIsRefusedUnlessAllowed"};
         if (!imaptest::vorhanden() && !ohneDovecot.contains(QByteArray(QTest::currentTestFunction()))) {
-            QSKIP("kein Dovecot-Testserver (scripts/test-services.sh)");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein Dovecot-Testserver (scripts/test-services.sh)"));
         }
         settings::DeleteSetting(QStringLiteral("Mail Benachrichtigung"));
         globalVelmarisk::Werte() = globalVelmarisk::Programmwerte{};

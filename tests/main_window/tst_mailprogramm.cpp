@@ -5,6 +5,7 @@
 #include "DemoSitzung.h"
 #include "EigenesX11.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(cacheapi::Anmelden());
         x = std::make_unique<testsupport::EigenesXvfb>();
         if (!x->laeuft()) {
-            QSKIP("kein Xvfb");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein Xvfb"));
         }
         ordner = demo.pfad(QStringLiteral("programme"));
         QDir().mkpath(ordner);

@@ -3,6 +3,7 @@
 // their log lines, the progress handler and the code texts.
 #include "DemoSitzung.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
     {
         server = std::make_unique<SmtpTestServer>();
         if (!server->grund().isEmpty())
-            QSKIP(qPrintable(server->grund()));
+            VELMARISK_DIENST_FEHLT(server->grund());
         settings::DeleteSetting(QStringLiteral("Velmarisk"));
         cacheapi::setzeBefehlszeile(demo.Befehlszeile());
         ScriptedDialogs dialoge;

@@ -1,5 +1,6 @@
 #include "DemoSitzung.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "session/Anmeldung.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
@@ -54,7 +55,7 @@ private slots:
     void initTestCase()
     {
         if (!m_demo.einrichten()) {
-            QSKIP("kein PostgreSQL auf diesem Rechner");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein PostgreSQL auf diesem Rechner"));
         }
         m_code = QString::fromLatin1(DemoSitzung::benutzer(true).code);
         m_pw = QString::fromLatin1(DemoSitzung::benutzer(true).passwort);

@@ -4,6 +4,7 @@
 #include "Dateigroessengrenze.h"
 #include "DemoSitzung.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "session/Anmeldung.h"
 #include "session/Archiv.h"
 #include "session/ArchivAusgang.h"
@@ -124,7 +125,7 @@ private slots:
     void initTestCase()
     {
         if (!m_demo.einrichten()) {
-            QSKIP("kein PostgreSQL auf diesem Rechner");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein PostgreSQL auf diesem Rechner"));
         }
     }
     void init()

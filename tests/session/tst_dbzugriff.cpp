@@ -1,5 +1,6 @@
 #include "DemoSitzung.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "runtime/Uhr.h"
 #include "session/Anmeldung.h"
 #include "session/DBHilfen.h"
@@ -50,7 +51,7 @@ private slots:
     void initTestCase()
     {
         if (!m_demo.einrichten()) {
-            QSKIP("kein PostgreSQL auf diesem Rechner");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein PostgreSQL auf diesem Rechner"));
         }
     }
     void init() { m_demo.zuruecksetzen(); }

@@ -4,6 +4,7 @@
 // rules of the pieces' values.
 #include "DemoSitzung.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "session/Anmeldung.h"
 #include "session/Passwortschutz.h"
 #include "session/Protokoll.h"
@@ -59,7 +60,7 @@ private slots:
     void initTestCase()
     {
         if (!m_demo.einrichten()) {
-            QSKIP("kein PostgreSQL auf diesem Rechner");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein PostgreSQL auf diesem Rechner"));
         }
         m_demo.zuruecksetzen();
         const auto &b = DemoSitzung::benutzer(true);

@@ -3,6 +3,7 @@
 #include "ImapAttrappe.h"
 #include "ImapTestServer.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "mail/Imap.h"
 
@@ -31,7 +32,7 @@ private slots:
         static const QList<QByteArray> ohneDovecot{"passwordGoesOnlyOverTls", "loopbackServers",
                                                    "aWaitingLogonEndsWhenTheApplicationQuits", "statusAnswerParsing"};
         if (!imaptest::vorhanden() && !ohneDovecot.contains(QByteArray(QTest::currentTestFunction()))) {
-            QSKIP("kein Dovecot-Testserver (scripts/test-services.sh)");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein Dovecot-Testserver (scripts/test-services.sh)"));
         }
     }
 

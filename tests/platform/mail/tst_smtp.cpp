@@ -1,5 +1,6 @@
 #include "SmtpTestServer.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "mail/Smtp.h"
 #include "runtime/Uhr.h"
@@ -84,7 +85,7 @@ private Q_SLOTS:
     {
         server = std::make_unique<SmtpTestServer>();
         if (!server->grund().isEmpty())
-            QSKIP(qPrintable(server->grund()));
+            VELMARISK_DIENST_FEHLT(server->grund());
     }
     void cleanupTestCase() { server.reset(); }
 
@@ -339,7 +340,7 @@ private Q_SLOTS:
     void unsicheresZertifikat()
     {
         if (!server->tlsPort())
-            QSKIP("no STARTTLS test server (openssl missing)");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein STARTTLS-Testserver (openssl fehlt)"));
         const QString an = SmtpTestServer::eindeutigerEmpfaenger();
         Smtp s;
         s.setServer(QStringLiteral("127.0.0.1"), server->tlsPort());

@@ -2,6 +2,7 @@
 // and PostgreSQL (tst_objectdb_pg), one suite for both.
 #include "TestDatenbank.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
@@ -102,7 +103,7 @@ private slots:
     void initTestCase()
     {
         if (m_db.fehltServer())
-            QSKIP(qPrintable(QStringLiteral("!!! PostgreSQL-Tests übersprungen: %1 !!!").arg(m_db.grund())));
+            VELMARISK_DIENST_FEHLT(QStringLiteral("PostgreSQL-Tests: %1").arg(m_db.grund()));
         QVERIFY2(m_db.grund().isEmpty(), qPrintable(m_db.grund()));
         DemoDatenLaden(m_db.connectString());
         m_f = neueFactory();

@@ -4,6 +4,7 @@
 // through the RTF written back. fremd/README.md says how each was made.
 
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "TextTestHilfen.h"
 #include "textcontrol/TextControl.h"
 #include "textengine/Bilder.h"
@@ -256,7 +257,7 @@ private slots:
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) fehlt");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("pdftotext (poppler-utils) fehlt"));
         QTemporaryDir dir;
         const QString quelle = dir.filePath(QStringLiteral("versteckt.rtf"));
         {
@@ -311,7 +312,7 @@ private slots:
     {
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) fehlt");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("pdftotext (poppler-utils) fehlt"));
         QTemporaryDir dir;
         const QString quelle = dir.filePath(QStringLiteral("brief.rtf"));
         {
@@ -428,7 +429,7 @@ private slots:
         // is printed once.
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
         if (pdftotext.isEmpty())
-            QSKIP("pdftotext (poppler-utils) fehlt");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("pdftotext (poppler-utils) fehlt"));
         QByteArray quelle = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vorher\\par";
         for (int i = 0; i <= 90; ++i) {
             quelle += i == 0 ? "\\trowd\\trhdr\\cellx3000\\cellx6000\\pard\\intbl Artikel\\cell Preis\\cell\\row"

@@ -3,6 +3,7 @@
 // and the text compared. Skips when soffice is not installed.
 
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "textengine/Rtf.h"
 #include "textengine/TextInhalt.h"
 
@@ -73,7 +74,7 @@ private slots:
     {
         const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
         if (soffice.isEmpty())
-            QSKIP("soffice (LibreOffice) fehlt");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("soffice (LibreOffice) fehlt"));
         QTemporaryDir dir;
         const QStringList dateien = {
             QStringLiteral("wordpad_codepage.rtf"),        QStringLiteral("wordpad_hochgestellt.rtf"),
@@ -104,6 +105,8 @@ private slots:
             QCOMPARE(p.exitCode(), 0);
         }
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            VELMARISK_DIENST_FEHLT(QStringLiteral("pdftotext (poppler-utils) fehlt"));
         for (const QString &d : dateien) {
             const QString basis = dir.filePath(QFileInfo(d).completeBaseName());
             QFile txt(basis + QStringLiteral(".txt"));
@@ -111,8 +114,6 @@ private slots:
             const QString gelesen = worte(QString::fromUtf8(txt.readAll()));
             // The body as LibreOffice reads it is our text.
             QVERIFY2(gelesen.contains(erwartetTxt.value(d)), qPrintable(d + QStringLiteral(": ") + gelesen));
-            if (pdftotext.isEmpty())
-                continue;
             QProcess p;
             p.start(pdftotext, {basis + QStringLiteral(".pdf"), QStringLiteral("-")});
             QVERIFY(p.waitForFinished(60000));

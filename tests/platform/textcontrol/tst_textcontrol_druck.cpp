@@ -4,6 +4,7 @@
 // page view on screen.
 
 #include "TestMain.h"
+#include "Testdienste.h"
 #include "TextTestHilfen.h"
 #include "textcontrol/TextControl.h"
 #include "textengine/Rtf.h"
@@ -280,7 +281,7 @@ private slots:
     {
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (pdftoppm.isEmpty()) {
-            QSKIP("pdftoppm (poppler-utils) fehlt");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("pdftoppm (poppler-utils) fehlt"));
         }
         TextControl tc;
         brief(tc, 2);
