@@ -8,6 +8,7 @@
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
 #include "session/Programmwerte.h"
+#include "session/Protokoll.h"
 #include "session/Sitzung.h"
 #include "textcontrol/TextControl.h"
 #include "widgets/Steuerelement.h"
@@ -365,6 +366,8 @@ bool Datensatzeditor::actionSave()
         m_Object->sys_Save();
     } catch (const objectdb::DbError &e) {
         EndWait();
+        globalVelmarisk::Protokoll(m_einstellungen.fenster + QStringLiteral(".actionSave"),
+                                   QStringLiteral("Speichern fehlgeschlagen"), e.Beschreibung());
         runtime::MsgBox(e.Beschreibung(), runtime::vbOKOnly);
         return false;
     }
@@ -390,6 +393,8 @@ void Datensatzeditor::actionDelete()
         m_Object->sys_DeleteId(m_Id);
     } catch (const objectdb::DbError &e) {
         EndWait();
+        globalVelmarisk::Protokoll(m_einstellungen.fenster + QStringLiteral(".actionDelete"),
+                                   QStringLiteral("Löschen fehlgeschlagen"), e.Beschreibung());
         runtime::MsgBox(e.Beschreibung(), runtime::vbOKOnly);
         return;
     }

@@ -211,6 +211,8 @@ bool frmVorlage::actionSave()
         m_Object->sys_Save();
     } catch (const objectdb::DbError &e) {
         EndWait();
+        globalVelmarisk::Protokoll(QStringLiteral("frmVorlage.actionSave"), QStringLiteral("Speichern fehlgeschlagen"),
+                                   e.Beschreibung());
         runtime::MsgBox(e.Beschreibung(), runtime::vbOKOnly);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "runtime/Pfade.h"
 #include "session/DBHilfen.h"
 #include "session/Programmwerte.h"
+#include "session/Protokoll.h"
 #include "session/clsRegistry.h"
 #include "settings/Einstellungen.h"
 
@@ -38,7 +39,10 @@ QString mailtoBefehl()
         if (reg.KeyExists()) {
             return reg.getValue();
         }
-    } catch (const ObjektFehler &) {}
+    } catch (const ObjektFehler &e) {
+        globalVelmarisk::Protokoll(QStringLiteral("MailProgrammAufruf"),
+                                   QStringLiteral("Mail-Programm nicht ermittelt"), e.Beschreibung());
+    }
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "runtime/Laufzeitfehler.h"
+#include "session/Protokoll.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -209,8 +210,10 @@ void fmVorschau::OK()
     }
     try {
         MailProgrammAufruf::MailProgrammFuerMailbox(AnzeigeName());
-    } catch (const runtime::Laufzeitfehler &) {
+    } catch (const runtime::Laufzeitfehler &e) {
         // Closes without a message, as the choice always did.
+        globalVelmarisk::Protokoll(QStringLiteral("fmVorschau.OK"), QStringLiteral("Mailprogramm nicht gestartet"),
+                                   e.Beschreibung());
     }
     accept();
 }

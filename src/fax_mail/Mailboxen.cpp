@@ -1,6 +1,7 @@
 #include "fax_mail/Mailboxen.h"
 
 #include "session/Passwortschutz.h"
+#include "session/Protokoll.h"
 #include "session/clsRegistry.h"
 #include "settings/Einstellungen.h"
 
@@ -36,7 +37,9 @@ QStringList Namen()
             return {};
         }
         return reg.regEnum();
-    } catch (const ObjektFehler &) {
+    } catch (const ObjektFehler &e) {
+        globalVelmarisk::Protokoll(QStringLiteral("Mailboxen.Namen"), QStringLiteral("Mailboxen nicht lesbar"),
+                                   e.Beschreibung());
         return {};
     }
 }

@@ -4,6 +4,7 @@
 #include "forms/Fensterhilfen.h"
 #include "runtime/Laufzeitfehler.h"
 #include "session/Programmwerte.h"
+#include "session/Protokoll.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,8 +57,10 @@ void fmNewMail::Open_Click()
 {
     try {
         MailProgrammAufruf::MailProgrammFuerMailbox(m_anzeigename);
-    } catch (const runtime::Laufzeitfehler &) {
-        // The notice closes without a word, as it always did.
+    } catch (const runtime::Laufzeitfehler &e) {
+        // The notice closes without a box, as it always did.
+        globalVelmarisk::Protokoll(QStringLiteral("fmNewMail.Open_Click"),
+                                   QStringLiteral("Mailprogramm nicht gestartet"), e.Beschreibung());
     }
     close();
 }

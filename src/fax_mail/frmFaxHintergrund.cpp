@@ -301,12 +301,14 @@ void frmFaxHintergrund::FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZei
         auto fax = cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Faxe"), zeile.id);
         try {
             fax->sys_DeleteId(zeile.id);
-        } catch (const objectdb::DbError &) {
-            // deleting is best effort: the next check finds the record again
+        } catch (const objectdb::DbError &e) {
+            // Deleting is best effort: the next check finds the record again.
+            Protokoll(kTagAbgleich, QStringLiteral("Faxsatz nicht gelöscht ") + zeile.id, fehlerText(e));
         }
         cacheapi::ObjektSchliessen(fax);
         cacheapi::DBEnde(false);
-    } catch (const objectdb::DbError &) {
+    } catch (const objectdb::DbError &e) {
+        Protokoll(kTagAbgleich, QStringLiteral("Faxsatz nicht geöffnet ") + zeile.id, fehlerText(e));
         cacheapi::DBEnde(false);
     }
 
@@ -387,8 +389,9 @@ void frmFaxHintergrund::FaxNochmalSenden(qint64 nummer, const FaxPruefung::FaxZe
         const QString kopie = PfadVerbinden(m_arbeitsverzeichnis, QStringLiteral("old") + code + QString::number(k));
         try {
             anhaenge.Item(k).SaveToFile(kopie);
-        } catch (const faxclient::FaxError &) {
-            // attaching below reports what is missing
+        } catch (const faxclient::FaxError &e) {
+            // Attaching below reports what is missing.
+            Protokoll(kTagNochmal, QStringLiteral("Anhang nicht gespeichert ") + kopie, fehlerText(e));
         }
         cacheapi::Warten(100);
         try {
@@ -400,7 +403,7 @@ void frmFaxHintergrund::FaxNochmalSenden(qint64 nummer, const FaxPruefung::FaxZe
                     QStringLiteral("Fehler beim übernehmen des Anhanges! Dokument wird nicht vollständig gesendet!"),
                     runtime::vbCritical, QStringLiteral("Fax nochmal senden"));
             }
-            Protokoll(kTagNochmal, QStringLiteral("Fehler beim Anhang übernehmen"), QString());
+            Protokoll(kTagNochmal, QStringLiteral("Fehler beim Anhang übernehmen"), fehlerText(e));
             break;
         }
     }

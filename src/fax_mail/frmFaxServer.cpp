@@ -249,16 +249,19 @@ void frmFaxServer::GetAttachments(const faxclient::FaxMessage &nachricht)
                                                + QLatin1Char('.') + Endung(a.FileType()));
         try {
             a.SaveToFile(pfad);
-        } catch (const faxclient::FaxError &) {
-            // a document that cannot be saved is left out; its path stays listed
+        } catch (const faxclient::FaxError &e) {
+            // A document that cannot be saved is left out; its path stays listed.
+            Protokoll(QStringLiteral("frmFaxServer"), QStringLiteral("Anhang nicht gespeichert"),
+                      pfad + QStringLiteral(": ") + e.Beschreibung());
         }
         m_listAtts->addItem(pfad);
     }
     if (m_ordner == kGesendet && nachricht.RecipientCount() >= 1) {
         try {
             nachricht.Recipients().Item(1).SaveCoverPage(Deckblattdatei());
-        } catch (const faxclient::FaxError &) {
-            // no cover page rendered yet
+        } catch (const faxclient::FaxError &e) {
+            // No cover page rendered yet.
+            Protokoll(QStringLiteral("frmFaxServer"), QStringLiteral("Kein Deckblatt"), e.Beschreibung());
         }
     }
 }

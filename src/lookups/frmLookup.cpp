@@ -6,6 +6,7 @@
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
+#include "session/Protokoll.h"
 #include "session/Sitzung.h"
 #include "widgets/ListView.h"
 #include "widgets/MaskEdit.h"
@@ -162,8 +163,10 @@ QString frmLookup::Lookup(const std::shared_ptr<objectdb::Factory> &Factory, con
     f.m_factory.reset();
     try {
         f.m_rs->Close();
-    } catch (const objectdb::DbError &) {
-        // the rows are read; a failing close changes nothing for the caller
+    } catch (const objectdb::DbError &e) {
+        // The rows are read; a failing close changes nothing for the caller.
+        globalVelmarisk::Protokoll(QStringLiteral("frmLookup.Lookup"), QStringLiteral("Abfrage nicht geschlossen"),
+                                   e.Beschreibung());
     }
     f.m_rs.reset();
     f.close();

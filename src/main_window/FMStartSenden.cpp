@@ -318,8 +318,11 @@ void FMStart::UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer
             globalVelmarisk::SetDokument(registrierung());
         }
     } catch (const runtime::Laufzeitfehler &e) {
-        if (!cacheapi::ProgrammEndet()) { // the program is ending: nothing to tell
+        if (!cacheapi::ProgrammEndet()) {
             fehlerMelden(kUebergabe, kUebergabeText, e.Beschreibung());
+        } else {
+            // The program is ending: nothing to tell the user.
+            Protokoll(kUebergabe, kUebergabeText + QStringLiteral(" Fehler"), e.Beschreibung());
         }
     }
 }
@@ -381,8 +384,9 @@ void FMStart::faxSenden()
     qint32 nummer = 0;
     try {
         nummer = nachricht->Id();
-    } catch (const runtime::Laufzeitfehler &) {
+    } catch (const runtime::Laufzeitfehler &e) {
         nummer = 0; // a refused message has no number
+        Protokoll(tag, QStringLiteral("Faxserver Nachrichtennummer fehlt"), e.Beschreibung());
     }
     const QString faxid = sendedatum + QString::number(nummer);
 

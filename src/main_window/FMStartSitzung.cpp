@@ -227,8 +227,10 @@ void FMStart::Form_Unload()
     if (globalVelmarisk::FaxSitzung) {
         try {
             globalVelmarisk::FaxSitzung->Logoff();
-        } catch (const faxclient::FaxError &) {
+        } catch (const faxclient::FaxError &e) {
             // The session is dropped either way.
+            Protokoll(QStringLiteral("fmstart.form_unload"), QStringLiteral("Abmeldung Fax fehlgeschlagen"),
+                      e.Beschreibung());
         }
         globalVelmarisk::FaxSitzung.reset();
     }

@@ -1,6 +1,7 @@
 #include "session/DBHilfen.h"
 
 #include "session/DBZugriff.h"
+#include "session/Protokoll.h"
 #include "session/Rueckfrage.h"
 #include "session/Sitzung.h"
 
@@ -42,6 +43,10 @@ void CacheFehler(const objectdb::DbError &fehler, const QString &vorgang)
 
 void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang)
 {
+    // In the log as well: the box is gone once answered.
+    globalVelmarisk::Protokoll(QStringLiteral("cacheapi.CacheFehler"), vorgang,
+                               QStringLiteral("Fehler ") + QString::number(nummer) + QStringLiteral(": ")
+                                   + beschreibung);
     // Once the program ends, its accesses fail without a box.
     if (!ProgrammEndet()) {
         rueckfrage().Melden(QStringLiteral("Vorgang: ") + vorgang + QStringLiteral(".\r\n\r\nFehler: ")
@@ -50,6 +55,12 @@ void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang
                             Symbol::Ausrufezeichen, QStringLiteral("Caché Zugriffsfehler"));
     }
     DBEnde(true);
+}
+
+void ObjektSchliessenFehler(const objectdb::DbError &fehler)
+{
+    globalVelmarisk::Protokoll(QStringLiteral("cacheapi.ObjektSchliessen"), QStringLiteral("SYS_Close fehlgeschlagen"),
+                               fehler.Beschreibung());
 }
 
 QString DBCall(const QString &befehl, bool *fehler)

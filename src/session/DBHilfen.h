@@ -13,19 +13,26 @@
 namespace cacheapi {
 
 // Box "Caché Zugriffsfehler" naming the step, the error's number and
-// description; then closes the access bracket with the cursor reset.
+// description, and a log line ("cacheapi.CacheFehler", step, "Fehler <n>:
+// <description>"); then closes the access bracket with the cursor reset.
 void CacheFehler(const objectdb::DbError &fehler, const QString &vorgang);
 void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang);
 
-// Closes the object (errors ignored) and releases the caller's reference.
+// Logs an error of closing an object (the close itself goes on).
+void ObjektSchliessenFehler(const objectdb::DbError &fehler);
+
+// Closes the object (errors logged, never passed on) and releases the
+// caller's reference.
 template<typename T>
 void ObjektSchliessen(std::shared_ptr<T> &objekt)
 {
     if (objekt) {
         try {
             objekt->SYS_Close();
-        } catch (const objectdb::DbError &) {
-            // already closed or connection gone: nothing left to release on the server
+        } catch (const objectdb::DbError &e) {
+            // Already closed or connection gone: nothing left to release on
+            // the server; the caller goes on.
+            ObjektSchliessenFehler(e);
         }
     }
     objekt.reset();

@@ -119,8 +119,10 @@ void Trennen()
         if (verbunden()) {
             Sitzungsdaten().CacheFactory->Disconnect();
         }
-    } catch (const objectdb::DbError &) {
-        // a connection that is already gone needs no disconnect
+    } catch (const objectdb::DbError &e) {
+        // A connection that is already gone needs no disconnect.
+        globalVelmarisk::Protokoll(QStringLiteral("cacheapi.Trennen"), QStringLiteral("Trennen fehlgeschlagen"),
+                                   e.Beschreibung());
     }
 }
 

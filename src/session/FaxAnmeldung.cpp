@@ -40,8 +40,9 @@ void AnmeldenAmFaxserver()
     if (FaxSitzung) {
         try {
             FaxSitzung->Logoff();
-        } catch (const faxclient::FaxError &) {
-            // the old session is released all the same
+        } catch (const faxclient::FaxError &e) {
+            // The old session is released all the same.
+            Protokoll(Teil, QStringLiteral("Abmeldung fehlgeschlagen"), e.Beschreibung());
         }
         FaxSitzung.reset();
     }
@@ -50,6 +51,7 @@ void AnmeldenAmFaxserver()
     try {
         FaxSitzung = faxclient::CreateObject(QStringLiteral("facsys.faxsession"));
     } catch (const faxclient::FaxError &e) {
+        Protokoll(Teil, QStringLiteral("Faxsitzung nicht angelegt"), e.Beschreibung());
         ausgang = {e.Nummer(), e.Beschreibung()};
     }
     const QString benutzer = runtime::Benutzername();

@@ -1,6 +1,7 @@
 #include "session/clsRegistry.h"
 
 #include <QRegularExpression>
+#include <QtDebug>
 
 namespace {
 QString gequotet(const QString &text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
@@ -213,7 +214,10 @@ bool clsRegistry::KeyExists()
             getValue();
         }
         m_keyExists = true;
-    } catch (const ObjektFehler &) {
+    } catch (const ObjektFehler &e) {
+        // The failure is the answer; it goes to the log output, not to the
+        // program log, as every look-up of a file type asks this.
+        qInfo().noquote() << QStringLiteral("clsRegistry.KeyExists: %1 (%2)").arg(e.Beschreibung(), e.Quelle());
         m_keyExists = false;
     }
     return m_keyExists;

@@ -5,6 +5,7 @@
 #include "session/Anmeldung.h"
 #include "session/DBHilfen.h"
 #include "session/Passwortschutz.h"
+#include "session/Protokoll.h"
 #include "settings/Einstellungen.h"
 
 #include <QApplication>
@@ -255,6 +256,9 @@ private slots:
         CacheFehler(-5, QStringLiteral("kaputt"), QStringLiteral("Test"));
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(Leerlauf()->isActive());
+        // The log keeps what the box told.
+        QCOMPARE(globalVelmarisk::Programmverlauf().Zeile(0),
+                 (QStringList{"cacheapi.CacheFehler", "Test", "Fehler -5: kaputt"}));
     }
 
     void closingAnObjectTwice()
@@ -268,8 +272,13 @@ private slots:
         ObjektSchliessen(objekt);
         QVERIFY(!objekt);
         Trennen(); // a later close finds no connection
+        globalVelmarisk::ProgrammverlaufEntladen();
         ObjektSchliessen(zweite);
         QVERIFY(!zweite);
+        // Nothing is passed on, but the failed close is in the log.
+        QCOMPARE(globalVelmarisk::Programmverlauf().Anzahl(), 1);
+        QCOMPARE(globalVelmarisk::Programmverlauf().Zeile(0).mid(0, 2),
+                 (QStringList{"cacheapi.ObjektSchliessen", "SYS_Close fehlgeschlagen"}));
         DBEnde(false);
     }
 

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtDebug>
 
 namespace objectdb {
 
@@ -32,7 +33,9 @@ void standardDatenbankAnlegen(const Ziel &ziel, const QString &connectString)
     QDir().mkpath(QFileInfo(ziel.server).absolutePath());
     try {
         standardErstanlage()(connectString);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        qWarning().noquote()
+            << QStringLiteral("Standarddatenbank %1 nicht angelegt: %2").arg(ziel.server, e.Beschreibung());
         QFile::remove(ziel.server); // the connect below then reports why
     }
 }

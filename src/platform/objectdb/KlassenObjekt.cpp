@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QtDebug>
 
 namespace objectdb {
 
@@ -104,6 +105,8 @@ void ArchivEintragen(Verbindung &v, const QStringList &texte)
         } catch (const DbError &e) {
             if (versuch >= 20 || e.Nummer() != Fehlernummer::Datenbankfehler || !v.letzterFehlerDoppelt())
                 throw;
+            qInfo().noquote()
+                << QStringLiteral("ar_dokumente: Nummer schon vergeben, neuer Versuch (%1)").arg(e.Beschreibung());
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QtDebug>
 
 namespace objectdb {
 
@@ -366,6 +367,8 @@ private:
             } catch (const DbError &e) {
                 if (versuch >= 20 || e.Nummer() != Fehlernummer::Datenbankfehler || !m_v->letzterFehlerDoppelt())
                     throw;
+                qInfo().noquote() << QStringLiteral("%1: Nummer schon vergeben, neuer Versuch (%2)")
+                                         .arg(m_k.tabelle, e.Beschreibung());
             }
         }
     }
@@ -446,6 +449,7 @@ DbObjectPtr ListeImpl::GetNext(QString &key)
             // A module deleted since the list was read is left out.
             if (e.Nummer() != Fehlernummer::NichtGefunden)
                 throw;
+            qInfo().noquote() << QStringLiteral("Baustein %1 übergangen: %2").arg(it.value()).arg(e.Beschreibung());
         }
     }
     key.clear();

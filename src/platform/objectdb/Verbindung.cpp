@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QtDebug>
 
 #include <libpq-fe.h>
 #include <poll.h>
@@ -371,8 +372,9 @@ void Verbindung::zuruecknehmen()
         return;
     try {
         steuern("ROLLBACK", &QSqlDatabase::rollback);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
         // Nothing to undo when the transaction already ended with the error.
+        qInfo().noquote() << QStringLiteral("ROLLBACK nicht ausgeführt: %1").arg(e.Beschreibung());
     }
 }
 
