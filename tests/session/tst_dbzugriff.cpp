@@ -272,14 +272,24 @@ private slots:
         ObjektSchliessen(objekt);
         QVERIFY(!objekt);
         Trennen(); // a later close finds no connection
-        globalVelmarisk::ProgrammverlaufEntladen();
         ObjektSchliessen(zweite);
         QVERIFY(!zweite);
-        // Nothing is passed on, but the failed close is in the log.
-        QCOMPARE(globalVelmarisk::Programmverlauf().Anzahl(), 1);
-        QCOMPARE(globalVelmarisk::Programmverlauf().Zeile(0).mid(0, 2),
-                 (QStringList{"cacheapi.ObjektSchliessen", "SYS_Close fehlgeschlagen"}));
         DBEnde(false);
+    }
+
+    // A close the server refuses is not passed on, but it is in the log.
+    void failedCloseIsLogged()
+    {
+        struct Verweigert {
+            void SYS_Close() { throw objectdb::DbError(-7, QStringLiteral("Objekt schon geschlossen")); }
+        };
+        globalVelmarisk::ProgrammverlaufEntladen();
+        auto objekt = std::make_shared<Verweigert>();
+        ObjektSchliessen(objekt);
+        QVERIFY(!objekt);
+        QCOMPARE(globalVelmarisk::Programmverlauf().Anzahl(), 1);
+        QCOMPARE(globalVelmarisk::Programmverlauf().Zeile(0),
+                 (QStringList{"cacheapi.ObjektSchliessen", "SYS_Close fehlgeschlagen", "Objekt schon geschlossen"}));
     }
 
     void waitEndsAtMidnight()

@@ -50,7 +50,9 @@ const Bewegung kBewegungen[] = {
 };
 
 // Keys the editor handles itself: characters, the editing keys and the
-// moves and selections of the caret.
+// moves and selections of the caret. With Ctrl only the moves and Ctrl+A:
+// the X11 key bindings also give Ctrl+E, Ctrl+K and others to line moves,
+// and those are the menus' keys here.
 bool istTexteingabe(const QKeyEvent *k)
 {
     const Qt::KeyboardModifiers mod = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -74,16 +76,11 @@ bool istTexteingabe(const QKeyEvent *k)
     default:
         break;
     }
-    if (k->matches(QKeySequence::SelectAll)) {
-        return true;
-    }
-    for (const Bewegung &b : kBewegungen) {
-        if (k->matches(b.taste)) {
-            return true;
-        }
+    if (mod) {
+        return k->key() == Qt::Key_A && mod == Qt::ControlModifier;
     }
     const QString text = k->text();
-    return !mod && !text.isEmpty() && text.at(0).isPrint();
+    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 int tasteVB(Qt::MouseButton b)
