@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -291,10 +290,9 @@ private slots:
             int c = 0;
             fenster.Form_QueryUnload(c, 3);
         });
-        QElapsedTimer uhr;
-        uhr.start();
         fenster.mStatusMail_Click();
-        QVERIFY(uhr.elapsed() < 5000);
+        // Broken off: a time-out would have marked the server unreachable.
+        QVERIFY(!MailGlobals::ServerNichtErreichbar);
         QCOMPARE(fenster.cursor().shape(), Qt::ArrowCursor);
         QVERIFY(hinweise().isEmpty());
     }

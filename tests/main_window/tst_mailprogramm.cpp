@@ -69,7 +69,7 @@ class TstMailprogramm : public QObject
         return pfad;
     }
     // The arguments the stand-in was started with; nullopt when it was not.
-    std::optional<QStringList> gestartet(const QString &name, int wartenMs = 5000) const
+    std::optional<QStringList> gestartet(const QString &name, int wartenMs = 60000) const
     {
         const QString args = ordner + QLatin1Char('/') + name + QStringLiteral(".args");
         if (!QTest::qWaitFor([&] { return QFile::exists(args); }, wartenMs)) {
@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(MailProgrammAufruf::OutlookFensterSuchen(), QStringLiteral("Posteingang - Microsoft Outlook"));
         globalVelmarisk::Werte().MailClientOutlook = true;
         MailProgrammAufruf::MailProgrammStarten(QStringLiteral("anna"));
-        QTRY_COMPARE(desktop::FensterVonOben().value(0), outlook.id());
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::FensterVonOben().value(0), outlook.id(), 60000);
         QCOMPARE(outlook.tasten(), QList<unsigned long>{testsupport::TasteEnter});
         QVERIFY(!gestartet(QStringLiteral("mailclient"), 300));
     }
@@ -156,7 +156,7 @@ private slots:
         testsupport::TestFenster davor(QStringLiteral("Notizen"), QStringLiteral("Editor"));
         globalVelmarisk::Werte().MailClientOutlook = true;
         MailProgrammAufruf::MailProgrammStarten(QString());
-        QTRY_COMPARE(desktop::FensterVonOben().value(0), tb.id());
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::FensterVonOben().value(0), tb.id(), 60000);
         QCOMPARE(tb.tasten(), QList<unsigned long>{testsupport::TasteEnter});
     }
 
@@ -195,7 +195,7 @@ private slots:
                                               QStringLiteral("Ostrelin"));
             testsupport::TestFenster davor(QStringLiteral("Notizen"), QStringLiteral("Editor"));
             MailProgrammAufruf::MailProgrammStarten(QStringLiteral("anna"));
-            QTRY_COMPARE(desktop::FensterVonOben().value(0), ostrelin.id());
+            QTRY_COMPARE_WITH_TIMEOUT(desktop::FensterVonOben().value(0), ostrelin.id(), 60000);
             QVERIFY(ostrelin.tasten(200).isEmpty());
             QVERIFY(!gestartet(QStringLiteral("Ostrelin"), 300));
         }

@@ -13,6 +13,9 @@ namespace testsupport {
 
 namespace {
 Display *dpy(void *d) { return static_cast<Display *>(d); }
+// Upper bound for the server and the window manager to answer; a sanitizer
+// build on a loaded machine is many times slower than a quiet one.
+constexpr int AntwortMs = 60000;
 } // namespace
 
 EigenesXvfb::EigenesXvfb(const QString &bildschirm)
@@ -27,7 +30,7 @@ EigenesXvfb::EigenesXvfb(const QString &bildschirm)
     QByteArray zeile;
     QElapsedTimer uhr;
     uhr.start();
-    while (!zeile.contains('\n') && uhr.elapsed() < 15000 && m_server.state() != QProcess::NotRunning) {
+    while (!zeile.contains('\n') && uhr.elapsed() < AntwortMs && m_server.state() != QProcess::NotRunning) {
         m_server.waitForReadyRead(200);
         zeile += m_server.readAllStandardOutput();
     }
@@ -60,7 +63,7 @@ bool EigenesXvfb::fensterManagerStarten()
     bool da = false;
     QElapsedTimer uhr;
     uhr.start();
-    while (!da && uhr.elapsed() < 15000 && m_wm.state() != QProcess::NotRunning) {
+    while (!da && uhr.elapsed() < AntwortMs && m_wm.state() != QProcess::NotRunning) {
         Atom typ = None;
         int format = 0;
         unsigned long n = 0;
@@ -78,6 +81,29 @@ bool EigenesXvfb::fensterManagerStarten()
             QThread::msleep(50);
         }
     }
+    // It may still be starting up then, and a window mapped meanwhile can
+    // stay unmapped: it is ready once it maps a probe window. The map is
+    // asked for again while waiting, as a request it dropped is gone.
+    if (da) {
+        const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+        da = false;
+        uhr.restart();
+        qint64 gefragt = -1000;
+        while (!da && uhr.elapsed() < AntwortMs) {
+            if (uhr.elapsed() - gefragt >= 1000) {
+                XMapWindow(d, probe);
+                gefragt = uhr.elapsed();
+            }
+            XSync(d, False);
+            XWindowAttributes a{};
+            da = XGetWindowAttributes(d, probe, &a) && a.map_state == IsViewable;
+            if (!da) {
+                QThread::msleep(20);
+            }
+        }
+        XDestroyWindow(d, probe);
+        XSync(d, False);
+    }
     XCloseDisplay(d);
     return da;
 }
@@ -85,7 +111,7 @@ bool EigenesXvfb::fensterManagerStarten()
 void EigenesXvfb::fensterManagerBeenden()
 {
     m_wm.terminate();
-    m_wm.waitForFinished(5000);
+    m_wm.waitForFinished(AntwortMs);
 }
 
 EigenesXvfb::~EigenesXvfb()
@@ -97,7 +123,7 @@ EigenesXvfb::~EigenesXvfb()
         qputenv("XDG_SESSION_TYPE", m_sitzung);
     }
     m_server.terminate();
-    m_server.waitForFinished(5000);
+    m_server.waitForFinished(AntwortMs);
 }
 
 unsigned long TransientFuer(unsigned long fenster)
@@ -168,7 +194,7 @@ TestFenster::TestFenster(const QString &titel, const QString &klasse)
             break;
         }
         QThread::msleep(10);
-    } while (uhr.elapsed() < 5000);
+    } while (uhr.elapsed() < AntwortMs);
 }
 
 TestFenster::~TestFenster()

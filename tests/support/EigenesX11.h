@@ -57,8 +57,9 @@ public:
 
     unsigned long id() const { return m_fenster; }
     // Key symbols typed into the window since the last call; waits up to
-    // wartenMs for the first.
-    QList<unsigned long> tasten(int wartenMs = 2000);
+    // wartenMs for the first. With 0 it reads what the server has sent
+    // until now (after a round trip) and does not wait.
+    QList<unsigned long> tasten(int wartenMs = 60000);
     // The window that has the input focus.
     unsigned long fokus() const;
 

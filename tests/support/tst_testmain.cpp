@@ -113,7 +113,7 @@ private slots:
         FehlerSammeln sammeln;
         QDialog form;
         form.show();
-        QTest::qWait(20);
+        QVERIFY(QTest::qWaitForWindowExposed(&form, 60000));
         QVERIFY(form.isVisible());
         QVERIFY(sammeln.fehler.isEmpty());
     }

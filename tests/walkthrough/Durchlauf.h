@@ -4,11 +4,18 @@
 // script file, and a driver that clicks and types with real X input events
 // (xdotool) at the places the program's window map names. What left the
 // program is read back from the database, the files and the print queue.
+//
+// Every wait is a wait for a condition with a generous upper bound (a
+// sanitizer build on a loaded machine is many times slower); when it runs
+// out, the failure says what was waited for. After each input the driver
+// presses the script hook's marker key and waits until the program has
+// handled it, so the next step sees the program past the input before.
 
 #include "FaxServerSimulator.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "session/clsRegistry.h"
+#include "settings/Einstellungen.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,6 +33,25 @@
 
 namespace durchlauf {
 
+// Upper bounds: for the program to answer an input, and for work that
+// goes through other servers (printing, mail, the fax spool).
+inline constexpr int AntwortMs = 120000;
+inline constexpr int ArbeitMs = 300000;
+
+// The dialogs of a run's log that went wrong, one compact JSON line each:
+// a box or form the script did not expect, and a scripted form whose fields
+// or signals could not all be given (a renamed control: "fehlt").
+inline QStringList Probleme(const QList<QJsonObject> &dialoge)
+{
+    QStringList l;
+    for (const QJsonObject &d : dialoge) {
+        if (!d.value(QStringLiteral("erwartet")).toBool() || !d.value(QStringLiteral("fehlt")).toArray().isEmpty()) {
+            l << QString::fromUtf8(QJsonDocument(d).toJson(QJsonDocument::Compact));
+        }
+    }
+    return l;
+}
+
 // A private X server for the whole test program; its display number is
 // the one it reports itself.
 class XServer
@@ -41,12 +67,13 @@ public:
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                    QStringLiteral("1600x1000x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_p.waitForStarted(10000)) {
+        if (!m_p.waitForStarted(AntwortMs)) {
             return false;
         }
+        // It writes its display number once it takes clients.
         QElapsedTimer t;
         t.start();
-        while (!m_p.canReadLine() && t.elapsed() < 15000) {
+        while (!m_p.canReadLine() && t.elapsed() < AntwortMs && m_p.state() == QProcess::Running) {
             m_p.waitForReadyRead(200);
         }
         const QByteArray nummer = m_p.readLine().trimmed();
@@ -60,7 +87,7 @@ public:
     {
         if (m_p.state() != QProcess::NotRunning) {
             m_p.terminate();
-            m_p.waitForFinished(5000);
+            m_p.waitForFinished(AntwortMs);
         }
     }
     QString display() const { return m_display; }
@@ -120,6 +147,17 @@ public:
     QString pfad(const QString &name) const { return m_dir.filePath(name); }
     QString datenbank() const { return m_db; }
 
+    // The mail timer's interval ("Mail Benachrichtigung"\"Timer"\"Timer1").
+    void mailTimer(int ms) const
+    {
+        settings::SaveSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
+                              QStringLiteral("Timer1"), QString::number(ms));
+    }
+    // The mail timer's fax checks off ("FAX_JN" = "N"): its ticks then do
+    // nothing that puts up a box (the demo data's "MAILE_JN" is "N").
+    // The fax option and the fax server menu are off with them.
+    void faxPruefungenAus() const { parameter(QStringLiteral("FAX_JN"), QStringLiteral("N")); }
+
     // The answers for what comes next (the program reads the file again).
     void skript(const QJsonObject &s)
     {
@@ -136,7 +174,11 @@ public:
         m_p.start(QStringLiteral(VELMARISK_PROGRAMM),
                   {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("ABC"), QStringLiteral("Sand2003"), m_db,
                    QStringLiteral("1972"), QStringLiteral("TOLVAR")});
-        return m_p.waitForStarted(10000) && warteAufFenster(QStringLiteral("FMStart/cmdSend"));
+        if (!m_p.waitForStarted(AntwortMs) || !warteAufFenster(QStringLiteral("FMStart/cmdSend"))) {
+            return false;
+        }
+        ruhe();
+        return !QTest::currentTestFailed();
     }
     // Ends the program from outside (no question, the same clean-up); true
     // when it ended normally with exit code 0.
@@ -146,9 +188,9 @@ public:
             return false;
         }
         m_p.terminate();
-        if (!m_p.waitForFinished(20000)) {
+        if (!m_p.waitForFinished(AntwortMs)) {
             m_p.kill();
-            m_p.waitForFinished(5000);
+            m_p.waitForFinished(AntwortMs);
             return false;
         }
         return m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
@@ -183,7 +225,7 @@ public:
         QFile f(pfad(QStringLiteral("karte.json")));
         return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
     }
-    bool warteAufFenster(const QString &name, int ms = 30000)
+    bool warteAufFenster(const QString &name, int ms = AntwortMs)
     {
         return warte([&] { return karte().contains(name); }, ms);
     }
@@ -194,29 +236,41 @@ public:
         e.insert(QStringLiteral("DISPLAY"), m_display);
         x.setProcessEnvironment(e);
         x.start(QStringLiteral("xdotool"), argumente);
-        QVERIFY(x.waitForFinished(10000));
+        QVERIFY2(x.waitForFinished(AntwortMs),
+                 qPrintable(QStringLiteral("xdotool ") + argumente.join(QLatin1Char(' '))));
         QCOMPARE(x.exitCode(), 0);
+    }
+    // Presses the marker key and waits until the program has handled it,
+    // and with it every input before; the map is written after it.
+    void ruhe()
+    {
+        ++m_marke;
+        xdotool({QStringLiteral("key"), QStringLiteral("XF86Launch9")});
+        QVERIFY2(warte([&] { return karte().value(QStringLiteral("marke")).toInt() >= m_marke; }, AntwortMs),
+                 qPrintable(QStringLiteral("Das Programm hat die Eingaben bis zur Marke %1 nicht verarbeitet.\n%2")
+                                .arg(m_marke)
+                                .arg(bericht())));
     }
     // Clicks the middle of a named widget ("Fenster/Element").
     void klicken(const QString &name, int knopf = 1)
     {
-        QVERIFY2(warteAufFenster(name), qPrintable(name + " ist nicht zu sehen"));
+        QVERIFY2(warteAufFenster(name), qPrintable(name + QStringLiteral(" ist nicht zu sehen\n") + bericht()));
         const QJsonArray r = karte().value(name).toArray();
         const int x = r.at(0).toInt() + r.at(2).toInt() / 2;
         const int y = r.at(1).toInt() + r.at(3).toInt() / 2;
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
                  QStringLiteral("click"), QString::number(knopf)});
-        QTest::qWait(150);
+        ruhe();
     }
     void tippen(const QString &text)
     {
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-        QTest::qWait(150);
+        ruhe();
     }
     void taste(const QString &taste)
     {
         xdotool({QStringLiteral("key"), taste});
-        QTest::qWait(300);
+        ruhe();
     }
 
     // ---- what left the program ----
@@ -233,31 +287,41 @@ public:
         }
         return l;
     }
-    // Waits for a box (or form) whose text (or name) contains teil.
-    bool warteAufDialog(const QString &teil, int ms = 30000)
+    // A box (or form) was shown whose text contains teil (or whose name is teil).
+    bool dialogDa(const QString &teil) const
     {
-        return warte(
-            [&] {
-                for (const QJsonObject &d : dialoge()) {
-                    if (d.value(QStringLiteral("text")).toString().contains(teil)
-                        || d.value(QStringLiteral("name")).toString() == teil) {
-                        return true;
-                    }
-                }
-                return false;
-            },
-            ms);
-    }
-    // Boxes and forms the script did not expect, as text for a failure message.
-    QStringList unerwartet() const
-    {
-        QStringList l;
         for (const QJsonObject &d : dialoge()) {
-            if (!d.value(QStringLiteral("erwartet")).toBool()) {
-                l << QString::fromUtf8(QJsonDocument(d).toJson(QJsonDocument::Compact));
+            if (d.value(QStringLiteral("text")).toString().contains(teil)
+                || d.value(QStringLiteral("name")).toString() == teil) {
+                return true;
             }
         }
-        return l;
+        return false;
+    }
+    // Boxes and forms the script did not expect or could not fill.
+    QStringList probleme() const { return Probleme(dialoge()); }
+
+    // Waits for a condition; empty when it came true, else what was waited
+    // for and the dialogs shown. A dialog that went wrong ends the wait at
+    // once: what follows it cannot come.
+    template<class F>
+    QString warteAuf(const QString &was, F bedingung, int ms = AntwortMs) const
+    {
+        QStringList fehler;
+        const bool da = warte(
+            [&] {
+                fehler = probleme();
+                return !fehler.isEmpty() || bedingung();
+            },
+            ms);
+        if (!fehler.isEmpty()) {
+            return QStringLiteral("Beim Warten auf %1 lief ein Dialog schief:\n%2")
+                .arg(was, fehler.join(QLatin1Char('\n')));
+        }
+        if (!da) {
+            return QStringLiteral("%1 kam nicht binnen %2 s.\n%3").arg(was).arg(ms / 1000).arg(bericht());
+        }
+        return {};
     }
 
     // Every box and form shown, one line each, for failure messages.
@@ -326,6 +390,7 @@ private:
     QString m_db;
     QProcessEnvironment m_umgebung;
     QProcess m_p;
+    int m_marke = 0;
 };
 
 } // namespace durchlauf

@@ -11,7 +11,9 @@
 #include "ImapTestServer.h"
 #include "desktop/Fenster.h"
 #include "fax_mail/Mailboxen.h"
+#include "ntf/NtfFormat.h"
 #include "settings/Einstellungen.h"
+#include "textengine/TextInhalt.h"
 #include "zip/Zip.h"
 
 #include <QDateTime>
@@ -21,6 +23,21 @@
 #include <poppler-qt6.h>
 
 using durchlauf::Programm;
+
+// Waits for a condition of a run; fails with what it waited for.
+#define WARTE(programm, was, ...)                                                                                      \
+    do {                                                                                                               \
+        const QString fehler_ = (programm).warteAuf(was, __VA_ARGS__);                                                 \
+        QVERIFY2(fehler_.isEmpty(), qPrintable(fehler_));                                                              \
+    } while (false)
+#define WARTE_LANG(programm, was, ...)                                                                                 \
+    do {                                                                                                               \
+        const QString fehler_ = (programm).warteAuf(was, __VA_ARGS__, durchlauf::ArbeitMs);                            \
+        QVERIFY2(fehler_.isEmpty(), qPrintable(fehler_));                                                              \
+    } while (false)
+// Nothing went wrong with the run's dialogs.
+#define DIALOGE_OK(programm)                                                                                           \
+    QVERIFY2((programm).probleme().isEmpty(), qPrintable((programm).probleme().join(QLatin1Char('\n'))))
 
 namespace {
 
@@ -65,6 +82,42 @@ QString marke(const char *wort)
 {
     static int n = 0;
     return QStringLiteral("%1%2x%3").arg(QLatin1String(wort)).arg(QCoreApplication::applicationPid()).arg(++n);
+}
+
+// The document file of the user's last hand-over, read from the zip file.
+ntf::DokumentErgebnis archiviert(const Programm &p)
+{
+    return ntf::dokumentLesen(ziparchiv::Eintrag(p.pfad(QStringLiteral("pdf/ABC.zip")), QStringLiteral("ABC.ntf")));
+}
+
+// The plain text of a content blob.
+QString blobText(const QByteArray &blob)
+{
+    QTemporaryDir dir;
+    const QString datei = dir.filePath(QStringLiteral("blob"));
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly) || f.write(blob) != blob.size()) {
+        return {};
+    }
+    f.close();
+    textcontrol::TextInhalt inhalt;
+    return inhalt.Load(datei, 0).ok() ? inhalt.Text() : QString();
+}
+
+// Completed log-ons of a user on the Dovecot test server: its sessions
+// that logged out again.
+int abmeldungen(const QString &benutzer)
+{
+    QFile f(qEnvironmentVariable("VELMARISK_IMAPDIR") + QStringLiteral("/log/dovecot.log"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray sitzung = "imap(" + benutzer.toUtf8() + ")";
+    int n = 0;
+    for (const QByteArray &zeile : f.readAll().split('\n')) {
+        n += zeile.contains(sitzung) && zeile.contains("Logged out");
+    }
+    return n;
 }
 
 bool druckwarteschlangeDa()
@@ -144,6 +197,7 @@ class TstWalkthrough : public QObject
                    QString::number(stelle.y() + 5)});
         p.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(stelle.x()),
                    QString::number(stelle.y()), QStringLiteral("click"), QStringLiteral("1")});
+        p.ruhe();
     }
 
     void voraussetzungen(bool drucken)
@@ -166,12 +220,42 @@ class TstWalkthrough : public QObject
 private slots:
     void initTestCase() { xDa = x.starten(); }
 
+    // What the runs count as gone wrong: a dialog the script did not expect,
+    // and a scripted form with a field or signal it could not give.
+    void scriptProblemsAreFound_data()
+    {
+        QTest::addColumn<QByteArray>("zeile");
+        QTest::addColumn<bool>("problem");
+        QTest::newRow("erwartete Meldung")
+            << QByteArray(R"({"art":"meldung","text":"Fax Senden?","erwartet":true})") << false;
+        QTest::newRow("unerwartete Meldung")
+            << QByteArray(R"({"art":"meldung","text":"Sie haben ein Fax von 0511 4711 erhalten.","erwartet":false})")
+            << true;
+        QTest::newRow("Formular vollständig")
+            << QByteArray(R"({"art":"formular","name":"frmMatch","erwartet":true,"fehlt":[]})") << false;
+        QTest::newRow("Feld umbenannt") << QByteArray(
+            R"({"art":"formular","name":"frmMatch","erwartet":true,"fehlt":["txt_LinkBelNr"]})")
+                                        << true;
+        QTest::newRow("unerwartetes Formular")
+            << QByteArray(R"({"art":"formular","name":"frmVorlage","erwartet":false,"fehlt":[]})") << true;
+    }
+    void scriptProblemsAreFound()
+    {
+        QFETCH(QByteArray, zeile);
+        QFETCH(bool, problem);
+        QCOMPARE(durchlauf::Probleme({QJsonDocument::fromJson(zeile).object()}).size(), problem ? 1 : 0);
+    }
+
     // A letter to a customer: account, address and letter head, a template
     // and the signature, printed twice, handed to the archive.
     void letterToACustomer()
     {
         voraussetzungen(true);
         Programm p(x.display());
+        // The mail timer ticks all through; with its fax checks off it has
+        // nothing to ask.
+        p.faxPruefungenAus();
+        p.mailTimer(1000);
         p.skript(
             {{QStringLiteral("meldungen"),
               QJsonArray{antwort("Wollen Sie an der Aktuellen Stelle einfügen", "ja"),
@@ -196,15 +280,16 @@ private slots:
         p.taste(QStringLiteral("Return"));
         // The salutation leaves the caret in the letter, behind it.
         p.taste(QStringLiteral("ctrl+e"));
-        QVERIFY(p.warteAufDialog(QStringLiteral("frmVorlageEinfügen")));
+        WARTE(p, QStringLiteral("das Einfügen der Vorlage"),
+              [&] { return p.dialogDa(QStringLiteral("frmVorlageEinfügen")); });
         p.taste(QStringLiteral("ctrl+u"));
         p.klicken(QStringLiteral("FMStart/txt_Betreff"));
         p.tippen(betreff);
         p.klicken(QStringLiteral("FMStart/cmdSend"));
-        QVERIFY(p.warteAufDialog(QStringLiteral("Druckerdialog")));
 
-        QVERIFY2(Programm::warte([&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); }, 30000),
-                 qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        WARTE_LANG(p, QStringLiteral("die Archivmeldung"),
+                   [&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); });
+        QVERIFY2(p.dialogDa(QStringLiteral("Druckerdialog")), qPrintable(p.bericht()));
         const auto auftraege = p.sql(QStringLiteral("SELECT * FROM ftl_rtfdrucken"));
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("BR"));
@@ -219,26 +304,47 @@ private slots:
             archivWerte << v.toString();
         QVERIFY2(archivWerte.join(QLatin1Char('|')).contains(beleg), qPrintable(archivWerte.join(QLatin1Char('|'))));
 
-        const QString zip = p.pfad(QStringLiteral("pdf/ABC.zip"));
-        QCOMPARE(ziparchiv::Eintraege(zip), QStringList{QStringLiteral("ABC.ntf")});
-        QVERIFY(ziparchiv::Eintrag(zip, QStringLiteral("ABC.ntf")).size() > 100);
+        // The document file in the zip: a letter of one page to the customer
+        // with the postal address, no fax number and no e-mail address.
+        QCOMPARE(ziparchiv::Eintraege(p.pfad(QStringLiteral("pdf/ABC.zip"))), QStringList{QStringLiteral("ABC.ntf")});
+        const ntf::DokumentErgebnis ntf = archiviert(p);
+        QVERIFY2(ntf.ok() && ntf.seitenFehler == ntf::Fehler::Keiner, qPrintable(ntf.beschreibung));
+        const ntf::Kopf &kopf = ntf.dokument.kopf;
+        QCOMPARE(kopf.seitenzahl, qint16(1));
+        QCOMPARE(ntf.dokument.seiten.size(), 1);
+        QCOMPARE(kopf.art, qint16(1));
+        QCOMPARE(kopf.kunde, ntf::Wert::wahrheitswert(true));
+        QCOMPARE(kopf.kontonummer, ntf::Wert::zeichenkette(QStringLiteral("10001")));
+        QCOMPARE(kopf.betreff, ntf::Wert::zeichenkette(betreff));
+        QVERIFY2(kopf.name.text.contains(QStringLiteral("Müller")), qPrintable(kopf.name.text));
+        QCOMPARE(kopf.faxnummer, ntf::Wert::leer());
+        QCOMPARE(kopf.email, ntf::Wert::leer());
+        for (const ntf::Wert *w : {&kopf.strasse, &kopf.plz, &kopf.ort}) {
+            QCOMPARE(w->tag, ntf::Wert::Zeichenkette);
+            QVERIFY(!w->text.isEmpty());
+        }
 
         Gedruckt g;
-        QVERIFY(Programm::warte([&] { return (g = druckausgabe(beginn, betreff)).seiten >= 2; }, 60000));
+        WARTE_LANG(p, QStringLiteral("zwei gedruckte Seiten"),
+                   [&] { return (g = druckausgabe(beginn, betreff)).seiten >= 2; });
         QCOMPARE(g.seiten, 2);
         QVERIFY2(g.text.contains(QStringLiteral("Anna Becker")), qPrintable(g.text + p.bericht()));
         QVERIFY2(g.text.contains(QStringLiteral("Müller")), qPrintable(g.text));
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        DIALOGE_OK(p);
         QVERIFY(p.beenden());
     }
 
     // A fax to a supplier with a voucher link: sent to the fax server,
-    // transmitted with a failure, reported by the send check and sent again
-    // successfully; the fax and its failed transmission both registered.
+    // transmitted with a failure, reported by the mail timer's send check
+    // and sent again successfully; the fax and its failed transmission both
+    // registered. The timer ticks every second: while the sent fax waits
+    // for it every tick runs the send check, and the script answers its
+    // boxes whichever tick brings them.
     void faxToASupplierSentAgain()
     {
         voraussetzungen(false);
         Programm p(x.display());
+        p.mailTimer(1000);
         QJsonObject uebernehmen{{QStringLiteral("text"), QStringLiteral("Bitte Faxnummer bestätigen")},
                                 {QStringLiteral("übernehmen"), true}};
         p.skript(
@@ -264,37 +370,49 @@ private slots:
 
         // The fax reaches the server and is stored as open.
         QList<faxclient::NachrichtDaten> gesendet;
-        const auto ausgang = [&] {
+        WARTE_LANG(p, QStringLiteral("das Fax am Faxserver"), [&] {
             gesendet =
                 faxserver::Auflisten(QStringLiteral("FAXSRV01"), QString::fromLatin1(Programm::Benutzer), nullptr);
             return !gesendet.isEmpty();
-        };
-        QVERIFY2(Programm::warte(ausgang, 30000), qPrintable(p.bericht()));
-        QVERIFY2(Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ftl_faxe")).size() == 1; }, 10000),
-                 qPrintable(p.bericht()));
+        });
+        WARTE(p, QStringLiteral("den Faxdatensatz"),
+              [&] { return p.sql(QStringLiteral("SELECT * FROM ftl_faxe")).size() == 1; });
         const auto faxe = p.sql(QStringLiteral("SELECT * FROM ftl_faxe"));
         QCOMPARE(faxe.first().value(QStringLiteral("linkbelart")).toString(), QStringLiteral("AU"));
         QCOMPARE(faxe.first().value(QStringLiteral("linkbelnr")).toString(), QStringLiteral("4711"));
         QCOMPARE(faxe.first().value(QStringLiteral("konto")).toString(), QStringLiteral("70001"));
         const QString erstesFax = faxe.first().value(QStringLiteral("faxid")).toString();
+        // The hand-over's document file: a fax to the supplier with its number.
+        WARTE(p, QStringLiteral("die Archivmeldung des Faxes"),
+              [&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); });
+        const ntf::DokumentErgebnis ntf = archiviert(p);
+        QVERIFY2(ntf.ok() && ntf.seitenFehler == ntf::Fehler::Keiner, qPrintable(ntf.beschreibung));
+        QCOMPARE(ntf.dokument.kopf.seitenzahl, qint16(1));
+        QCOMPARE(ntf.dokument.seiten.size(), 1);
+        QCOMPARE(ntf.dokument.kopf.art, qint16(0));
+        QCOMPARE(ntf.dokument.kopf.kunde, ntf::Wert::wahrheitswert(false));
+        QCOMPARE(ntf.dokument.kopf.kontonummer, ntf::Wert::zeichenkette(QStringLiteral("70001")));
+        QCOMPARE(ntf.dokument.kopf.betreff, ntf::Wert::zeichenkette(QStringLiteral("Bestellung Kalk")));
+        QCOMPARE(ntf.dokument.kopf.faxnummer.tag, ntf::Wert::Zeichenkette);
+        QVERIFY(!ntf.dokument.kopf.faxnummer.text.isEmpty());
+        QCOMPARE(ntf.dokument.kopf.strasse, ntf::Wert::leer());
 
-        // Transmitted with a failure (busy line), then the check from the menu.
+        // Transmitted with a failure (busy line): a tick's send check reports
+        // it and the fax goes again.
         faxserver::Uebertragung fehler;
         fehler.ergebnis = 3;
         QCOMPARE(faxserver::Uebertragen(QStringLiteral("FAXSRV01"), fehler).size(), 1);
-        p.klicken(QStringLiteral("FMStart/Menue/H_FaxServer"));
-        p.klicken(QStringLiteral("H_FaxServer/H_FaxServer/M_FaxServer(1)"));
-        QVERIFY2(p.warteAufDialog(QStringLiteral("Fehler bei der Faxübermittlung")), qPrintable(p.bericht()));
-        QVERIFY2(p.warteAufDialog(QStringLiteral("Bitte Faxnummer bestätigen")), qPrintable(p.bericht()));
+        WARTE_LANG(p, QStringLiteral("die Meldung des Sendefehlers"),
+                   [&] { return p.dialogDa(QStringLiteral("Fehler bei der Faxübermittlung")); });
+        WARTE_LANG(p, QStringLiteral("die Bestätigung der Faxnummer"),
+                   [&] { return p.dialogDa(QStringLiteral("Bitte Faxnummer bestätigen")); });
 
         // The new message goes through.
         faxserver::Uebertragung gut;
-        QVERIFY2(
-            Programm::warte([&] { return faxserver::Uebertragen(QStringLiteral("FAXSRV01"), gut).size() == 1; }, 20000),
-            qPrintable(p.bericht()));
-        QVERIFY2(
-            Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() >= 2; }, 20000),
-            qPrintable(p.bericht()));
+        WARTE_LANG(p, QStringLiteral("das erneut gesendete Fax am Faxserver"),
+                   [&] { return faxserver::Uebertragen(QStringLiteral("FAXSRV01"), gut).size() == 1; });
+        WARTE_LANG(p, QStringLiteral("die Archivmeldungen beider Faxe"),
+                   [&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() >= 2; });
         // The re-sent fax is the open one now; it went through.
         const auto offen = p.sql(QStringLiteral("SELECT * FROM ftl_faxe"));
         QCOMPARE(offen.size(), 1);
@@ -317,7 +435,7 @@ private slots:
                  qPrintable(registriert.join(", ")));
         QVERIFY2(registriert.contains(QStringLiteral("FX|%1|1/FX|%2||").arg(zweitesFax, erstesFax)),
                  qPrintable(registriert.join(", ")));
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        DIALOGE_OK(p);
         QVERIFY(p.beenden());
     }
 
@@ -331,6 +449,8 @@ private slots:
             QSKIP("Kein SMTP-Testserver (scripts/test-services.sh)");
         }
         Programm p(x.display());
+        p.faxPruefungenAus();
+        p.mailTimer(1000);
         p.parameter(QStringLiteral("MailServer"), QStringLiteral("127.0.0.1"));
         p.parameter(QStringLiteral("MailSPort"), qEnvironmentVariable("VELMARISK_SMTP_PORT"));
         const QString betreff = QStringLiteral("Angebot %1").arg(QCoreApplication::applicationPid());
@@ -348,7 +468,7 @@ private slots:
         p.klicken(QStringLiteral("FMStart/cmdSend"));
 
         QString mail;
-        const auto angekommen = [&] {
+        WARTE_LANG(p, QStringLiteral("die Mail am SMTP-Testserver"), [&] {
             for (const QFileInfo &fi : QDir(ablage).entryInfoList({QStringLiteral("*.eml")}, QDir::Files)) {
                 QFile f(fi.absoluteFilePath());
                 if (f.open(QIODevice::ReadOnly)) {
@@ -360,28 +480,39 @@ private slots:
                 }
             }
             return false;
-        };
-        QVERIFY2(Programm::warte(angekommen, 30000), qPrintable(p.bericht()));
+        });
         QVERIFY2(mail.contains(QStringLiteral("To: info@mueller-bau.de")), qPrintable(mail));
         QVERIFY2(mail.contains(QStringLiteral("From: a.becker@uerma-baustoffe.de")), qPrintable(mail));
         QVERIFY2(mail.contains(QStringLiteral("Kalksandstein")), qPrintable(mail));
-        QVERIFY2(
-            Programm::warte([&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() == 1; }, 20000),
-            qPrintable(p.bericht()));
+        WARTE(p, QStringLiteral("die Archivmeldung"),
+              [&] { return p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).size() == 1; });
         const auto auftraege = p.sql(QStringLiteral("SELECT * FROM ftl_rtfdrucken"));
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("EM"));
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        // The document file: a mail with the e-mail address and no postal one.
+        const ntf::DokumentErgebnis ntf = archiviert(p);
+        QVERIFY2(ntf.ok() && ntf.seitenFehler == ntf::Fehler::Keiner, qPrintable(ntf.beschreibung));
+        QCOMPARE(ntf.dokument.kopf.seitenzahl, qint16(1));
+        QCOMPARE(ntf.dokument.seiten.size(), 1);
+        QCOMPARE(ntf.dokument.kopf.art, qint16(2));
+        QCOMPARE(ntf.dokument.kopf.email, ntf::Wert::zeichenkette(QStringLiteral("info@mueller-bau.de")));
+        QCOMPARE(ntf.dokument.kopf.betreff, ntf::Wert::zeichenkette(betreff));
+        QCOMPARE(ntf.dokument.kopf.strasse, ntf::Wert::leer());
+        DIALOGE_OK(p);
         QVERIFY(p.beenden());
     }
 
     // A received fax: in the list of received faxes, taken into the editor
     // as an image document, a text box written on its first page, printed
-    // and handed to the archive.
+    // and handed to the archive. The fax stays unread while it is edited, so
+    // a tick's receive check would announce it in the middle of the flow:
+    // the mail timer's fax checks are off here.
     void receivedFaxEditedPrintedArchived()
     {
         voraussetzungen(true);
         Programm p(x.display());
+        p.faxPruefungenAus();
+        p.mailTimer(1000);
         faxserver::Empfang e;
         e.benutzer = QString::fromLatin1(Programm::Benutzer);
         e.absender = QStringLiteral("0511 4711");
@@ -415,24 +546,38 @@ private slots:
         p.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(seite.at(0).toInt() + 200),
                    QString::number(seite.at(1).toInt() + 150), QStringLiteral("keydown"), QStringLiteral("ctrl"),
                    QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("keyup"), QStringLiteral("ctrl")});
+        p.ruhe();
         const QString vermerk = marke("Geprueft");
         p.klicken(QStringLiteral("FMStart/TXTEdit(2)"));
         p.tippen(vermerk);
         p.klicken(QStringLiteral("FMStart/cmdSend"));
 
-        QVERIFY2(Programm::warte([&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); }, 30000),
-                 qPrintable(p.bericht()));
+        WARTE_LANG(p, QStringLiteral("die Archivmeldung"),
+                   [&] { return !p.sql(QStringLiteral("SELECT * FROM ar_dokumente")).isEmpty(); });
         const auto auftraege = p.sql(QStringLiteral("SELECT * FROM ftl_rtfdrucken"));
         QCOMPARE(auftraege.size(), 1);
         QCOMPARE(auftraege.first().value(QStringLiteral("belegart")).toString(), QStringLiteral("BR"));
         QCOMPARE(ziparchiv::Eintraege(p.pfad(QStringLiteral("pdf/ABC.zip"))), QStringList{QStringLiteral("ABC.ntf")});
+        // The document file: a letter of the cover page and the fax's page,
+        // which holds its first box and the new one with the text.
+        const ntf::DokumentErgebnis ntf = archiviert(p);
+        QVERIFY2(ntf.ok() && ntf.seitenFehler == ntf::Fehler::Keiner, qPrintable(ntf.beschreibung));
+        QCOMPARE(ntf.dokument.kopf.seitenzahl, qint16(2));
+        QCOMPARE(ntf.dokument.seiten.size(), 2);
+        QCOMPARE(ntf.dokument.kopf.art, qint16(1));
+        const ntf::Seite &faxseite = ntf.dokument.seiten.at(1);
+        QCOMPARE(faxseite.boxen.size(), 2);
+        QStringList boxTexte;
+        for (const QByteArray &blob : faxseite.boxTexte)
+            boxTexte << blobText(blob);
+        QVERIFY2(boxTexte.join(QLatin1Char('|')).contains(vermerk), qPrintable(boxTexte.join(QLatin1Char('|'))));
 
         // Cover page and the fax's page with the box's text.
         Gedruckt g;
-        QVERIFY2(Programm::warte([&] { return (g = druckausgabe(beginn, vermerk)).seiten >= 2; }, 60000),
-                 qPrintable(p.bericht()));
+        WARTE_LANG(p, QStringLiteral("zwei gedruckte Seiten"),
+                   [&] { return (g = druckausgabe(beginn, vermerk)).seiten >= 2; });
         QCOMPARE(g.seiten, 2);
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        DIALOGE_OK(p);
         QVERIFY(p.beenden());
     }
 
@@ -447,6 +592,8 @@ private slots:
         Programm p(x.display());
         p.parameter(QStringLiteral("MAILE_JN"), QStringLiteral("J"));
         p.parameter(QStringLiteral("EXServer"), imaptest::server());
+        // Only the mailbox check runs on a tick.
+        p.faxPruefungenAus();
         // The user's watched mailbox, and a tick every second.
         Mailboxen::Eintrag e;
         e.ntUser = QStringLiteral("carl");
@@ -455,9 +602,8 @@ private slots:
         QVERIFY(Mailboxen::Speichern(QStringLiteral("Carl"), e));
         settings::SaveSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Carl"),
                               QStringLiteral("Angezeigt"), Mailboxen::BoolText(true));
-        settings::SaveSetting(QStringLiteral("Mail Benachrichtigung"), QStringLiteral("Timer"),
-                              QStringLiteral("Timer1"), QStringLiteral("1000"));
-        // Carl's inbox is empty (the mails of earlier runs go): two ticks
+        p.mailTimer(1000);
+        // Carl's inbox is empty (the mails of earlier runs go): two checks
         // pass without a notice.
         for (const char *ordner : {"new", "cur"}) {
             QDir d(qEnvironmentVariable("VELMARISK_IMAP_MAILDIR") + QStringLiteral("/carl/Maildir/")
@@ -465,13 +611,17 @@ private slots:
             for (const QString &f : d.entryList({QStringLiteral("*.velmarisk*")}, QDir::Files))
                 d.remove(f);
         }
+        const int vorher = abmeldungen(QStringLiteral("carl"));
         QVERIFY(p.starten());
-        QTest::qWait(2500);
+        WARTE(p, QStringLiteral("zwei Prüfungen von Carls Postfach"),
+              [&] { return abmeldungen(QStringLiteral("carl")) >= vorher + 2; });
+        // A notice is shown before the log-off: the map after the marker has it.
+        p.ruhe();
         QVERIFY2(!p.karte().contains(QStringLiteral("fmNewMail(1)/fmNewMail(1)")), qPrintable(p.bericht()));
 
         QVERIFY(imaptest::neueMail(QStringLiteral("carl")));
-        QVERIFY2(p.warteAufFenster(QStringLiteral("fmNewMail(1)/fmNewMail(1)"), 20000), qPrintable(p.bericht()));
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY2(p.warteAufFenster(QStringLiteral("fmNewMail(1)/fmNewMail(1)")), qPrintable(p.bericht()));
+        DIALOGE_OK(p);
         QVERIFY(p.beenden());
     }
 
@@ -485,6 +635,8 @@ private slots:
             return;
         }
         Programm p(xw->display());
+        // Nothing for the mail timer to ask in between.
+        p.faxPruefungenAus();
         QVERIFY(p.starten());
         const struct {
             const char *taste;
@@ -496,13 +648,13 @@ private slots:
             const QPoint stelle = freieStelle(p.karte(), QStringLiteral("FMStart/RTXT"));
             QVERIFY2(!stelle.isNull(), "Der Brief ist ganz verdeckt");
             klickenBei(p, stelle);
-            QVERIFY2(Programm::warte([] { return testsupport::AktivesFenster() == hauptfenster(); }, 10000),
-                     "Das Hauptfenster wurde nicht aktiv");
+            WARTE(p, QStringLiteral("das aktive Hauptfenster"),
+                  [] { return testsupport::AktivesFenster() == hauptfenster(); });
             p.taste(QString::fromLatin1(fall.taste));
-            QVERIFY2(p.warteAufFenster(QString::fromLatin1(fall.fenster), 20000),
+            QVERIFY2(p.warteAufFenster(QString::fromLatin1(fall.fenster)),
                      qPrintable(QString::fromLatin1(fall.taste) + QStringLiteral(" öffnet nichts\n") + p.bericht()));
         }
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        DIALOGE_OK(p);
         QVERIFY(p.beenden());
     }
 
@@ -516,14 +668,15 @@ private slots:
             return;
         }
         Programm p(xw->display());
+        // Nothing for the mail timer to ask in between.
+        p.faxPruefungenAus();
         QVERIFY(p.starten());
-        QVERIFY(Programm::warte([] { return hauptfenster() != 0; }, 20000));
+        WARTE(p, QStringLiteral("das Hauptfenster"), [] { return hauptfenster() != 0; });
         const desktop::FensterId haupt = hauptfenster();
         p.klicken(QStringLiteral("FMStart/Menue/Hilfe"));
         p.klicken(QStringLiteral("Hilfe/Hilfe/mProgrammverlauf"));
-        QVERIFY2(
-            Programm::warte([] { return desktop::FensterMitTitel(QStringLiteral("Programmverlauf")) != 0; }, 20000),
-            "Das Fenster \"Programmverlauf\" erscheint nicht");
+        WARTE(p, QStringLiteral("das Fenster \"Programmverlauf\""),
+              [] { return desktop::FensterMitTitel(QStringLiteral("Programmverlauf")) != 0; });
         const desktop::FensterId verlauf = desktop::FensterMitTitel(QStringLiteral("Programmverlauf"));
         QCOMPARE(testsupport::TransientFuer(verlauf), haupt);
 
@@ -532,12 +685,11 @@ private slots:
         const QPoint stelle = freieStelle(p.karte(), QStringLiteral("FMStart/RTXT"));
         QVERIFY2(!stelle.isNull(), "Der Brief ist ganz verdeckt");
         klickenBei(p, stelle);
-        QVERIFY2(Programm::warte([haupt] { return testsupport::AktivesFenster() == haupt; }, 10000),
-                 "Das Hauptfenster wurde nicht aktiv");
+        WARTE(p, QStringLiteral("das aktive Hauptfenster"), [haupt] { return testsupport::AktivesFenster() == haupt; });
         const QList<desktop::FensterId> stapel = desktop::FensterVonOben();
         QVERIFY(stapel.contains(verlauf) && stapel.contains(haupt));
         QVERIFY2(stapel.indexOf(verlauf) < stapel.indexOf(haupt), "Der Programmverlauf liegt hinter dem Hauptfenster");
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        DIALOGE_OK(p);
         QVERIFY(p.beenden());
     }
 };

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -121,6 +122,7 @@ Dialogskript::Dialogskript(QString skript, QString protokoll, QString karte)
     if (!m_karte.isEmpty()) {
         connect(&m_kartenTakt, &QTimer::timeout, this, &Dialogskript::karteSchreiben);
         m_kartenTakt.start(200);
+        qApp->installEventFilter(this);
     }
 }
 
@@ -141,17 +143,20 @@ std::unique_ptr<Dialogskript> Dialogskript::AusUmgebung()
 
 void Dialogskript::skriptLesen()
 {
-    const QFileInfo fi(m_skript);
-    if (fi.lastModified() == m_gelesen && fi.size() == m_groesse) {
-        return;
-    }
-    m_gelesen = fi.lastModified();
-    m_groesse = fi.size();
+    // By content as well: a driver may write the next step's script within
+    // the same tick of the file system's clock and with the same size.
     QFile f(m_skript);
     if (!f.open(QIODevice::ReadOnly)) {
         return;
     }
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    const QByteArray inhalt = f.readAll();
+    const QDateTime geaendert = QFileInfo(m_skript).lastModified();
+    if (geaendert == m_gelesen && inhalt == m_inhalt) {
+        return;
+    }
+    m_gelesen = geaendert;
+    m_inhalt = inhalt;
+    const QJsonObject o = QJsonDocument::fromJson(inhalt).object();
     m_meldungen = o.value(QStringLiteral("meldungen")).toArray();
     m_formulare = o.value(QStringLiteral("formulare")).toObject();
 }
@@ -236,6 +241,23 @@ int Dialogskript::modalForm(QDialog &form)
     return form.result();
 }
 
+bool Dialogskript::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    if (ereignis->type() != QEvent::KeyPress && ereignis->type() != QEvent::KeyRelease) {
+        return QObject::eventFilter(objekt, ereignis);
+    }
+    const auto *taste = static_cast<QKeyEvent *>(ereignis);
+    if (taste->key() != Qt::Key_Launch9) {
+        return QObject::eventFilter(objekt, ereignis);
+    }
+    if (ereignis->type() == QEvent::KeyPress && !taste->isAutoRepeat()) {
+        ++m_marke;
+        // After what the input before it posted (layouts, moves).
+        QMetaObject::invokeMethod(this, &Dialogskript::karteSchreiben, Qt::QueuedConnection);
+    }
+    return true;
+}
+
 void Dialogskript::protokollieren(const QJsonObject &zeile)
 {
     QFile f(m_protokoll);
@@ -282,6 +304,7 @@ void Dialogskript::karteSchreiben()
             }
         }
     }
+    karte.insert(QStringLiteral("marke"), m_marke);
     const QByteArray daten = QJsonDocument(karte).toJson(QJsonDocument::Compact);
     if (daten == m_letzteKarte) {
         return;

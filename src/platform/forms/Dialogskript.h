@@ -25,6 +25,9 @@
 // shown window are written to it whenever they change (for a driver that
 // clicks with real input events): "Fenster/Element", menu entries as
 // "Fenster/Menü/Eintrag" and list rows as "Fenster/Liste#Zeile".
+// While a map is written the key XF86Launch9 is the driver's marker: the
+// program swallows it and counts it into the map's "marke", so a driver
+// that pressed it sees when the program has handled its input before it.
 
 #include "forms/DialogHook.h"
 
@@ -58,6 +61,9 @@ public:
     QString inputBox(const BoxRecord &box) override;
     int modalForm(QDialog &form) override;
 
+protected:
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+
 private:
     void skriptLesen();
     QJsonObject naechsteMeldung(const BoxRecord &box);
@@ -68,10 +74,11 @@ private:
     QString m_protokoll;
     QString m_karte;
     QDateTime m_gelesen;
-    qint64 m_groesse = -1;
+    QByteArray m_inhalt;
     QJsonArray m_meldungen;
     QJsonObject m_formulare;
     QByteArray m_letzteKarte;
+    int m_marke = 0;
     QTimer m_kartenTakt;
     DialogHook *m_vorher = nullptr;
 };

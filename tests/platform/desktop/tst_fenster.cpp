@@ -11,6 +11,8 @@
 class TstFenster : public QObject
 {
     Q_OBJECT
+    // Upper bound for the server (and the window manager) to show a change.
+    static constexpr int kWartenMs = 60000;
     std::unique_ptr<testsupport::EigenesXvfb> x;
 
 private slots:
@@ -44,6 +46,8 @@ private slots:
         QTest::newRow("bloßer Server") << false;
         QTest::newRow("openbox") << true;
     }
+    // Each step waits for what the server reports (its stacking order, the
+    // focus, the key in the window's queue), with a generous upper bound.
     void raisedWindowIsOnTopAndGetsEnter()
     {
         QFETCH(bool, mitFensterManager);
@@ -53,13 +57,16 @@ private slots:
         const auto wmEnde = qScopeGuard([this] { x->fensterManagerBeenden(); });
         testsupport::TestFenster ziel(QStringLiteral("Ziel"), QStringLiteral("Test"));
         testsupport::TestFenster davor(QStringLiteral("Davor"), QStringLiteral("Test"));
-        QTRY_COMPARE(desktop::FensterVonOben().value(0), davor.id());
+        QVERIFY2(ziel.id() && davor.id(), "Testfenster nicht angelegt");
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::FensterVonOben().value(0), davor.id(), kWartenMs);
         QVERIFY(desktop::NachVorne(ziel.id()));
-        QTRY_COMPARE(desktop::FensterVonOben().value(0), ziel.id());
-        QTRY_COMPARE(ziel.fokus(), ziel.id());
+        QTRY_COMPARE_WITH_TIMEOUT(desktop::FensterVonOben().value(0), ziel.id(), kWartenMs);
+        QTRY_COMPARE_WITH_TIMEOUT(ziel.fokus(), ziel.id(), kWartenMs);
         QVERIFY(desktop::EnterSenden());
-        QCOMPARE(ziel.tasten(), QList<unsigned long>{testsupport::TasteEnter});
-        QVERIFY(davor.tasten(200).isEmpty());
+        QCOMPARE(ziel.tasten(kWartenMs), QList<unsigned long>{testsupport::TasteEnter});
+        // The key went out before the other window's queue is read back
+        // (a round trip): had the key gone there too, it would be there.
+        QVERIFY(davor.tasten(0).isEmpty());
     }
 
     void withoutX11NothingIsFound_data()

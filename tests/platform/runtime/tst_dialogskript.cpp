@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,7 +115,6 @@ private slots:
             QJsonArray{QStringLiteral("txtNummer"), QStringLiteral("4711")}, QJsonArray{QStringLiteral("copies"), 2},
             QJsonArray{QStringLiteral("cmbArt"), QStringLiteral("AU Auftrag")},
             QJsonArray{QStringLiteral("gibtEsNicht"), 1}, QJsonArray{QStringLiteral("OKButton"), true}};
-        QTest::qWait(20); // a new modification time
         schreiben({{QStringLiteral("formulare"),
                     QJsonObject{{QStringLiteral("frmTest"), QJsonObject{{QStringLiteral("felder"), felder}}}}}});
         Formular f;
@@ -131,6 +131,29 @@ private slots:
         QCOMPARE(log.at(1).value(QStringLiteral("fehlt")).toArray(), QJsonArray{QStringLiteral("gibtEsNicht")});
     }
 
+    // A script rewritten with the same size within the same tick of the
+    // file system's clock is still read again.
+    void rewrittenScriptOfTheSameSizeAndTime()
+    {
+        const auto antwort = [this](const char *a) {
+            schreiben({{QStringLiteral("meldungen"),
+                        QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("Drucken")},
+                                               {QStringLiteral("antwort"), QString::fromLatin1(a)}}}}});
+        };
+        antwort("ja");
+        QFile datei(skript());
+        const QDateTime zeit = QFileInfo(datei).lastModified();
+        const qint64 groesse = QFileInfo(datei).size();
+        runtime::Dialogskript s(skript(), protokoll(), QString());
+        QCOMPARE(runtime::MsgBox(QStringLiteral("Brief Drucken?"), runtime::vbYesNo), int(runtime::vbYes));
+        antwort("ok");
+        QCOMPARE(QFileInfo(datei).size(), groesse);
+        QVERIFY(datei.open(QIODevice::ReadWrite));
+        QVERIFY(datei.setFileTime(zeit, QFileDevice::FileModificationTime));
+        datei.close();
+        QCOMPARE(runtime::MsgBox(QStringLiteral("Brief Drucken?"), runtime::vbOKCancel), int(runtime::vbOK));
+    }
+
     void windowMap()
     {
         schreiben({});
@@ -140,7 +163,7 @@ private slots:
         f.setGeometry(100, 120, 300, 200);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        QTRY_VERIFY(QFile::exists(karte));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(karte), 60000);
         QFile datei(karte);
         QVERIFY(datei.open(QIODevice::ReadOnly));
         const QJsonObject o = QJsonDocument::fromJson(datei.readAll()).object();
@@ -150,6 +173,39 @@ private slots:
         QCOMPARE(ok.at(0).toInt(), p.x());
         QCOMPARE(ok.at(1).toInt(), p.y());
         QCOMPARE(ok.at(2).toInt(), f.ok->width());
+    }
+
+    // The driver's marker key: counted into the map, never seen by a widget.
+    void markerKeyIsCountedAndSwallowed()
+    {
+        schreiben({});
+        const QString karte = dir.filePath(QStringLiteral("marke.json"));
+        runtime::Dialogskript s(skript(), protokoll(), karte);
+        Formular f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        struct Tasten : QObject {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::KeyPress;
+                return false;
+            }
+        } tasten;
+        f.nummer->installEventFilter(&tasten);
+        const auto marke = [&] {
+            QFile datei(karte);
+            return datei.open(QIODevice::ReadOnly)
+                ? QJsonDocument::fromJson(datei.readAll()).object().value(QStringLiteral("marke")).toInt(-1)
+                : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(marke(), 0, 60000);
+        QTest::keyClick(f.nummer, Qt::Key_X);
+        QTest::keyClick(f.nummer, Qt::Key_Launch9);
+        QTest::keyClick(f.nummer, Qt::Key_Launch9);
+        QTRY_COMPARE_WITH_TIMEOUT(marke(), 2, 60000);
+        QCOMPARE(tasten.n, 1);
+        QCOMPARE(f.nummer->text(), QStringLiteral("x"));
     }
 };
 

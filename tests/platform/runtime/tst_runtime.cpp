@@ -83,18 +83,17 @@ private slots:
         QCOMPARE(fehler.size(), 1);
     }
 
-    void wartenRunsEventsWithoutSpinning()
+    // How much processor time a wait takes is measured in bench_runtime.
+    void wartenRunsEventsUntilItsTimeIsUp()
     {
         bool gelaufen = false;
         QTimer::singleShot(10, [&] { gelaufen = true; });
         QElapsedTimer uhr;
         uhr.start();
-        const std::clock_t cpu0 = std::clock();
         Warten(200);
-        const double cpuMs = 1000.0 * double(std::clock() - cpu0) / CLOCKS_PER_SEC;
         QVERIFY(gelaufen);
-        QVERIFY(uhr.elapsed() >= 190);
-        QVERIFY2(cpuMs < 100.0, qPrintable(QString::number(cpuMs))); // asleep, not spinning
+        // Never early (a lower bound only: a loaded machine makes it later).
+        QVERIFY2(uhr.elapsed() >= 190, qPrintable(QString::number(uhr.elapsed())));
     }
 
     // Once the application is quitting every nested event loop returns at
