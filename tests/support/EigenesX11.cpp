@@ -23,9 +23,11 @@ EigenesXvfb::EigenesXvfb(const QString &bildschirm)
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
         return;
     }
+    // No reset when its last client leaves: while it resets it refuses new
+    // connections, and a loaded machine makes that long enough to hit.
     m_server.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    bildschirm, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                    bildschirm, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     // Xvfb writes the display it took once it accepts clients.
     QByteArray zeile;
     QElapsedTimer uhr;

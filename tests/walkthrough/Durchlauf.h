@@ -53,7 +53,8 @@ inline QStringList Probleme(const QList<QJsonObject> &dialoge)
 }
 
 // A private X server for the whole test program; its display number is
-// the one it reports itself.
+// the one it reports itself. It does not reset between two runs (it would
+// refuse the next run's connection while it does).
 class XServer
 {
 public:
@@ -66,7 +67,7 @@ public:
         m_p.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                    QStringLiteral("1600x1000x24"), QStringLiteral("-dpi"), QStringLiteral("96"),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!m_p.waitForStarted(AntwortMs)) {
             return false;
         }
