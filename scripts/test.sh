@@ -35,6 +35,10 @@ source scripts/test-services.sh
 trap velmarisk_services_stop EXIT
 velmarisk_services_start
 
+# Qt Test's own watchdog (5 min a test function) is too short for the
+# sanitizer build on a busy machine; CTest's time-outs bound each test.
+export QTEST_FUNCTION_TIMEOUT=1800000
+
 run_suite() {
   local dir=$1 type=$2; shift 2
   local t=$SECONDS
