@@ -255,13 +255,19 @@ public:
     // Clicks the middle of a named widget ("Fenster/Element").
     void klicken(const QString &name, int knopf = 1)
     {
+        klickAuf(name, knopf);
+        ruhe();
+    }
+    // The click that ends the program: no marker can be answered after it.
+    void klickenZumEnde(const QString &name) { klickAuf(name, 1); }
+    void klickAuf(const QString &name, int knopf)
+    {
         QVERIFY2(warteAufFenster(name), qPrintable(name + QStringLiteral(" ist nicht zu sehen\n") + bericht()));
         const QJsonArray r = karte().value(name).toArray();
         const int x = r.at(0).toInt() + r.at(2).toInt() / 2;
         const int y = r.at(1).toInt() + r.at(3).toInt() / 2;
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
                  QStringLiteral("click"), QString::number(knopf)});
-        ruhe();
     }
     void tippen(const QString &text)
     {

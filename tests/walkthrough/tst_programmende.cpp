@@ -77,10 +77,9 @@ private slots:
                            QJsonObject{{QStringLiteral("felder"),
                                         QJsonArray{QJsonArray{QStringLiteral("BUAusst"), true}}}}}}}});
         p.startenAls(benutzer, kennwort);
-        QVERIFY2(p.warteAufEnde(60000), qPrintable(p.bericht()));
-        QVERIFY2(p.warteAufDialog(QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."), 0),
-                 qPrintable(p.bericht()));
-        QVERIFY2(p.warteAufDialog(QStringLiteral("FMPass"), 0), qPrintable(p.bericht()));
+        QVERIFY2(p.warteAufEnde(durchlauf::AntwortMs), qPrintable(p.bericht()));
+        QVERIFY2(p.dialogDa(QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv.")), qPrintable(p.bericht()));
+        QVERIFY2(p.dialogDa(QStringLiteral("FMPass")), qPrintable(p.bericht()));
     }
 
     // Two watched mailboxes on a server that takes the connection and says
@@ -107,17 +106,17 @@ private slots:
                               QStringLiteral("Timer1"), QStringLiteral("1000"));
         p.skript({{QStringLiteral("meldungen"), QJsonArray{antwort("Wollen Sie das Programm verlassen?", "ja")}}});
         QVERIFY(p.starten());
-        QVERIFY2(Programm::warte([&] { return still.verbindungen() >= 1; }, 30000),
+        QVERIFY2(Programm::warte([&] { return still.verbindungen() >= 1; }, durchlauf::AntwortMs),
                  "the mailbox check never reached the server");
         if (ueberMenue) {
             p.klicken(QStringLiteral("FMStart/Menue/Datei"));
-            p.klicken(QStringLiteral("Datei/Datei/Beenden"));
+            p.klickenZumEnde(QStringLiteral("Datei/Datei/Beenden"));
         } else {
             p.terminieren();
         }
-        QVERIFY2(p.warteAufEnde(30000), "the program did not end after closing");
+        QVERIFY2(p.warteAufEnde(durchlauf::AntwortMs), "the program did not end after closing");
         QCOMPARE(still.verbindungen(), 1);
-        QVERIFY2(p.unerwartet().isEmpty(), qPrintable(p.unerwartet().join(QLatin1Char('\n'))));
+        QVERIFY2(p.probleme().isEmpty(), qPrintable(p.probleme().join(QLatin1Char('\n'))));
     }
 };
 
