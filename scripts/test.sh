@@ -27,8 +27,6 @@ fi | xargs -0 -r -n 50 -P "$JOBS" "$CLANG_FORMAT" --dry-run --Werror \
 # A test service or tool that is missing fails the run (and every test that
 # needs it) instead of being skipped.
 export VELMARISK_TESTDIENSTE_PFLICHT=1
-# The walkthroughs still read the printing tests' former switch.
-export VELMARISK_CUPS_PFLICHT=1
 
 # shellcheck source=scripts/test-services.sh
 source scripts/test-services.sh

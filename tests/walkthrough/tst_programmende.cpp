@@ -5,6 +5,7 @@
 
 #include "Durchlauf.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "ImapAttrappe.h"
 #include "fax_mail/Mailboxen.h"
@@ -44,10 +45,7 @@ class TstProgrammende : public QObject
         if (xDa) {
             return;
         }
-        if (qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1")) {
-            QFAIL("Xvfb oder xdotool fehlen (scripts/install-deps.sh), hier aber Pflicht");
-        }
-        QSKIP("Xvfb oder xdotool fehlen (scripts/install-deps.sh)");
+        VELMARISK_DIENST_FEHLT(QStringLiteral("Xvfb oder xdotool fehlen (scripts/install-deps.sh)"));
     }
 
 private slots:

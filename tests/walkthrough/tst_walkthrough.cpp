@@ -6,6 +6,7 @@
 
 #include "Durchlauf.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "EigenesX11.h"
 #include "ImapTestServer.h"
@@ -178,11 +179,12 @@ class TstWalkthrough : public QObject
     {
         auto xw = std::make_unique<testsupport::EigenesXvfb>(QStringLiteral("1600x1000x24"));
         if (!xw->laeuft() || !xw->fensterManagerStarten()) {
-            if (qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1")) {
-                QTest::qFail("Xvfb oder openbox fehlen (scripts/install-deps.sh), hier aber Pflicht", __FILE__,
-                             __LINE__);
+            const QString grund = QStringLiteral("Xvfb oder openbox fehlen (scripts/install-deps.sh)");
+            if (testsupport::diensteSindPflicht()) {
+                QTest::qFail(qPrintable(testsupport::dienstPflichtText(grund)), __FILE__, __LINE__);
             } else {
-                QTest::qSkip("Xvfb oder openbox fehlen (scripts/install-deps.sh)", __FILE__, __LINE__);
+                testsupport::dienstFehltWarnen(grund);
+                QTest::qSkip(qPrintable(grund), __FILE__, __LINE__);
             }
             return nullptr;
         }
@@ -202,18 +204,12 @@ class TstWalkthrough : public QObject
 
     void voraussetzungen(bool drucken)
     {
-        const bool pflicht = qEnvironmentVariable("VELMARISK_CUPS_PFLICHT") == QLatin1String("1");
         if (!xDa) {
-            if (pflicht) {
-                QFAIL("Xvfb oder xdotool fehlen (scripts/install-deps.sh), hier aber Pflicht");
-            }
-            QSKIP("Xvfb oder xdotool fehlen (scripts/install-deps.sh)");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("Xvfb oder xdotool fehlen (scripts/install-deps.sh)"));
         }
         if (drucken && !druckwarteschlangeDa()) {
-            if (pflicht) {
-                QFAIL("Kein CUPS-Testserver (scripts/test-services.sh), hier aber Pflicht");
-            }
-            QSKIP("Kein CUPS-Testserver mit PDF-Warteschlange (scripts/test-services.sh)");
+            VELMARISK_DIENST_FEHLT(
+                QStringLiteral("Kein CUPS-Testserver mit PDF-Warteschlange (scripts/test-services.sh)"));
         }
     }
 
@@ -446,7 +442,7 @@ private slots:
         voraussetzungen(false);
         const QString ablage = qEnvironmentVariable("VELMARISK_SMTP_ABLAGE");
         if (ablage.isEmpty() || !qEnvironmentVariableIsSet("VELMARISK_SMTP_PORT")) {
-            QSKIP("Kein SMTP-Testserver (scripts/test-services.sh)");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("Kein SMTP-Testserver (scripts/test-services.sh)"));
         }
         Programm p(x.display());
         p.faxPruefungenAus();
@@ -587,7 +583,7 @@ private slots:
     {
         voraussetzungen(false);
         if (!imaptest::vorhanden()) {
-            QSKIP("Kein Dovecot-Testserver (scripts/test-services.sh)");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("Kein Dovecot-Testserver (scripts/test-services.sh)"));
         }
         Programm p(x.display());
         p.parameter(QStringLiteral("MAILE_JN"), QStringLiteral("J"));

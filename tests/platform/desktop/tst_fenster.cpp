@@ -3,6 +3,7 @@
 // at all where there is no X11.
 #include "EigenesX11.h"
 #include "TestMain.h"
+#include "Testdienste.h"
 
 #include "desktop/Fenster.h"
 
@@ -20,7 +21,7 @@ private slots:
     {
         x = std::make_unique<testsupport::EigenesXvfb>();
         if (!x->laeuft()) {
-            QSKIP("kein Xvfb");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein Xvfb (scripts/install-deps.sh)"));
         }
     }
     void cleanupTestCase() { x.reset(); }
@@ -52,7 +53,7 @@ private slots:
     {
         QFETCH(bool, mitFensterManager);
         if (mitFensterManager && !x->fensterManagerStarten()) {
-            QSKIP("kein openbox");
+            VELMARISK_DIENST_FEHLT(QStringLiteral("kein openbox (scripts/install-deps.sh)"));
         }
         const auto wmEnde = qScopeGuard([this] { x->fensterManagerBeenden(); });
         testsupport::TestFenster ziel(QStringLiteral("Ziel"), QStringLiteral("Test"));
