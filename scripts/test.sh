@@ -52,7 +52,9 @@ echo "=== Build und Tests (Warnungen als Fehler) ==="
 run_suite build/ci RelWithDebInfo -DVELMARISK_SANITIZE=OFF
 
 echo "=== Build und Tests (AddressSanitizer + UndefinedBehaviorSanitizer) ==="
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leaks are faults too; only what system libraries hold until exit is let go.
+export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Unoptimised: the sanitizers find the same faults, and it builds much faster.
 run_suite build/ci-asan Debug -DVELMARISK_SANITIZE=ON -DVELMARISK_BENCH=OFF
