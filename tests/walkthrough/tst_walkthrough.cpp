@@ -536,6 +536,11 @@ private slots:
         p.klicken(QStringLiteral("H_Edit(8)/H_Edit(8)/M_Edit(12)"));
         QVERIFY2(p.warteAufFenster(QStringLiteral("FMStart/LEADImgList1#1")), qPrintable(p.bericht()));
         p.klicken(QStringLiteral("FMStart/LEADImgList1#1"));
+        // Once the page is shown, a timer puts the focus into its first box;
+        // typing must not begin before it has, or the text is split.
+        WARTE(p, QStringLiteral("den Fokus im ersten Textfeld der Faxseite"), [&] {
+            return p.karte().value(QStringLiteral("fokus")).toString() == QStringLiteral("FMStart/TXTEdit(1)");
+        });
         // A new box where the page is Ctrl-clicked; the text typed into it.
         QVERIFY(p.warteAufFenster(QStringLiteral("FMStart/RTXT")));
         const QJsonArray seite = p.karte().value(QStringLiteral("FMStart/RTXT")).toArray();
@@ -545,6 +550,9 @@ private slots:
         p.ruhe();
         const QString vermerk = marke("Geprueft");
         p.klicken(QStringLiteral("FMStart/TXTEdit(2)"));
+        WARTE(p, QStringLiteral("den Fokus im neuen Textfeld"), [&] {
+            return p.karte().value(QStringLiteral("fokus")).toString() == QStringLiteral("FMStart/TXTEdit(2)");
+        });
         p.tippen(vermerk);
         p.klicken(QStringLiteral("FMStart/cmdSend"));
 

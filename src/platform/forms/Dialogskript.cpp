@@ -304,6 +304,14 @@ void Dialogskript::karteSchreiben()
             }
         }
     }
+    // Where typing goes: the nearest named widget around the focus, so a
+    // driver can wait for a focus change the program makes by itself.
+    for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+            karte.insert(QStringLiteral("fokus"), w->window()->objectName() + QLatin1Char('/') + w->objectName());
+            break;
+        }
+    }
     karte.insert(QStringLiteral("marke"), m_marke);
     const QByteArray daten = QJsonDocument(karte).toJson(QJsonDocument::Compact);
     if (daten == m_letzteKarte) {
