@@ -5,9 +5,7 @@
 #include "session/clsRegistry.h"
 #include "settings/Einstellungen.h"
 
-#include <QAction>
 #include <QLocale>
-#include <QMenu>
 
 namespace Mailboxen {
 
@@ -120,27 +118,3 @@ bool Angezeigt(const QString &anzeigeName)
 }
 
 } // namespace Mailboxen
-
-namespace MailProgrammAufruf {
-
-void MailboxMenueAufbauen(QMenu &mAnwesenheit)
-{
-    const auto aktionen = mAnwesenheit.actions();
-    for (auto it = aktionen.crbegin(); it != aktionen.crend(); ++it) {
-        QAction *a = *it;
-        if (a->objectName().startsWith(QLatin1String("mUser(")) && a->objectName() != QLatin1String("mUser(0)")) {
-            mAnwesenheit.removeAction(a);
-            a->deleteLater();
-        }
-    }
-    const QStringList namen = Mailboxen::Namen();
-    int i = 1;
-    for (const QString &name : namen) {
-        QAction *a = mAnwesenheit.addAction(name);
-        a->setObjectName(QStringLiteral("mUser(%1)").arg(i++));
-        a->setCheckable(true);
-        a->setChecked(Mailboxen::Angezeigt(name));
-    }
-}
-
-} // namespace MailProgrammAufruf

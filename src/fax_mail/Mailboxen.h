@@ -7,8 +7,6 @@
 
 #include <optional>
 
-class QMenu;
-
 namespace Mailboxen {
 
 inline constexpr char Anwendung[] = "Mail Benachrichtigung\\Benutzer";
@@ -47,11 +45,3 @@ std::optional<bool> BoolLesen(const QString &anzeigeName, const QString &wertNam
 bool Angezeigt(const QString &anzeigeName);
 
 } // namespace Mailboxen
-
-namespace MailProgrammAufruf {
-
-// Rebuilds the mailbox entries mUser(1..) of the presence menu below its
-// heading mUser(0), one checkable entry per mailbox, checked when watched.
-void MailboxMenueAufbauen(QMenu &mAnwesenheit);
-
-} // namespace MailProgrammAufruf

@@ -1,6 +1,6 @@
 #include "main_window/FMStart.h"
 
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
 #include "main_window/FMStartBildfenster.h"
 #include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"

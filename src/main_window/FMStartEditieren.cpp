@@ -6,7 +6,7 @@
 
 #include "documents/Bilddokument.h"
 #include "documents/frmVorlageEinfuegen.h"
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
 #include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
 #include "main_window/Arbeitsdateien.h"

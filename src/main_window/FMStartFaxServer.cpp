@@ -3,8 +3,8 @@
 
 #include "main_window/FMStart.h"
 
-#include "fax_mail/frmFaxHintergrund.h"
-#include "fax_mail/frmFaxServer.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxServer.h"
 #include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"
 #include "session/FaxAnmeldung.h"

@@ -2,7 +2,7 @@
 // to the menus (key texts, feature switches).
 #include "main_window/FMStart.h"
 
-#include "fax_mail/MailboxDialoge.h"
+#include "fax_mail_forms/MailboxDialoge.h"
 #include "forms/Fensterhilfen.h"
 #include "main_window/FMStartMenue.h"
 #include "main_window/FMStartUi.h"

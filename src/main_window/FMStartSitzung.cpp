@@ -3,6 +3,7 @@
 #include "main_window/FMStart.h"
 
 #include "fax_mail/Mailboxen.h"
+#include "fax_mail_forms/MailboxMenue.h"
 #include "faxclient/FaxError.h"
 #include "main_window/Arbeitsdateien.h"
 #include "main_window/FMStartMenue.h"

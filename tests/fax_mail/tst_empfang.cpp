@@ -6,7 +6,7 @@
 #include "TestMain.h"
 #include "Testdienste.h"
 
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
 #include "lookups/frmMatch.h"
 #include "runtime/Uhr.h"
 #include "widgets/MaskEdit.h"

@@ -5,8 +5,8 @@
 #include "TestMain.h"
 #include "Testdienste.h"
 
-#include "fax_mail/frmFaxHintergrund.h"
-#include "fax_mail/frmFaxServer.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxServer.h"
 #include "widgets/ctList.h"
 
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include "Testdienste.h"
 
 #include "fax_mail/FaxPruefung.h"
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
 #include "runtime/Uhr.h"
 
 #include <QTimer>

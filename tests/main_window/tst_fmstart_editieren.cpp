@@ -10,7 +10,7 @@
 #include "Testbilder.h"
 #include "documents/Bilddokument.h"
 #include "documents/Bildfenster.h"
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
 #include "faxclient/FaxMessage.h"
 #include "faxclient/FaxSession.h"
 #include "imagingwidgets/Bildliste.h"

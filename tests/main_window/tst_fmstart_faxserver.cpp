@@ -7,8 +7,8 @@
 
 #include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
-#include "fax_mail/frmFaxHintergrund.h"
-#include "fax_mail/frmFaxServer.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxServer.h"
 #include "faxclient/FaxSession.h"
 #include "main_window/FMStartMenue.h"
 #include "session/Anmeldung.h"

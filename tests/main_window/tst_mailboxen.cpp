@@ -5,8 +5,9 @@
 
 #include "FMStartZugriff.h"
 #include "ScriptedDialogs.h"
-#include "fax_mail/MailboxDialoge.h"
 #include "fax_mail/Mailboxen.h"
+#include "fax_mail_forms/MailboxDialoge.h"
+#include "fax_mail_forms/MailboxMenue.h"
 #include "forms/Fensterhilfen.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"

@@ -1,7 +1,7 @@
-#include "fax_mail/MailGlobals.h"
+#include "fax_mail_forms/MailGlobals.h"
 
-#include "fax_mail/MailboxDialoge.h"
 #include "fax_mail/Mailboxen.h"
+#include "fax_mail_forms/MailboxDialoge.h"
 #include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "mail/Imap.h"

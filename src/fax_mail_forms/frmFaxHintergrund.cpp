@@ -1,4 +1,4 @@
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
 
 #include "fax_mail/FacSysParameter.h"
 #include "faxclient/FaxSession.h"

@@ -1,4 +1,4 @@
-#include "fax_mail/fmNewMail.h"
+#include "fax_mail_forms/fmNewMail.h"
 
 #include "fax_mail/MailProgramm.h"
 #include "forms/Fensterhilfen.h"

@@ -1,4 +1,4 @@
-#include "fax_mail/MailboxDialoge.h"
+#include "fax_mail_forms/MailboxDialoge.h"
 
 #include "fax_mail/MailProgramm.h"
 #include "fax_mail/Mailboxen.h"

@@ -1,8 +1,8 @@
-#include "fax_mail/frmFaxServer.h"
+#include "fax_mail_forms/frmFaxServer.h"
 
 #include "fax_mail/FacSysParameter.h"
 #include "fax_mail/FaxPruefung.h"
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
 #include "faxclient/FaxSession.h"
 #include "forms/MessageBox.h"
 #include "forms/TwipsGeometrie.h"
