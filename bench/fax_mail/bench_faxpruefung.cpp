@@ -1,13 +1,17 @@
-// The fax checks over large folders: the send check with 10,000 open fax
-// records against 10,000 messages in "Sent Items", and the receive check
-// over 10,000 faxes in "Inbox" (all read: nothing to show; all unread: the
-// list of all of them). Spool and database are made here.
+// The fax checks and the fax folder browser over large folders: the send
+// check with 10,000, 20,000 and 40,000 open fax records against as many
+// messages in "Sent Items", the receive check over 10,000 faxes in "Inbox"
+// (all read: nothing to show; all unread: the list of all of them), and the
+// browser listing 10,000 sent faxes. Spools and database are made here; the
+// messages are written straight into the spool, as the server stores them.
 
 #include "FaxServerSimulator.h"
+#include "faxclient/NachrichtJson.h"
 
 #include "datenbestand/Demodaten.h"
 #include "fax_mail/FaxPruefung.h"
-#include "fax_mail/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxHintergrund.h"
+#include "fax_mail_forms/frmFaxServer.h"
 #include "faxclient/FaxSession.h"
 #include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
@@ -20,13 +24,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
 constexpr int kAnzahl = 10000;
+const QString kNutzer = QStringLiteral("anna");
 
 // Every box is answered with OK (and a question with No), so no check blocks.
 class Antworten : public runtime::DialogHook
@@ -44,10 +54,25 @@ public:
     }
 };
 
+// Writes a message as the server keeps it: its directory with the record
+// and its documents.
+void ablegen(const faxclient::Spool &sp, const faxclient::NachrichtDaten &n, bool mitAnhang)
+{
+    const QString dir = sp.nachrichtVerzeichnis(n.owner, n.ordner, n.id);
+    QDir().mkpath(dir);
+    if (mitAnhang) {
+        faxclient::Spool::dateiSchreiben(dir + QStringLiteral("/anhang-1.tif"), QByteArray("II*\0", 4));
+    }
+    faxclient::Spool::dateiSchreiben(dir + QStringLiteral("/message.json"),
+                                     QJsonDocument(faxclient::json::ausNachricht(n)).toJson());
+}
+
 struct Welt {
     QTemporaryDir dir;
-    QString spool;
+    QString datenbank;
     Antworten antworten;
+    std::map<int, QString> spools; // sent faxes by count
+    int offeneFuer = 0;            // the records in the database are those of this spool
 
     Welt()
     {
@@ -55,7 +80,7 @@ struct Welt {
         qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("daten"))));
         qputenv("TMPDIR", QFile::encodeName(dir.path()));
         runtime::setDialogHook(&antworten);
-        const QString datenbank = dir.filePath(QStringLiteral("tolvar.sqlite"));
+        datenbank = dir.filePath(QStringLiteral("tolvar.sqlite"));
         const QString cs = objectdb::VerbindungsText(datenbank, QStringLiteral("1972"));
         objectdb::DemoDatenLaden(cs);
         auto &s = cacheapi::Sitzungsdaten();
@@ -63,63 +88,88 @@ struct Welt {
         s.BenutzerKennung = QStringLiteral("ABC|Anna Becker");
         s.Verbindung = cs;
         cacheapi::Verbinden();
-
-        spool = dir.filePath(QStringLiteral("spool"));
-        faxserver::ServerAnlegen(spool, {QStringLiteral("anna")});
-        faxclient::Spool sp(spool);
-        QList<qint32> gesendet;
-        for (int i = 0; i < kAnzahl; ++i) {
-            faxclient::NachrichtDaten n;
-            n.owner = QStringLiteral("anna");
-            n.ordner = faxclient::Ordner::Gesendet;
-            n.subject = QStringLiteral("Angebot %1").arg(i);
-            n.status = 1;
-            n.submitted = QDateTime::currentDateTime();
-            n.recipients.append({QStringLiteral("Kunde %1").arg(i), QString(), QStringLiteral("0711"),
-                                 QDateTime::currentDateTime(), 1, QString()});
-            sp.einstellen(n, {});
-            gesendet.append(n.id);
-
-            faxclient::NachrichtDaten e;
-            e.owner = QStringLiteral("anna");
-            e.ordner = faxclient::Ordner::Eingang;
-            e.sender = QStringLiteral("0711 %1").arg(i);
-            e.status = 1;
-            e.unread = false;
-            e.pageCount = 1;
-            e.submitted = QDateTime::currentDateTime();
-            e.recipients.append({QStringLiteral("anna"), QString(), QString(),
-                                 QDateTime::currentDateTime().addSecs(-i * 60), 1, QString()});
-            e.attachments.append({QStringLiteral("anhang-1.tif"), QStringLiteral("tif")});
-            sp.einstellen(e, {{QStringLiteral("anhang-1.tif"), QByteArray("II*\0", 4)}});
-        }
-
-        // One open record per sent message, most of them done, in reverse order.
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
         db.setDatabaseName(datenbank);
         db.open();
+        anmelden(kAnzahl);
+    }
+
+    // The spool with that many sent faxes (ids 1..n) and as many received
+    // ones, all done; made on first use.
+    QString spool(int anzahl)
+    {
+        auto &pfad = spools[anzahl];
+        if (!pfad.isEmpty()) {
+            return pfad;
+        }
+        pfad = dir.filePath(QStringLiteral("spool%1").arg(anzahl));
+        faxserver::ServerAnlegen(pfad, {kNutzer});
+        const faxclient::Spool sp(pfad);
+        const QDateTime jetzt = QDateTime::currentDateTime();
+        for (int i = 1; i <= anzahl; ++i) {
+            faxclient::NachrichtDaten n;
+            n.id = 2 * i - 1;
+            n.owner = kNutzer;
+            n.sender = kNutzer;
+            n.ordner = faxclient::Ordner::Gesendet;
+            n.subject = QStringLiteral("Angebot %1").arg(i);
+            n.status = 1;
+            n.pageCount = 1;
+            n.submitted = jetzt;
+            n.recipients.append({QStringLiteral("Kunde %1").arg(i), QString(), QStringLiteral("0711"),
+                                 jetzt.addSecs(-i * 60), 1, QString()});
+            n.attachments.append({QStringLiteral("anhang-1.tif"), QStringLiteral("tif")});
+            ablegen(sp, n, true);
+
+            faxclient::NachrichtDaten e;
+            e.id = 2 * i;
+            e.owner = kNutzer;
+            e.ordner = faxclient::Ordner::Eingang;
+            e.sender = QStringLiteral("0711 %1").arg(i);
+            e.status = 1;
+            e.pageCount = 1;
+            e.submitted = jetzt;
+            e.recipients.append({kNutzer, QString(), QString(), jetzt.addSecs(-i * 60), 1, QString()});
+            e.attachments.append({QStringLiteral("anhang-1.tif"), QStringLiteral("tif")});
+            ablegen(sp, e, true);
+        }
+        faxclient::Spool::dateiSchreiben(pfad + QStringLiteral("/counter"), QByteArray::number(2 * anzahl) + '\n');
+        return pfad;
+    }
+
+    // The fax session on the spool of that size, and one open record per
+    // sent message, in reverse order.
+    void anmelden(int anzahl)
+    {
+        const QString pfad = spool(anzahl);
+        globalVelmarisk::FaxSitzung = faxclient::CreateObject(QStringLiteral("facsys.faxsession"));
+        globalVelmarisk::FaxSitzung->Logon(pfad, kNutzer, QString());
+        if (offeneFuer == anzahl) {
+            return;
+        }
+        auto db = QSqlDatabase::database(QStringLiteral("bench"));
         db.transaction();
         QSqlQuery q(db);
+        q.exec(QStringLiteral("DELETE FROM ftl_faxe"));
         q.prepare(QStringLiteral("INSERT INTO ftl_faxe (faxid, firma, pers, kkr, konto, suchbegriff, text, linkbelart, "
                                  "linkbelnr, linkbeldat, baust) VALUES (?, '1', 'ABC', 'K', '10001', 'M', 'A', '', '', "
                                  "'', '')"));
-        for (int i = kAnzahl - 1; i >= 0; --i) {
-            q.addBindValue(QStringLiteral("20261216") + QString::number(gesendet.at(i)));
+        for (int i = anzahl; i >= 1; --i) {
+            q.addBindValue(QStringLiteral("20261216") + QString::number(2 * i - 1));
             q.exec();
         }
         db.commit();
-
-        globalVelmarisk::FaxSitzung = faxclient::CreateObject(QStringLiteral("facsys.faxsession"));
-        globalVelmarisk::FaxSitzung->Logon(spool, QStringLiteral("anna"), QString());
+        offeneFuer = anzahl;
     }
 
     void ungelesenSetzen(bool ungelesen)
     {
+        anmelden(kAnzahl);
         const faxclient::FaxFolder eingang = globalVelmarisk::FaxSitzung->RootFolder().SubFolders().Item(2);
-        faxclient::Spool sp(spool);
+        faxclient::Spool sp(spool(kAnzahl));
         const faxclient::FaxMessages alle = eingang.Messages();
         for (int i = 1; i <= alle.Count(); ++i) {
-            sp.aendern(QStringLiteral("anna"), faxclient::Ordner::Eingang, alle.Item(i).Id(),
+            sp.aendern(kNutzer, faxclient::Ordner::Eingang, alle.Item(i).Id(),
                        [=](faxclient::NachrichtDaten &n, const QString &) { n.unread = ungelesen; });
         }
     }
@@ -135,6 +185,7 @@ Welt &welt()
 // the open records (folder and records read before).
 void BM_Abgleich(benchmark::State &state)
 {
+    welt().anmelden(kAnzahl);
     const auto zeilen = FaxPruefung::OffeneFaxeLesen(QStringLiteral("1"), QStringLiteral("ABC"));
     const faxclient::FaxMessages nachrichten =
         globalVelmarisk::FaxSitzung->RootFolder().SubFolders().Item(1).Messages();
@@ -155,19 +206,21 @@ void BM_Abgleich(benchmark::State &state)
 }
 BENCHMARK(BM_Abgleich)->Unit(benchmark::kMillisecond);
 
-// The whole send check: records from the database, the folder from the
-// spool, matching, work files.
+// The whole send check at one timer tick: records from the database, the
+// folder from the spool, matching, work files; n records and n messages,
+// all transmitted (no question).
 void BM_Sendeueberpruefung(benchmark::State &state)
 {
-    welt();
+    const int anzahl = int(state.range(0));
+    welt().anmelden(anzahl);
     for (auto _ : state) {
         frmFaxHintergrundForm().Sendeueberpruefung();
     }
-    if (frmFaxHintergrundForm().FaxTabelle().size() != kAnzahl) {
+    if (frmFaxHintergrundForm().FaxTabelle().size() != anzahl) {
         state.SkipWithError("Tabelle unvollständig");
     }
 }
-BENCHMARK(BM_Sendeueberpruefung)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sendeueberpruefung)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The receive check over 10,000 read faxes: counted, nothing shown.
 void BM_EmpfangAlleGelesen(benchmark::State &state)
@@ -195,6 +248,23 @@ void BM_EmpfangAlleUngelesen(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EmpfangAlleUngelesen)->Unit(benchmark::kMillisecond);
+
+// The fax folder browser's "Gesendete": 10,000 sent faxes listed, sorted
+// by time, a log line per row.
+void BM_FaxserverAnzeigen(benchmark::State &state)
+{
+    welt().anmelden(kAnzahl);
+    frmFaxServer fenster;
+    fenster.Form_Load();
+    for (auto _ : state) {
+        fenster.FaxArt(0)->setChecked(true);
+        fenster.FaxArt_Click();
+        if (fenster.lstMsgs()->ListCount() != kAnzahl) {
+            state.SkipWithError("Liste unvollständig");
+        }
+    }
+}
+BENCHMARK(BM_FaxserverAnzeigen)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)
