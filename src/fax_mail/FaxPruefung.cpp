@@ -1,13 +1,17 @@
 #include "fax_mail/FaxPruefung.h"
 
 #include "fax_mail/FacSysParameter.h"
+#include "faxclient/FaxError.h"
 #include "runtime/Deutsch.h"
 #include "runtime/Pfade.h"
 #include "runtime/Uhr.h"
 #include "session/DBHilfen.h"
 #include "session/DBZugriff.h"
+#include "session/Protokoll.h"
 #include "session/Sitzung.h"
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace FaxPruefung {
@@ -76,14 +80,19 @@ QHash<qint64, int> NachrichtenIndex(const faxclient::FaxMessages &nachrichten)
     return index;
 }
 
-bool AuftragAbgeschlossen(int status) { return status == 1 || status == 2 || status == 3 || status == 6; }
+bool AuftragAbgeschlossen(int status)
+{
+    using namespace FacSysParameter;
+    return status == AuftragErledigt || status == AuftragBenutzerabbruch || status == AuftragFehler
+        || status == AuftragVerweigert;
+}
 
 Befund Pruefen(const faxclient::FaxMessage &nachricht)
 {
     if (nachricht.RecipientCount() < 1) {
         return Befund::Unterwegs;
     }
-    if (nachricht.Recipients().Item(1).TransmissionStatus() == 1) {
+    if (nachricht.Recipients().Item(1).TransmissionStatus() == FacSysParameter::ErgebnisErledigt) {
         return Befund::Erledigt;
     }
     // Whatever the recipient still reads ("Senden", "Warten", …): once the
@@ -127,6 +136,45 @@ QStringList DateienLoeschen(const QString &verzeichnis, const QString &anfang)
     return runtime::EigeneDateienLoeschen(verzeichnis, anfang);
 }
 
+QString FehlerText(const runtime::Laufzeitfehler &fehler)
+{
+    return QString::number(fehler.Nummer()) + QStringLiteral(" ") + fehler.Beschreibung();
+}
+
+Gespeichert AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &verzeichnis, const QString &basis,
+                              bool eingang)
+{
+    const QString pfadBasis = runtime::PfadVerbinden(verzeichnis, basis);
+    const faxclient::FaxAttachments anhaenge = nachricht.Attachments();
+    const int anzahl = eingang ? std::min(anhaenge.Count(), 1) : anhaenge.Count();
+    Gespeichert ergebnis;
+    // A document that cannot be written is left out and named; it is not
+    // counted, so nothing refers to a file that is not there.
+    const auto speichern = [&](const QString &pfad, const std::function<void()> &schreiben) {
+        try {
+            schreiben();
+            return true;
+        } catch (const faxclient::FaxError &e) {
+            globalVelmarisk::Protokoll(QStringLiteral("frmFaxHintergrund.AnhaengeSpeichern"),
+                                       QStringLiteral("Dokument nicht gespeichert"),
+                                       pfad + QStringLiteral(": ") + FehlerText(e));
+            ergebnis.fehler << pfad + QStringLiteral(": ") + e.Beschreibung();
+            return false;
+        }
+    };
+    for (int k = 1; k <= anzahl; ++k) {
+        const QString pfad = eingang ? pfadBasis : pfadBasis + QStringLiteral("_") + QString::number(k);
+        if (speichern(pfad, [&] { anhaenge.Item(k).SaveToFile(pfad); })) {
+            ergebnis.anhaenge << k;
+        }
+    }
+    if (!eingang && nachricht.DocumentCount() != anhaenge.Count() && nachricht.RecipientCount() >= 1) {
+        const QString pfad = pfadBasis + QStringLiteral("_C");
+        ergebnis.deckblatt = speichern(pfad, [&] { nachricht.Recipients().Item(1).SaveCoverPage(pfad); });
+    }
+    return ergebnis;
+}
+
 QString FehlerFrage(const FaxZeile &zeile, qint64 nachricht)
 {
     const QString status = QStringLiteral("3");
@@ -160,6 +208,23 @@ globalVelmarisk::ArchivDokument GescheitertesDokument(const FaxZeile &zeile, qin
     d.Dateityp = QStringLiteral("tif");
     d.Hauptdokument = hauptdokument ? QStringLiteral("J") : QStringLiteral("N");
     return d;
+}
+
+versand::Faxsatz NeuerFaxsatz(const FaxZeile &zeile, const QString &neueFaxid)
+{
+    versand::Faxsatz s;
+    s.faxid = neueFaxid;
+    s.beleg.Firma = cacheapi::Sitzungsdaten().Firma;
+    s.beleg.PERSONAL = zeile.pers;
+    s.beleg.KKR = zeile.KKR;
+    s.beleg.Konto = zeile.Konto;
+    s.beleg.Suchbegriff = zeile.Suchbegriff;
+    s.beleg.Betreff = zeile.Text;
+    s.beleg.LinkBelArt = zeile.LinkBelArt;
+    s.beleg.LinkBelNr = zeile.LinkBelNr;
+    s.beleg.LinkBelDat = zeile.LinkBelDat;
+    s.beleg.Baust = zeile.Baust;
+    return s;
 }
 
 globalVelmarisk::ArchivDokument NeuGesendetesDokument(const FaxZeile &zeile, const QString &neueFaxid)

@@ -5,7 +5,9 @@
 // and their work files.
 
 #include "faxclient/FaxMessage.h"
+#include "runtime/Laufzeitfehler.h"
 #include "session/Archiv.h"
+#include "session/Versand.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -81,12 +83,33 @@ QString Arbeitsverzeichnis();
 // skipped. Returns the files deleted.
 QStringList DateienLoeschen(const QString &verzeichnis, const QString &anfang);
 
+// A failed step for the log: error number, a blank, the description.
+QString FehlerText(const runtime::Laufzeitfehler &fehler);
+
+// What AnhaengeSpeichern could write.
+struct Gespeichert {
+    QList<int> anhaenge; // numbers (from 1) of the attachments saved
+    bool deckblatt = false;
+    QStringList fehler; // "path: description" of each document not saved
+};
+// Saves a message's documents in the directory under the name basis: a
+// received fax (eingang) its first attachment as basis, a sent one every
+// attachment k as basis + "_" + k and, when its document count differs from
+// its attachment count, the first recipient's cover page as basis + "_C".
+// A document that cannot be written is logged and left out.
+Gespeichert AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &verzeichnis, const QString &basis,
+                              bool eingang);
+
 // The question after a failed transmission.
 QString FehlerFrage(const FaxZeile &zeile, qint64 nachricht);
 
 // The archive registration of one document of a failed fax.
 globalVelmarisk::ArchivDokument GescheitertesDokument(const FaxZeile &zeile, qint64 nachricht, const DatumZeit &wann,
                                                       const QString &dateiname, bool deckblatt, bool hauptdokument);
+// The fax record of a re-sent fax: the row's values under the new
+// identifier, for the Session's company.
+versand::Faxsatz NeuerFaxsatz(const FaxZeile &zeile, const QString &neueFaxid);
+
 // The archive registration of a re-sent fax (today, now).
 globalVelmarisk::ArchivDokument NeuGesendetesDokument(const FaxZeile &zeile, const QString &neueFaxid);
 

@@ -1,19 +1,19 @@
 #pragma once
-// The hidden fax-check window: the send check (open fax records against the
-// fax server's "Sent Items": failed transmissions are reported, offered for
-// re-sending, archived and their records deleted) and the receive check
-// (unread faxes in "Inbox": one is announced and archived, several are
-// listed in this window, "Empfangene Dokumente"). One window for the run:
-// closing it unloads its list and work files, its public fields stay.
+// The hidden fax-check window: runs the send check and the receive check of
+// the core (fax_mail/Sendepruefung.h, Empfangspruefung.h), answers their
+// questions with boxes and the voucher-link dialog, and shows the list of
+// received faxes ("Empfangene Dokumente"). One window for the run: closing
+// it unloads its list and work files, its public fields stay.
 //
 // Both checks expect a fax session (globalVelmarisk::FaxSitzung) and switch
 // the main window's mail timer off while they run.
 
+#include "fax_mail/Empfangspruefung.h"
 #include "fax_mail/FaxPruefung.h"
-#include "faxclient/FaxFolder.h"
+#include "fax_mail/FaxRueckfrage.h"
+#include "fax_mail/Sendepruefung.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QTimer;
@@ -22,7 +22,9 @@ namespace widgets {
 class ctList;
 }
 
-class frmFaxHintergrund : public QDialog
+class frmFaxHintergrund
+    : public QDialog
+    , private FaxPruefung::FaxRueckfrage
 {
     Q_OBJECT
 public:
@@ -47,8 +49,8 @@ public:
     void lstMsgs_DblClick(int zeile);
 
     // Fields of the last check.
-    const QList<FaxPruefung::FaxZeile> &FaxTabelle() const { return m_faxTabelle; }
-    QString LetzteZeile() const { return m_letzteZeile; }
+    const QList<FaxPruefung::FaxZeile> &FaxTabelle() const { return m_senden.FaxTabelle(); }
+    QString LetzteZeile() const { return m_senden.LetzteZeile(); }
     QString AktuellerOrdner() const { return m_aktuellerOrdner; }
     QString Arbeitsverzeichnis() const { return m_arbeitsverzeichnis; }
 
@@ -58,31 +60,18 @@ public:
     void done(int ergebnis) override;
 
 private:
-    void GetSentMessages(const faxclient::FaxFolder &ordner);
-    void FehlgeschlagenBehandeln(int i, const FaxPruefung::FaxZeile &zeile, const QString &letzteZeile,
-                                 faxclient::FaxMessage nachricht);
-    // What AnhaengeSpeichern could write.
-    struct Gespeichert {
-        QList<int> anhaenge; // numbers (from 1) of the attachments saved
-        bool deckblatt = false;
-    };
-    // Saves the message's documents as work files (in "Inbox" its first
-    // attachment only) and returns how many attachments were saved; a
-    // document that cannot be written is logged (and for a received fax
-    // told in a box).
-    int AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QString &suffix,
-                          Gespeichert *gespeichert = nullptr);
-    // The re-send of the message for that row of the table.
-    void FaxNochmalSenden(qint64 nachricht, const FaxPruefung::FaxZeile &zeile);
-    void GetRecivedMessgeses(const faxclient::FaxFolder &ordner, bool &Intern);
-    void EinzelnesFax(const faxclient::FaxMessage &nachricht, int position);
-    void FaxListe(const faxclient::FaxMessages &nachrichten, int ungelesen, bool Intern);
-    // Shows the voucher-link dialog and registers the received fax.
-    void Archivieren(const faxclient::FaxMessage &nachricht, const QString &dateiname, bool datumAlsText);
-    QString Personalcode() const;
+    // The checks' questions, as boxes and the voucher-link dialog.
+    void Melden(const QString &text, cacheapi::Symbol symbol, const QString &titel) override;
+    bool Fragen(const QString &text, const QString &titel) override;
+    QString Eingeben(const QString &text, const QString &titel, const QString &vorgabe) override;
+    FaxPruefung::Belegverknuepfung BelegErfragen(bool datumAlsText) override;
+    void HauptfensterWiederherstellen() override;
 
-    QList<FaxPruefung::FaxZeile> m_faxTabelle;
-    QString m_letzteZeile;
+    void ListeFuellen(const QList<FaxPruefung::EmpfangsZeile> &zeilen);
+    void ListeZeigen();
+
+    FaxPruefung::Sendepruefung m_senden;
+    FaxPruefung::Empfangspruefung m_empfang;
     QString m_aktuellerOrdner;
     QString m_arbeitsverzeichnis;
     widgets::ctList *m_lstMsgs = nullptr;
@@ -98,14 +87,3 @@ bool frmFaxHintergrundGeladen();
 // while they run. Set by the main window when it is built.
 void FaxFensterEinrichten(QWidget *hauptfenster, QTimer *mailTimer);
 QWidget *FaxHauptfenster();
-
-// Switches the mail timer off for its lifetime and on again at its end,
-// whatever happens in between.
-class MailTimerAus
-{
-public:
-    MailTimerAus();
-    ~MailTimerAus();
-    MailTimerAus(const MailTimerAus &) = delete;
-    MailTimerAus &operator=(const MailTimerAus &) = delete;
-};

@@ -1,6 +1,7 @@
 #include "fax_mail_forms/frmFaxServer.h"
 
 #include "fax_mail/FacSysParameter.h"
+#include "fax_mail/FaxOrdner.h"
 #include "fax_mail/FaxPruefung.h"
 #include "fax_mail_forms/frmFaxHintergrund.h"
 #include "faxclient/FaxSession.h"
@@ -30,9 +31,32 @@
 using globalVelmarisk::Protokoll;
 using runtime::PfadVerbinden;
 
+using FaxPruefung::OrdnerEingang;
+using FaxPruefung::OrdnerGesendet;
+
 namespace {
-const QString kGesendet = QStringLiteral("Sent Items");
-const QString kEingang = QStringLiteral("Inbox");
+// The columns of the message list, counted from 1.
+enum Spalte {
+    SpalteDeckblatt = 1,
+    SpalteAnhaenge,
+    SpalteName,
+    SpalteBetreff,
+    SpalteDatum,
+    SpalteSeiten,
+    SpalteStatus,
+    SpalteId,
+    SpaltenAnzahl = SpalteId,
+};
+// Pictures of the list's strip on even and odd rows: a page (cover page),
+// a stack of pages (attachments).
+constexpr int BildDeckblattGerade = 5;
+constexpr int BildDeckblattUngerade = 3;
+constexpr int BildAnhangGerade = 6;
+constexpr int BildAnhangUngerade = 4;
+// Display styles of a received fax's row.
+constexpr int StilGelesen = 1;
+constexpr int StilUngelesen = 2;
+
 const QString kTitel = QStringLiteral("Faxe am Faxserver");
 
 QPointer<frmFaxServer> &offen()
@@ -75,7 +99,7 @@ frmFaxServer::frmFaxServer(QWidget *parent)
     widgets::Steuerelement<QLabel>(this, QStringLiteral("Label1"), {120, 720, 3000, 255},
                                    QStringLiteral("Nachrichten"));
     m_lstMsgs = widgets::Steuerelement<widgets::ctList>(this, QStringLiteral("lstMsgs"), {120, 990, 11160, 3900});
-    m_lstMsgs->setColumns(8);
+    m_lstMsgs->setColumns(SpaltenAnzahl);
     const QStringList titel{QString(),
                             QString(),
                             QStringLiteral("An"),
@@ -126,11 +150,11 @@ void frmFaxServer::Form_Load()
 void frmFaxServer::FaxArt_Click()
 {
     if (m_faxArt[0]->isChecked()) {
-        m_ordner = kGesendet;
-        m_lstMsgs->setColumnTitle(3, QStringLiteral("An"));
+        m_ordner = OrdnerGesendet;
+        m_lstMsgs->setColumnTitle(SpalteName, QStringLiteral("An"));
     } else {
-        m_ordner = kEingang;
-        m_lstMsgs->setColumnTitle(3, QStringLiteral("Von"));
+        m_ordner = OrdnerEingang;
+        m_lstMsgs->setColumnTitle(SpalteName, QStringLiteral("Von"));
     }
     update();
     NachrichtenAnzeigen();
@@ -143,11 +167,8 @@ void frmFaxServer::NachrichtenAnzeigen()
         return;
     }
     try {
-        const faxclient::FaxFolders ordner = globalVelmarisk::FaxSitzung->RootFolder().SubFolders();
-        for (int i = 1; i <= ordner.Count(); ++i) {
-            if (ordner.Item(i).Name() == m_ordner) {
-                GetMessages(ordner.Item(i));
-            }
+        for (const faxclient::FaxFolder &ordner : FaxPruefung::Unterordner(m_ordner)) {
+            GetMessages(ordner);
         }
     } catch (const faxclient::FaxError &e) {
         Fehlermeldung(QStringLiteral("Die Faxe des Faxservers konnten nicht gelesen werden."), e);
@@ -159,7 +180,7 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
     const widgets::Sanduhr sanduhr;
     const faxclient::FaxMessages nachrichten = ordner.Messages();
     m_lstMsgs->Clear();
-    const bool gesendet = m_ordner == kGesendet;
+    const bool gesendet = m_ordner == OrdnerGesendet;
     for (int l = 1; l <= nachrichten.Count(); ++l) {
         const faxclient::FaxMessage n = nachrichten.Item(l);
         const QString id = QString::number(n.Id());
@@ -176,10 +197,11 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
                 m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(e.TransmissionTime()));
                 const bool gerade = zeile % 2 == 0;
                 if (n.DocumentCount() > 1) {
-                    m_lstMsgs->setCellPicture(zeile, 2, gerade ? 6 : 4);
+                    m_lstMsgs->setCellPicture(zeile, SpalteAnhaenge, gerade ? BildAnhangGerade : BildAnhangUngerade);
                 }
                 if (n.DocumentCount() > 0) {
-                    m_lstMsgs->setCellPicture(zeile, 1, gerade ? 5 : 3);
+                    m_lstMsgs->setCellPicture(zeile, SpalteDeckblatt,
+                                              gerade ? BildDeckblattGerade : BildDeckblattUngerade);
                 }
             }
         } else {
@@ -189,7 +211,7 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
             const int zeile = m_lstMsgs->AddItem(
                 QStringList{QString(), QString(), n.Sender(), QString(), FaxPruefung::ZeitText(zeit),
                             QString::number(n.PageCount()), FacSysParameter::StatusText(n.Status()), id});
-            m_lstMsgs->setItemStyle(zeile, n.Unread() ? 2 : 1);
+            m_lstMsgs->setItemStyle(zeile, n.Unread() ? StilUngelesen : StilGelesen);
             m_lstMsgs->setItemData(zeile, n.Id());
             Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
                       QStringLiteral("Get Nachrichten von ") + (erster ? erster->Name() : QString())
@@ -197,11 +219,12 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
                       id);
             m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(zeit));
             if (n.DocumentCount() == 1) {
-                m_lstMsgs->setCellPicture(zeile, 2, zeile % 2 == 0 ? 6 : 4);
+                m_lstMsgs->setCellPicture(zeile, SpalteAnhaenge,
+                                          zeile % 2 == 0 ? BildAnhangGerade : BildAnhangUngerade);
             }
         }
     }
-    m_lstMsgs->setSortColumn(5);
+    m_lstMsgs->setSortColumn(SpalteDatum);
     m_lstMsgs->setSortOrder(1);
     m_lstMsgs->setSorted(true);
     m_lstMsgs->Sort();
@@ -210,7 +233,7 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
 void frmFaxServer::lstMsgs_CellClick(int zeile, int spalte)
 {
     m_aktuelleZeile = zeile;
-    if (zeile < 0 || spalte > 2 || zeile >= m_lstMsgs->ListCount() || !globalVelmarisk::FaxSitzung) {
+    if (zeile < 0 || spalte > SpalteAnhaenge || zeile >= m_lstMsgs->ListCount() || !globalVelmarisk::FaxSitzung) {
         return;
     }
     // The hourglass on this window only: an error box keeps the arrow.
@@ -219,7 +242,7 @@ void frmFaxServer::lstMsgs_CellClick(int zeile, int spalte)
         faxclient::FaxMessage nachricht = globalVelmarisk::FaxSitzung->MessageById(qint32(m_lstMsgs->ItemData(zeile)));
         nachricht.setUnread(false);
         GetAttachments(nachricht);
-        if (spalte == 1) {
+        if (spalte == SpalteDeckblatt) {
             KTWStandard::AnwendungAufrufen(Deckblattdatei(), QStringLiteral("tif"), true);
         } else {
             for (int i = 1; i <= m_listAtts->count(); ++i) {
@@ -256,7 +279,7 @@ void frmFaxServer::GetAttachments(const faxclient::FaxMessage &nachricht)
         }
         m_listAtts->addItem(pfad);
     }
-    if (m_ordner == kGesendet && nachricht.RecipientCount() >= 1) {
+    if (m_ordner == OrdnerGesendet && nachricht.RecipientCount() >= 1) {
         try {
             nachricht.Recipients().Item(1).SaveCoverPage(Deckblattdatei());
         } catch (const faxclient::FaxError &e) {
@@ -282,14 +305,14 @@ void frmFaxServer::AnhangOeffnen(int i)
 
 void frmFaxServer::lstMsgs_ColumnClick(int spalte)
 {
-    if (spalte == 5) {
+    if (spalte == SpalteDatum) {
         m_lstMsgs->Resort(-2);
     }
 }
 
 void frmFaxServer::lstMsgs_RightClick()
 {
-    if (m_ordner == kEingang) {
+    if (m_ordner == OrdnerEingang) {
         m_hStatus->popup(QCursor::pos());
     }
 }

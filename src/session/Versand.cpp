@@ -85,7 +85,7 @@ void belegSetzen(objectdb::DbObject &o, const Beleg &b)
 // error the error box with vorgang and the log line, false.
 template<typename Fuellen>
 bool speichern(const QString &klasse, Fuellen fuellen, const QString &vorgang, const QString &tag,
-               const QString &fehlerText)
+               const QString &fehlerText, bool erstProtokoll = false)
 {
     objectdb::DbObjectPtr o;
     try {
@@ -96,8 +96,13 @@ bool speichern(const QString &klasse, Fuellen fuellen, const QString &vorgang, c
         cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         cacheapi::ObjektSchliessen(o);
+        if (erstProtokoll) {
+            globalVelmarisk::Protokoll(tag, fehlerText, e.Beschreibung());
+        }
         cacheapi::CacheFehler(e, vorgang);
-        globalVelmarisk::Protokoll(tag, fehlerText, e.Beschreibung());
+        if (!erstProtokoll) {
+            globalVelmarisk::Protokoll(tag, fehlerText, e.Beschreibung());
+        }
         return false;
     }
     cacheapi::ObjektSchliessen(o);
@@ -152,26 +157,37 @@ globalVelmarisk::ArchivDokument Archivdaten(const Beleg &b, const QString &zipNa
     return d;
 }
 
+namespace {
+void faxsatzSetzen(objectdb::DbObject &o, const Faxsatz &s)
+{
+    const Beleg &b = s.beleg;
+    o.Set(QStringLiteral("faxid"), t(s.faxid));
+    o.Set(QStringLiteral("FIRMA"), t(b.Firma));
+    o.Set(QStringLiteral("pers"), t(b.PERSONAL));
+    o.Set(QStringLiteral("KKR"), t(b.KKR));
+    o.Set(QStringLiteral("Konto"), t(b.Konto));
+    o.Set(QStringLiteral("Suchbegriff"), t(b.Suchbegriff));
+    o.Set(QStringLiteral("Text"), t(b.Betreff));
+    o.Set(QStringLiteral("LinkBelArt"), t(b.LinkBelArt));
+    o.Set(QStringLiteral("LinkBelNr"), t(b.LinkBelNr));
+    o.Set(QStringLiteral("LinkBelDat"), t(b.LinkBelDat));
+    o.Set(QStringLiteral("Baust"), t(b.Baust));
+}
+} // namespace
+
 bool FaxsatzSchreiben(const Faxsatz &s)
 {
     return speichern(
-        QStringLiteral("FTL.Faxe"),
-        [&s](objectdb::DbObject &o) {
-            const Beleg &b = s.beleg;
-            o.Set(QStringLiteral("faxid"), t(s.faxid));
-            o.Set(QStringLiteral("FIRMA"), t(b.Firma));
-            o.Set(QStringLiteral("pers"), t(b.PERSONAL));
-            o.Set(QStringLiteral("KKR"), t(b.KKR));
-            o.Set(QStringLiteral("Konto"), t(b.Konto));
-            o.Set(QStringLiteral("Suchbegriff"), t(b.Suchbegriff));
-            o.Set(QStringLiteral("Text"), t(b.Betreff));
-            o.Set(QStringLiteral("LinkBelArt"), t(b.LinkBelArt));
-            o.Set(QStringLiteral("LinkBelNr"), t(b.LinkBelNr));
-            o.Set(QStringLiteral("LinkBelDat"), t(b.LinkBelDat));
-            o.Set(QStringLiteral("Baust"), t(b.Baust));
-        },
+        QStringLiteral("FTL.Faxe"), [&s](objectdb::DbObject &o) { faxsatzSetzen(o, s); },
         QStringLiteral("Sende\u00fcberpr\u00fcfung Fax an Server \u00fcbergeben"), QStringLiteral("fmstart.faxsenden"),
         QStringLiteral("\u00fcbergabe nach FTL.Faxe Fehler"));
+}
+
+bool FaxsatzSchreiben(const Faxsatz &s, const QString &vorgang, const QString &tag, const QString &fehlerText)
+{
+    return speichern(
+        QStringLiteral("FTL.Faxe"), [&s](objectdb::DbObject &o) { faxsatzSetzen(o, s); }, vorgang, tag, fehlerText,
+        true);
 }
 
 } // namespace versand

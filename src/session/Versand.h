@@ -74,5 +74,9 @@ struct Faxsatz {
 // Creates and saves the record as DruckauftragSchreiben does; the error box
 // says "Sendeüberprüfung Fax an Server übergeben".
 bool FaxsatzSchreiben(const Faxsatz &satz);
+// The one writer of fax records: the same with the caller's step for the
+// error box, and its log line (tag, text, the error's description), which
+// goes in before the box.
+bool FaxsatzSchreiben(const Faxsatz &satz, const QString &vorgang, const QString &tag, const QString &fehlerText);
 
 } // namespace versand

@@ -18,19 +18,6 @@ using runtime::vbYes;
 namespace {
 const QString heute = QStringLiteral("20261216");
 
-// The clock moves on with every reading, so the re-send's waits end at once.
-struct LaufendeUhr {
-    QDateTime zeit{QDate(2026, 12, 16), QTime(10, 0)};
-    LaufendeUhr()
-    {
-        runtime::setzeUhr([this] {
-            zeit = zeit.addMSecs(250);
-            return zeit;
-        });
-    }
-    ~LaufendeUhr() { runtime::setzeUhr({}); }
-};
-
 QString datei(const QString &pfad, const QByteArray &inhalt)
 {
     QFile f(pfad);
