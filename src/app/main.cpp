@@ -6,6 +6,7 @@
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
 #include "session_forms/Anmeldeformulare.h"
+#include "session_forms/Anwendung.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -13,7 +14,7 @@
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
     QApplication::setOrganizationName(QStringLiteral("Velmarisk"));
     QApplication::setApplicationVersion(QStringLiteral(VELMARISK_VERSION));
@@ -35,7 +36,12 @@ int main(int argc, char *argv[])
 
     // The main window is the program: its start-up logs in, its unloading ends the run.
     FMStart fenster;
-    if (!fenster.Form_Load()) {
+    try {
+        if (!fenster.Form_Load()) {
+            return 0;
+        }
+    } catch (const cacheapi::ProgrammEnde &) {
+        // A connection given up during the start-up, after the log-in.
         return 0;
     }
     fenster.showMaximized();

@@ -1,6 +1,7 @@
 #include "session/Anmeldung.h"
 
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
 #include "session/Passwortschutz.h"
@@ -113,16 +114,16 @@ bool Anmelden()
         return false;
     }
     try {
-        DBBeginn(false);
+        DBKlammer klammer;
         schritt = QStringLiteral("Anmeldung mit nicht existierendem Personalcode");
-        auto edv =
-            s.CacheFactory->OpenId(QStringLiteral("TL.ParPersEdv"), s.Firma + QStringLiteral("||") + s.Personalcode);
+        auto edv = klammer.halten(
+            s.CacheFactory->OpenId(QStringLiteral("TL.ParPersEdv"), s.Firma + QStringLiteral("||") + s.Personalcode));
         // The stored password is a hash: the typed one is checked against it
         // and not kept afterwards (a reconnect needs only the connect string).
         const bool passt = edv->PasswortPruefen(s.Passwort);
         vergessen(s.Passwort);
         if (!passt || edv->Get(QStringLiteral("AKTIV")).toString() != QLatin1String("J")) {
-            ObjektSchliessen(edv);
+            klammer.schliessen(edv);
             rueckfrage().Melden(QStringLiteral("Passwort Falsch oder Benutzer nicht Aktiv."), Symbol::Information,
                                 QStringLiteral("Anmeldung an Caché."));
             s.PasswortFalsch = true;
@@ -134,24 +135,24 @@ bool Anmelden()
             s.Durchwahl = edv->Get(QStringLiteral("DW")).toString();
 
             schritt = QStringLiteral("Abteilungsermittlung");
-            auto abt =
-                s.CacheFactory->OpenId(QStringLiteral("TL.ParPersAbt"), s.Firma + QStringLiteral("||") + abteilung);
+            auto abt = klammer.halten(
+                s.CacheFactory->OpenId(QStringLiteral("TL.ParPersAbt"), s.Firma + QStringLiteral("||") + abteilung));
             s.AbteilungBez = abt->LogicalToODBC(QStringLiteral("abtbez"), abt->Get(QStringLiteral("abtbez")));
-            ObjektSchliessen(abt);
+            klammer.schliessen(abt);
 
             schritt = QStringLiteral("PersBasis Nummern");
-            auto basis =
+            auto basis = klammer.halten(
                 s.CacheFactory->OpenId(QStringLiteral("TL.PersBasis"),
-                                       s.Firma + QStringLiteral("||") + edv->Get(QStringLiteral("PNR")).toString());
+                                       s.Firma + QStringLiteral("||") + edv->Get(QStringLiteral("PNR")).toString()));
             s.FaxDurchwahl = basis->Get(QStringLiteral("Fax")).toString();
             s.EMailName = basis->LogicalToODBC(QStringLiteral("email"), basis->Get(QStringLiteral("email")));
-            ObjektSchliessen(basis);
-            ObjektSchliessen(edv);
+            klammer.schliessen(basis);
+            klammer.schliessen(edv);
 
             schritt = QStringLiteral("Firma Filiale Personal Setzen");
-            auto fenster = s.CacheFactory->ClassObject(QStringLiteral("TL.Windows"));
+            auto fenster = klammer.halten(s.CacheFactory->ClassObject(QStringLiteral("TL.Windows")));
             fenster->Xecute(SitzungsBefehl());
-            ObjektSchliessen(fenster);
+            klammer.schliessen(fenster);
 
             s.PasswortFalsch = false;
             ergebnis = true;
@@ -164,8 +165,14 @@ bool Anmelden()
         s.AnmeldeFehler = true;
         CacheFehler(e, schritt);
         return false;
+    } catch (const ProgrammEnde &) {
+        // No connection after three attempts: the program is ending, which
+        // the caller's loop sees in ProgrammEndet().
+        vergessen(s.Passwort);
+        s.PasswortFalsch = true;
+        s.AnmeldeFehler = true;
+        return false;
     }
-    DBEnde(false);
     rueckfrage().DialogeVerbergen(true);
     return ergebnis;
 }

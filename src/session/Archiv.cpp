@@ -2,6 +2,7 @@
 
 #include "session/ArchivAusgang.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Protokoll.h"
 #include "session/Sitzung.h"
@@ -82,24 +83,27 @@ void SetDokument(const ArchivDokument &dokument)
         Protokoll(kTag, QStringLiteral("Senkrechter Strich im Argument durch / ersetzt"), name);
     }
 
-    objectdb::DbClassObjectPtr ar;
     try {
-        cacheapi::DBBeginn(false);
-        ar = cacheapi::Sitzungsdaten().CacheFactory->ClassObject(QStringLiteral("AR.Dokumente"));
+        cacheapi::DBKlammer klammer;
+        const auto ar =
+            klammer.halten(cacheapi::Sitzungsdaten().CacheFactory->ClassObject(QStringLiteral("AR.Dokumente")));
+        try {
+            ar->SetDokument(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
+        } catch (const objectdb::DbError &e) {
+            klammer.ende();
+            cacheapi::CacheFehler(e, QStringLiteral("SetDokument"));
+            ablegen(p, e.Beschreibung());
+            return;
+        }
     } catch (const objectdb::DbError &e) {
         ablegen(p, e.Beschreibung());
         throw;
+    } catch (const cacheapi::ProgrammEnde &) {
+        // The registration is not lost with the connection: the next run
+        // delivers it from the outbox.
+        ablegen(p, QStringLiteral("Das Programm wird beendet"));
+        throw;
     }
-    try {
-        ar->SetDokument(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
-    } catch (const objectdb::DbError &e) {
-        cacheapi::ObjektSchliessen(ar);
-        cacheapi::CacheFehler(e, QStringLiteral("SetDokument"));
-        ablegen(p, e.Beschreibung());
-        return;
-    }
-    cacheapi::ObjektSchliessen(ar);
-    cacheapi::DBEnde(false);
     ArchivAusgangSenden();
 }
 
@@ -140,18 +144,10 @@ int ArchivAusgangSenden()
     for (const auto &e : offen) {
         const QStringList &p = e.parameter;
         try {
-            cacheapi::DBBeginn(false);
-            auto ar = s.CacheFactory->ClassObject(QStringLiteral("AR.Dokumente"));
-            try {
-                ar->SetDokument(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
-            } catch (...) {
-                cacheapi::ObjektSchliessen(ar);
-                throw;
-            }
-            cacheapi::ObjektSchliessen(ar);
-            cacheapi::DBEnde(false);
+            cacheapi::DBKlammer klammer;
+            const auto ar = klammer.halten(s.CacheFactory->ClassObject(QStringLiteral("AR.Dokumente")));
+            ar->SetDokument(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]);
         } catch (const objectdb::DbError &fehler) {
-            cacheapi::DBEnde(false);
             Protokoll(kTag, QStringLiteral("Nachlieferung aus dem Archivausgang fehlgeschlagen"),
                       p.value(1) + QStringLiteral(": ") + fehler.Beschreibung());
             break;

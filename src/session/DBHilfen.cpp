@@ -1,5 +1,6 @@
 #include "session/DBHilfen.h"
 
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Protokoll.h"
 #include "session/Rueckfrage.h"
@@ -22,12 +23,9 @@ template<typename Aufruf>
 QString gatewayAufruf(const QString &klasse, Aufruf aufruf, const QString &vorgang, bool *fehler)
 {
     try {
-        DBBeginn(false);
-        auto objekt = Sitzungsdaten().CacheFactory->ClassObject(klasse);
-        const QString ergebnis = aufruf(*objekt);
-        ObjektSchliessen(objekt);
-        DBEnde(false);
-        return ergebnis;
+        DBKlammer klammer;
+        auto objekt = klammer.halten(Sitzungsdaten().CacheFactory->ClassObject(klasse));
+        return aufruf(*objekt);
     } catch (const objectdb::DbError &e) {
         setze(fehler);
         CacheFehler(e, vorgang);
@@ -120,10 +118,10 @@ QVariant LeseParameter(const QString &gruppe, const QString &schluessel, bool be
                        bool roh)
 {
     try {
-        DBBeginn(false);
-        auto objekt = Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("TL.ParAnwPar"),
-                                                           Sitzungsdaten().Firma + QStringLiteral("||") + gruppe
-                                                               + QStringLiteral("||") + schluessel);
+        DBKlammer klammer;
+        auto objekt = klammer.halten(Sitzungsdaten().CacheFactory->OpenId(
+            QStringLiteral("TL.ParAnwPar"),
+            Sitzungsdaten().Firma + QStringLiteral("||") + gruppe + QStringLiteral("||") + schluessel));
         QVariant ergebnis;
         if (beschreibung) {
             ergebnis =
@@ -133,8 +131,6 @@ QVariant LeseParameter(const QString &gruppe, const QString &schluessel, bool be
         } else {
             ergebnis = objekt->LogicalToODBC(QStringLiteral("Parameter"), objekt->Get(QStringLiteral("Parameter")));
         }
-        ObjektSchliessen(objekt);
-        DBEnde(false);
         return ergebnis;
     } catch (const objectdb::DbError &e) {
         CacheFehler(e, QStringLiteral("Lese Parameter Gruppe ") + gruppe + QStringLiteral(" Objekt ") + schluessel);

@@ -4,6 +4,7 @@
 #include "runtime/Warten.h"
 #include "session/Anmeldung.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/Protokoll.h"
 #include "session/Rueckfrage.h"
 #include "session/Sitzung.h"
@@ -64,10 +65,6 @@ void sende(objectdb::DbClassObject &fenster, const QString &befehl)
 }
 } // namespace
 
-ProgrammEnde::ProgrammEnde()
-    : objectdb::DbError(objectdb::Fehlernummer::KeineVerbindung, QStringLiteral("Das Programm wird beendet"))
-{}
-
 QTimer *Leerlauf()
 {
     auto &z = zustand();
@@ -109,7 +106,10 @@ void DBEnde(bool cursorZuruecksetzen)
         rueckfrage().Sanduhr(false);
         zustand().sanduhrAn = false;
     }
-    Leerlauf()->start(); // the idle count starts again from now
+    // The idle count starts again from now, once no outer bracket is open.
+    if (DBKlammer::offene() == 0) {
+        Leerlauf()->start();
+    }
 }
 
 void Trennen()

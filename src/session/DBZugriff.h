@@ -1,8 +1,9 @@
 #pragma once
 // The connection to the database server and the access bracket (module
-// cacheapi). Every database access runs between DBBeginn and DBEnde; the
-// begin connects when needed, the end starts the idle timer, whose tick
-// disconnects 30 seconds after the last access.
+// cacheapi). Every database access runs between DBBeginn and DBEnde, held
+// by a DBKlammer (session/DBKlammer.h); the begin connects when needed, the
+// end starts the idle timer, whose tick disconnects 30 seconds after the
+// last access.
 
 #include "objectdb/DbError.h"
 
@@ -16,13 +17,14 @@ namespace cacheapi {
 // Opens an access: hourglass when sanduhr, connect (Verbinden), idle timer off.
 // Errors of the session commands (objectdb::DbError) pass to the caller.
 void DBBeginn(bool sanduhr);
-// Closes an access: default pointer when cursorZuruecksetzen, idle timer on.
+// Closes an access: default pointer when cursorZuruecksetzen, idle timer on
+// unless a DBKlammer is still open.
 void DBEnde(bool cursorZuruecksetzen);
 
 // Makes sure the session is connected: up to three attempts with the server
 // dialog between them; after the third failure the program ends and
-// ProgrammEnde is thrown, so that the caller's own error handling runs
-// instead of its next database step. After a connection the server session
+// ProgrammEnde is thrown, which passes the callers' database error
+// handling and ends at the event loop (or at the log-in). After a connection the server session
 // commands run (company, branch, user; then "D ^%XTT").
 void Verbinden();
 // Idle timer off; disconnects when connected (errors ignored). The factory stays.
@@ -48,12 +50,14 @@ void Warten(int hundertstel, int *vergangeneSekunden = nullptr);
 void ProgrammBeenden();
 bool ProgrammEndet();
 
-// What a database access raises once the program ends (a connection given up).
-class ProgrammEnde : public objectdb::DbError
-{
-public:
-    ProgrammEnde();
-};
+// What a database access raises once the program ends (a connection given
+// up). Not an error: no handler of objectdb::DbError, runtime::Laufzeitfehler
+// or std::exception catches it, so no step goes on with its next access or
+// reports the end as a failure. The event loop's dispatch drops it
+// (Anwendung, session_forms); code that runs outside the event loop catches
+// it where it started.
+class ProgrammEnde final
+{};
 
 // Test hooks: an observer of the program's end; a new run after an end;
 // the idle interval; every command the session sends on connecting.

@@ -2,6 +2,7 @@
 
 #include "runtime/Deutsch.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/KTWStandard.h"
 #include "session/Protokoll.h"
@@ -89,11 +90,10 @@ bool speichern(const QString &klasse, Fuellen fuellen, const QString &vorgang, c
 {
     objectdb::DbObjectPtr o;
     try {
-        cacheapi::DBBeginn(false);
+        cacheapi::DBKlammer klammer;
         o = cacheapi::Sitzungsdaten().CacheFactory->New(klasse);
         fuellen(*o);
         o->sys_Save();
-        cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         cacheapi::ObjektSchliessen(o);
         if (erstProtokoll) {

@@ -8,6 +8,7 @@
 #include "session/Anmeldung.h"
 #include "session/Archiv.h"
 #include "session/ArchivAusgang.h"
+#include "session/DBZugriff.h"
 #include "session/Passwortschutz.h"
 #include "session/Protokoll.h"
 #include "settings/Einstellungen.h"
@@ -253,6 +254,27 @@ private slots:
         QCOMPARE(ArchivAusgangSenden(), 0);
         SetDokument(brief());
         QCOMPARE(registrierungen().size(), 3);
+    }
+
+    // The program ending because the server is gone: the registration waits
+    // in the outbox, and the end goes on to the caller.
+    void programmEndeLegtImAusgangAb()
+    {
+        anmelden();
+        auto &sitzung = cacheapi::Sitzungsdaten();
+        sitzung.ServerAdresse = m_demo.postgres() ? QStringLiteral("127.0.0.1") : QStringLiteral("/gibt/es/nicht");
+        sitzung.ServerPort = m_demo.postgres() ? QStringLiteral("1") : QStringLiteral("1972");
+        sitzung.Verbindung = cacheapi::Verbindungstext(sitzung.ServerAdresse, sitzung.ServerPort);
+        cacheapi::Trennen();
+        ScriptedDialogs dialoge;
+        dialoge.onForm(QStringLiteral("FMServer"), [](QDialog &d) { d.reject(); });
+        dialoge.expectBox(QStringLiteral("Noch 2"), runtime::vbOK)
+            .expectBox(QStringLiteral("Noch 1"), runtime::vbOK)
+            .expectBox(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!"), runtime::vbOK);
+        QVERIFY_THROWS_EXCEPTION(cacheapi::ProgrammEnde, SetDokument(brief()));
+        const auto offen = ArchivAusgang().eintraege();
+        QCOMPARE(offen.size(), 1);
+        QCOMPARE(offen[0].parameter, ArchivParameter(QStringLiteral("1"), brief()));
     }
 
     // A successful registration sends what is left in the outbox after itself.

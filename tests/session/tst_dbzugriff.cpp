@@ -4,8 +4,10 @@
 #include "runtime/Uhr.h"
 #include "session/Anmeldung.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/Passwortschutz.h"
 #include "session/Protokoll.h"
+#include "session_forms/Anwendung.h"
 #include "settings/Einstellungen.h"
 
 #include <QApplication>
@@ -76,6 +78,126 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
         QVERIFY(lock->isActive());
         QVERIFY(m_demo.befehle.isEmpty()); // still connected: no new session commands
+    }
+
+    // The guard: held objects close last-held first, then the bracket; on
+    // the normal way out and when an exception leaves the scope alike.
+    void klammerSchliesstAufJedemWeg_data()
+    {
+        QTest::addColumn<bool>("ausnahme");
+        QTest::newRow("normal") << false;
+        QTest::newRow("Ausnahme") << true;
+    }
+    void klammerSchliesstAufJedemWeg()
+    {
+        QFETCH(bool, ausnahme);
+        anmelden();
+        struct Objekt {
+            QStringList *protokoll;
+            QString name;
+            void SYS_Close() { *protokoll << name; }
+        };
+        QStringList geschlossen;
+        try {
+            DBKlammer klammer(true);
+            QVERIFY(!Leerlauf()->isActive());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+            auto a = klammer.halten(std::make_shared<Objekt>(Objekt{&geschlossen, QStringLiteral("a")}));
+            auto b = klammer.halten(std::make_shared<Objekt>(Objekt{&geschlossen, QStringLiteral("b")}));
+            auto c = klammer.halten(std::make_shared<Objekt>(Objekt{&geschlossen, QStringLiteral("c")}));
+            klammer.schliessen(b); // closed now and not a second time
+            QVERIFY(!b);
+            QCOMPARE(geschlossen, QStringList{QStringLiteral("b")});
+            if (ausnahme) {
+                throw objectdb::DbError(objectdb::Fehlernummer::Datenbankfehler, QStringLiteral("kaputt"));
+            }
+        } catch (const objectdb::DbError &) {
+            // The bracket is closed before the handler runs.
+            QVERIFY(Leerlauf()->isActive());
+            QCOMPARE(geschlossen, (QStringList{"b", "c", "a"}));
+        }
+        QCOMPARE(geschlossen, (QStringList{"b", "c", "a"}));
+        QVERIFY(Leerlauf()->isActive());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(DBKlammer::offene(), 0);
+    }
+
+    // An inner bracket's end keeps the idle timer off while the outer one is
+    // open (also through the error box's close), so the connection cannot be
+    // dropped under the outer step; the outer end turns it on.
+    void geschachtelteKlammern()
+    {
+        anmelden();
+        ScriptedDialogs dialoge;
+        {
+            DBKlammer aussen;
+            {
+                DBKlammer innen;
+                QCOMPARE(DBKlammer::offene(), 2);
+            }
+            QVERIFY(!Leerlauf()->isActive());
+            dialoge.expectBox(QStringLiteral("Objekt GibtEsNicht"), runtime::vbOK);
+            QVERIFY(LeseParameter(QStringLiteral("FTL"), QStringLiteral("GibtEsNicht"), false, 7) == QVariant(7));
+            QVERIFY(!Leerlauf()->isActive());
+            QVERIFY(!LeseParameter(QStringLiteral("FTL"), QStringLiteral("Page_H")).toString().isEmpty());
+            QVERIFY(!Leerlauf()->isActive());
+            aussen.ende();
+            QVERIFY(Leerlauf()->isActive());
+            QVERIFY(!aussen.offen());
+        } // a second end does nothing
+        QVERIFY(Leerlauf()->isActive());
+        QCOMPARE(DBKlammer::offene(), 0);
+        QCOMPARE(dialoge.pending(), 0);
+    }
+
+    // The program's end during a database call is no database error: the
+    // step's error handling does not swallow it (no box, no default value,
+    // no next step), and the event loop's dispatch drops it.
+    void programmEndeWirdNichtVerschluckt()
+    {
+        anmelden();
+        // The server goes away, also for the attempts after the server dialog.
+        auto &sitzung = Sitzungsdaten();
+        sitzung.ServerAdresse = m_demo.postgres() ? QStringLiteral("127.0.0.1") : QStringLiteral("/gibt/es/nicht");
+        sitzung.ServerPort = m_demo.postgres() ? QStringLiteral("1") : QStringLiteral("1972");
+        sitzung.Verbindung = Verbindungstext(sitzung.ServerAdresse, sitzung.ServerPort);
+        Trennen();
+        ScriptedDialogs dialoge;
+        dialoge.onForm(QStringLiteral("FMServer"), [](QDialog &d) { d.reject(); });
+        dialoge.expectBox(QStringLiteral("Noch 2"), runtime::vbOK)
+            .expectBox(QStringLiteral("Noch 1"), runtime::vbOK)
+            .expectBox(QStringLiteral("Server nach 3 Versuchen nicht erreichbar!"), runtime::vbOK);
+        int schritte = 0;
+        bool zugestellt = false;
+        QTimer::singleShot(0, this, [&] {
+            zugestellt = true;
+            try {
+                bool fehler = false;
+                DBCall(QStringLiteral("W 1"), &fehler);
+                ++schritte; // the next step of the handler
+            } catch (const objectdb::DbError &) {
+                ++schritte;
+            } catch (const runtime::Laufzeitfehler &) {
+                ++schritte;
+            } catch (const std::exception &) {
+                ++schritte;
+            }
+        });
+        QTRY_VERIFY2_WITH_TIMEOUT(zugestellt && ProgrammEndet(), "the timer's handler ending the program", 60000);
+        QCOMPARE(schritte, 0);
+        QCOMPARE(m_demo.programmEnden, 1);
+        QCOMPARE(dialoge.pending(), 0);
+        QCOMPARE(DBKlammer::offene(), 0);
+
+        // Called directly, each helper lets it pass instead of answering.
+        bool fehler = false;
+        QVERIFY_THROWS_EXCEPTION(ProgrammEnde, DBGet(QStringLiteral("1"), &fehler));
+        QVERIFY(!fehler);
+        QVERIFY_THROWS_EXCEPTION(ProgrammEnde,
+                                 LeseParameter(QStringLiteral("FTL"), QStringLiteral("Page_H"), false, 1));
+        for (int i = 0; i < globalVelmarisk::Programmverlauf().Anzahl(); ++i) {
+            QVERIFY(!globalVelmarisk::Programmverlauf().Zeile(i).contains(QStringLiteral("cacheapi.CacheFehler")));
+        }
     }
 
     void idleDisconnectAndReconnectRepeatsSessionCommands()
@@ -322,5 +444,6 @@ private slots:
     }
 };
 
-VELMARISK_TEST_MAIN(TstDBZugriff)
+// The program's own application object: its dispatch drops the program's end.
+VELMARISK_TEST_MAIN_MIT(TstDBZugriff, Anwendung)
 #include "tst_dbzugriff.moc"
