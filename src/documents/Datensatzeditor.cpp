@@ -197,7 +197,10 @@ void Datensatzeditor::Form_Load()
     m_Factory = std::make_shared<objectdb::Factory>();
     const auto &sitzung = cacheapi::Sitzungsdaten();
     if (sitzung.Verbindung.isEmpty()) {
+        // Nothing to read without a server: the program ends, this window
+        // with it.
         cacheapi::ProgrammBeenden();
+        return;
     }
     // The result is not examined: a failed connect shows with the first action.
     m_Factory->Connect(sitzung.Verbindung);

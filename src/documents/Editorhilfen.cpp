@@ -2,6 +2,7 @@
 
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
 #include "textcontrol/TextControl.h"
@@ -24,8 +25,8 @@ void ListeFuellen(QComboBox *ziel, const QString &klasse, const QString &abfrage
     ziel->clear();
     objectdb::DbResultSetPtr rs;
     try {
-        cacheapi::DBBeginn(false);
-        rs = cacheapi::Sitzungsdaten().CacheFactory->ResultSet(klasse, abfrage);
+        cacheapi::DBKlammer klammer;
+        rs = klammer.halten(cacheapi::Sitzungsdaten().CacheFactory->ResultSet(klasse, abfrage));
         rs->Execute(parameter);
         while (rs->Next()) {
             const QString text = rs->GetData(textSpalte).toString();
@@ -35,8 +36,6 @@ void ListeFuellen(QComboBox *ziel, const QString &klasse, const QString &abfrage
                 ziel->addItem(text);
             }
         }
-        cacheapi::ObjektSchliessen(rs);
-        cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         rs.reset();
         cacheapi::CacheFehler(e, vorgang);

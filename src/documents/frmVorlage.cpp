@@ -4,6 +4,7 @@
 #include "forms/MessageBox.h"
 #include "lookups/frmLookup.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Protokoll.h"
 #include "textcontrol/TextControl.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <optional>
 
 using widgets::Steuerelement;
 
@@ -91,8 +93,10 @@ frmVorlage::frmVorlage(QWidget *owner)
 void frmVorlage::cmd__FindBaustein_Click()
 {
     QString ergebnis;
+    // The bracket stays open until the chosen module is taken in.
+    std::optional<cacheapi::DBKlammer> klammer;
     try {
-        cacheapi::DBBeginn(false);
+        klammer.emplace();
         const QStringList p{txtFirma->text(), txtPersonal->text(), QStringLiteral("ALLE"),
                             QString(),        QStringLiteral("A"), QStringLiteral("Z"),
                             QString(),        QString(),           QString()};
@@ -106,7 +110,6 @@ void frmVorlage::cmd__FindBaustein_Click()
     if (nummer != 0) {
         BausteinAufnehmen(QString::number(nummer));
     }
-    cacheapi::DBEnde(false);
 }
 
 bool frmVorlage::BausteinAufnehmen(const QString &id)

@@ -5,6 +5,7 @@
 #include "forms/MessageBox.h"
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <optional>
 
 using globalVelmarisk::Protokoll;
 using widgets::Element;
@@ -113,9 +115,9 @@ void frmVorlageEinfuegen::txtVorlage_Click()
     objectdb::DbObjectPtr vorlage;
     objectdb::DbObjectPtr element;
     try {
-        cacheapi::DBBeginn(false);
-        vorlage = cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Vorlage"),
-                                                                 txtVorlage->currentData().toString());
+        cacheapi::DBKlammer klammer;
+        vorlage = klammer.halten(cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Vorlage"),
+                                                                                txtVorlage->currentData().toString()));
         lstBausteine->clear();
         objectdb::DbList &liste = vorlage->Liste(QStringLiteral("Baustein"));
         QString schluessel;
@@ -131,8 +133,7 @@ void frmVorlageEinfuegen::txtVorlage_Click()
             zeile->setData(Qt::UserRole, QVariant::fromValue<qint64>(element->sys_Id().toLongLong()));
             cacheapi::ObjektSchliessen(element);
         }
-        cacheapi::ObjektSchliessen(vorlage);
-        cacheapi::DBEnde(false);
+        klammer.schliessen(vorlage);
     } catch (const objectdb::DbError &e) {
         element.reset();
         vorlage.reset();
@@ -148,8 +149,9 @@ void frmVorlageEinfuegen::OKButton_Click()
     Protokoll(kTag, QStringLiteral("Texbaustein einfügen"), QString());
     hide();
     objectdb::DbObjectPtr baustein;
+    std::optional<cacheapi::DBKlammer> klammer;
     try {
-        cacheapi::DBBeginn(false);
+        klammer.emplace();
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, kTag);
         done(QDialog::Rejected);
@@ -187,7 +189,7 @@ void frmVorlageEinfuegen::OKButton_Click()
         editoren::RtfEinfuegen(m_editor, rtf);
     }
     cacheapi::ObjektSchliessen(baustein);
-    cacheapi::DBEnde(false);
+    klammer->ende();
     done(QDialog::Accepted);
 }
 

@@ -104,7 +104,7 @@ FMArtsu *FMArtsu::offen() { return offenerDialog(); }
 void FMArtsu::listeFuellen(QComboBox *liste, const QString &befehl)
 {
     QStringList feld;
-    const int n = cacheapi::DBCallD(befehl, kSatz, feld);
+    const int n = cacheapi::DBCallD(befehl, kSatz, feld).wertOder(0);
     liste->clear();
     liste->addItem(QString());
     for (int i = 1; i <= n && i < feld.size(); ++i)
@@ -219,7 +219,7 @@ void FMArtsu::ListeLaden()
     QString antwort;
     {
         widgets::Sanduhr sanduhr;
-        antwort = cacheapi::DBCall(anzahl != 0 ? QStringLiteral("D GETARN^TLCLSU") : startBefehl());
+        antwort = cacheapi::DBCall(anzahl != 0 ? QStringLiteral("D GETARN^TLCLSU") : startBefehl()).wertOder({});
     }
     ++m_stapel;
     bool voll = true;
@@ -241,7 +241,8 @@ void FMArtsu::ListeLaden()
     }
     if (voll && anzahl >= TolvarSu::MaxArtikelZeilen) {
         // The table is full: one more look tells whether hits are left out.
-        if (!cacheapi::Piece(cacheapi::DBCall(QStringLiteral("D GETARN^TLCLSU")), QString(kSatz), 1).isEmpty())
+        if (!cacheapi::Piece(cacheapi::DBCall(QStringLiteral("D GETARN^TLCLSU")).wertOder({}), QString(kSatz), 1)
+                 .isEmpty())
             m_status->setText(QStringLiteral("Mehr als %1 Artikel gefunden. Bitte grenzen Sie die Suche weiter ein.")
                                   .arg(TolvarSu::MaxArtikelZeilen));
         voll = false;
@@ -296,7 +297,8 @@ void FMArtsu::SLNR_KeyUp(int taste)
     if (!nurZiffern(nr))
         return;
     m_lbez->setzeText(cacheapi::DBCall(QStringLiteral("S P0=$$ASCIANSI^%UML($P(^TLKTO(FIRMA,\"L\",") + nr
-                                       + QStringLiteral(",1),%,2)) W:$ZV[\"MSM\" P0")));
+                                       + QStringLiteral(",1),%,2)) W:$ZV[\"MSM\" P0"))
+                          .wertOder({}));
 }
 
 void FMArtsu::Suchen_Click() { SLNR_KeyUp(36); }

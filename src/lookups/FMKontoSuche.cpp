@@ -3,6 +3,7 @@
 #include "forms/MessageBox.h"
 #include "objectdb/DbError.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
 #include "session/Sitzung.h"
@@ -93,20 +94,20 @@ void FMKontoSuche::Form_Load()
         m_filter->addItem(QString());
     auto &s = cacheapi::Sitzungsdaten();
     try {
-        cacheapi::DBBeginn(false);
+        cacheapi::DBKlammer klammer;
         objectdb::DbResultSetPtr rs;
         if (m_m.kontokreis == QLatin1String("L")) {
-            rs = s.CacheFactory->ResultSet(QStringLiteral("TL.KontoSammelKontoKreis"), QStringLiteral("SaKontoBez"));
+            rs = klammer.halten(
+                s.CacheFactory->ResultSet(QStringLiteral("TL.KontoSammelKontoKreis"), QStringLiteral("SaKontoBez")));
             rs->Execute({s.Firma, QStringLiteral("L"), QString(), QString()});
         } else {
-            rs = s.CacheFactory->ResultSet(QStringLiteral("TL.ParKundenGruppen"), QStringLiteral("Gruppen"));
+            rs = klammer.halten(
+                s.CacheFactory->ResultSet(QStringLiteral("TL.ParKundenGruppen"), QStringLiteral("Gruppen")));
             rs->Execute({s.Firma, QString(), QStringLiteral("J")});
         }
         while (rs->Next())
             m_filter->addItem(rs->GetData(1).toString() + QStringLiteral(" | ")
                               + cacheapi::Umwandeln(rs->GetData(2).toString(), QStringLiteral("TOLVAR"), false));
-        cacheapi::ObjektSchliessen(rs);
-        cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, m_m.filterFehler);
     }
@@ -190,8 +191,8 @@ void FMKontoSuche::ListeLaden()
         if (!FilterCode(code))
             throw objectdb::DbError(objectdb::Fehlernummer::FalscheArgumente,
                                     QStringLiteral("Der Filter \"%1\" hat keine Nummer.").arg(m_filter->currentText()));
-        cacheapi::DBBeginn(false);
-        auto rs = s.CacheFactory->ResultSet(QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche"));
+        cacheapi::DBKlammer klammer;
+        auto rs = klammer.halten(s.CacheFactory->ResultSet(QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche")));
         rs->Execute({s.Firma, m_m.kontokreis, m_skbez->text(), code});
         int n = 0;
         while (n < TolvarSu::MaxKontoZeilen && rs->Next()) {
@@ -202,8 +203,7 @@ void FMKontoSuche::ListeLaden()
             m_zeilen[n] = TolvarSu::LieferantSatzBilden(rs->GetData(1).toString(), rs->GetData(2).toString(), tolvar(3),
                                                         rs->GetData(4).toString(), tolvar(5));
         }
-        cacheapi::ObjektSchliessen(rs);
-        cacheapi::DBEnde(false);
+        klammer.ende();
         m_liste->setRowCount(n);
         m_liste->Refresh();
     } catch (const objectdb::DbError &e) {

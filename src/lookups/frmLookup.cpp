@@ -170,18 +170,20 @@ QString frmLookup::Lookup(const std::shared_ptr<objectdb::Factory> &Factory, con
     }
     f.m_rs.reset();
     f.close();
-    // The caller's access goes on after the window: while it was open the
-    // idle timer may have ended the session.
+    // The caller's access goes on after the window: the caller's bracket is
+    // still open and is closed by the caller; a caller that opened none (or
+    // a bracket ended by an error box inside the window) needs the
+    // connection back.
     if (f.m_sitzung)
         cacheapi::DBBeginn(false);
     return f.m_ergebnis;
 }
 
-bool frmLookup::zugriffBeginnen()
+bool frmLookup::zugriffBeginnen(std::optional<cacheapi::DBKlammer> &klammer)
 {
     if (!m_sitzung)
         return false;
-    cacheapi::DBBeginn(false);
+    klammer.emplace();
     const auto &aktuell = cacheapi::Sitzungsdaten().CacheFactory;
     if (aktuell == m_factory)
         return false;
@@ -189,12 +191,6 @@ bool frmLookup::zugriffBeginnen()
     m_factory = aktuell;
     m_rs = m_factory->ResultSet(m_class, m_query);
     return true;
-}
-
-void frmLookup::zugriffBeenden()
-{
-    if (m_sitzung)
-        cacheapi::DBEnde(false);
 }
 
 void frmLookup::ausfuehren(const QStringList &werte)
@@ -403,11 +399,11 @@ void frmLookup::txtParam_KeyUp(int, int taste)
             werte[i] = cacheapi::Piece(m_cmb[k - 1]->currentText(), QStringLiteral(" "), 1);
     }
     try {
-        if (!zugriffBeginnen())
+        std::optional<cacheapi::DBKlammer> klammer;
+        if (!zugriffBeginnen(klammer))
             m_rs->Close();
         ausfuehren(werte);
         EintraegeLaden();
-        zugriffBeenden();
     } catch (const objectdb::DbError &e) {
         // The window stays open; the user may change the parameters and try again.
         cacheapi::CacheFehler(e, QStringLiteral("Lookup ") + m_class + QLatin1Char(' ') + m_query);
@@ -437,8 +433,9 @@ void frmLookup::cmdSelect_Click()
 void frmLookup::cmdMore_Click()
 {
     try {
+        std::optional<cacheapi::DBKlammer> klammer;
         bool weiter = true;
-        if (zugriffBeginnen()) {
+        if (zugriffBeginnen(klammer)) {
             // The new connection runs the query again up to the look-ahead row.
             ausfuehren(m_werte);
             for (int i = 0; i <= m_liste->ListItemsCount() && weiter; ++i)
@@ -450,7 +447,6 @@ void frmLookup::cmdMore_Click()
             m_mehr = false; // the rows are fewer now than when the page was shown
             AnzahlZeigen();
         }
-        zugriffBeenden();
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, QStringLiteral("Lookup ") + m_class + QLatin1Char(' ') + m_query);
     }

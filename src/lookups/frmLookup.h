@@ -6,12 +6,14 @@
 // columns.
 
 #include "objectdb/Factory.h"
+#include "session/DBKlammer.h"
 
 #include <QDialog>
 #include <QStringList>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -102,9 +104,9 @@ private:
     void AnzahlZeigen();
     // An access of the window's own (Enter, "Weitere") inside the database
     // bracket. A look-up on the session's factory reconnects there after the
-    // idle disconnect; true when it did, and the query is then new.
-    bool zugriffBeginnen();
-    void zugriffBeenden();
+    // idle disconnect; true when it did, and the query is then new. The
+    // bracket is klammer's (none for a look-up on a factory of its own).
+    bool zugriffBeginnen(std::optional<cacheapi::DBKlammer> &klammer);
     void ParameterlistenFuellen();
     void ausfuehren(const QStringList &werte);
     void sucheIn(int feld, const QString &nummer);

@@ -5,6 +5,7 @@
 #include "lookups/Codetabellen.h"
 #include "lookups/TolvarSu.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
 #include "session/Sitzung.h"
@@ -65,8 +66,8 @@ void frmLookup::ParameterlistenFuellen()
             continue;
         }
         try {
-            cacheapi::DBBeginn(false);
-            auto rs = s.CacheFactory->ResultSet(db.klasse, db.abfrage);
+            cacheapi::DBKlammer klammer;
+            auto rs = klammer.halten(s.CacheFactory->ResultSet(db.klasse, db.abfrage));
             rs->Execute({s.Firma, QString()});
             QStringList eintraege;
             const auto tolvar = [&rs](int spalte) {
@@ -74,8 +75,7 @@ void frmLookup::ParameterlistenFuellen()
             };
             while (rs->Next())
                 eintraege << tolvar(db.spalteCode) + QLatin1Char(' ') + tolvar(db.spalteText);
-            cacheapi::ObjektSchliessen(rs);
-            cacheapi::DBEnde(false);
+            klammer.ende();
             eintraegeAnhaengen(m_cmb[k - 1], eintraege);
         } catch (const objectdb::DbError &e) {
             cacheapi::CacheFehler(e,
@@ -114,25 +114,24 @@ QString frmLookup::FeldUmwandeln(int art, const QStringList &werte)
     }
     auto &s = cacheapi::Sitzungsdaten();
     try {
-        cacheapi::DBBeginn(false);
+        cacheapi::DBKlammer klammer;
         objectdb::DbObjectPtr o;
         if (art == 8) {
-            o = s.CacheFactory->OpenId(QStringLiteral("TL.WC"), s.Firma + QStringLiteral("||") + zelle);
+            o = klammer.halten(s.CacheFactory->OpenId(QStringLiteral("TL.WC"), s.Firma + QStringLiteral("||") + zelle));
             ergebnis = o->Get(QStringLiteral("WCKBEZ")).toString();
         } else if (art == 10) {
-            o = s.CacheFactory->OpenId(QStringLiteral("TL.KundBau"),
-                                       s.Firma + QStringLiteral("||") + werte.value(0) + QStringLiteral("||") + zelle);
+            o = klammer.halten(
+                s.CacheFactory->OpenId(QStringLiteral("TL.KundBau"),
+                                       s.Firma + QStringLiteral("||") + werte.value(0) + QStringLiteral("||") + zelle));
             ergebnis =
                 o->Aufruf(QStringLiteral("BAUKBEZLogicalToDisplay"), {o->Get(QStringLiteral("BAUKBEZ"))}).toString();
         } else {
             // The account as a whole number: "0010001" is account 10001.
-            o = s.CacheFactory->OpenId(QStringLiteral("TL.KontoStamm"),
-                                       s.Firma + (art == 11 ? QStringLiteral("||K||") : QStringLiteral("||L||"))
-                                           + QString::number(konto));
+            o = klammer.halten(s.CacheFactory->OpenId(
+                QStringLiteral("TL.KontoStamm"),
+                s.Firma + (art == 11 ? QStringLiteral("||K||") : QStringLiteral("||L||")) + QString::number(konto)));
             ergebnis += o->Aufruf(QStringLiteral("NameLogicalToODBC"), {o->Get(QStringLiteral("Name"))}).toString();
         }
-        cacheapi::ObjektSchliessen(o);
-        cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, QStringLiteral("Lookup Fehler bei Feldumwandlung Type #") + QString::number(art));
     }

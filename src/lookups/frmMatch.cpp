@@ -4,6 +4,7 @@
 #include "lookups/TolvarSu.h"
 #include "lookups/frmLookup.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Konvertierung.h"
 #include "session/Programmwerte.h"
@@ -260,7 +261,7 @@ void frmMatch::SucheBelegnummer_Click()
         konto.clear();
     auto &s = cacheapi::Sitzungsdaten();
     try {
-        cacheapi::DBBeginn(false);
+        const cacheapi::DBKlammer klammer;
         QStringList p(9);
         p[0] = s.Firma;
         p[1] = s.Filiale;
@@ -279,7 +280,6 @@ void frmMatch::SucheBelegnummer_Click()
             if (art == QLatin1String("AU") || art == QLatin1String("RE"))
                 m_datum->setValue(cacheapi::DatumAusZahl(teile.value(4)));
         }
-        cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, QStringLiteral("Suche nach Belegart ") + art);
     }
@@ -289,7 +289,7 @@ void frmMatch::b_BAU_Click()
 {
     auto &s = cacheapi::Sitzungsdaten();
     try {
-        cacheapi::DBBeginn(false);
+        cacheapi::DBKlammer klammer;
         LookupOptionen o;
         o.KNRParameter = 1;
         QStringList p(9);
@@ -299,11 +299,10 @@ void frmMatch::b_BAU_Click()
             frmLookup::Lookup(s.CacheFactory, QStringLiteral("TL.KundBau"), QStringLiteral("BaustellenAuswahl"),
                               QStringLiteral("Suche nach Baustellen"), 100, true, true, 0, p, o);
         if (!id.isEmpty()) {
-            auto bau = s.CacheFactory->OpenId(QStringLiteral("TL.KundBau"), id);
+            auto bau = klammer.halten(s.CacheFactory->OpenId(QStringLiteral("TL.KundBau"), id));
             m_bau->setText(bau->Get(QStringLiteral("Bau")).toString());
-            cacheapi::ObjektSchliessen(bau);
+            klammer.schliessen(bau);
         }
-        cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, QStringLiteral("Suche nach Baustellen"));
     }

@@ -183,7 +183,7 @@ void FMStart::Adressdaten()
         if (nurZiffern) {
             const QString ausdruck =
                 QStringLiteral("$$ANF^WIQKURZA(\"") + kreis + QStringLiteral("\",") + konto + QLatin1Char(')');
-            const QString antwort = cacheapi::DBGet(ausdruck);
+            const QString antwort = cacheapi::DBGet(ausdruck).wertOder({});
             setzeText(
                 ui->txt_AdAnrede[art],
                 cacheapi::Umwandeln(cacheapi::Piece(antwort, QStringLiteral("`"), 3), QStringLiteral("TOLVAR"), false));

@@ -9,6 +9,7 @@
 #include "main_window/Telefonparameter.h"
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
@@ -64,7 +65,7 @@ void FMStart::b_Einfuegen_Click(int Index)
         const QString vorgang = vorlage ? QStringLiteral("Einfügen Vorlage") : QStringLiteral("Einfügen Textbaustein");
         objectdb::DbObjectPtr baustein;
         try {
-            cacheapi::DBBeginn(false);
+            const cacheapi::DBKlammer klammer;
             const auto oeffnen = [&](const QVariant &id) {
                 baustein =
                     cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Bausteine"), id.toString());
@@ -88,7 +89,6 @@ void FMStart::b_Einfuegen_Click(int Index)
                 }
             }
             cacheapi::ObjektSchliessen(baustein);
-            cacheapi::DBEnde(false);
         } catch (const objectdb::DbError &e) {
             baustein.reset();
             cacheapi::CacheFehler(e, vorgang);

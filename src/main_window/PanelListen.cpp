@@ -2,6 +2,7 @@
 
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
 
@@ -30,9 +31,10 @@ AbfrageListe::AbfrageListe(Abfrage abfrage, QObject *parent)
 void AbfrageListe::Laden(const QVariantList &parameter)
 {
     clear();
-    cacheapi::DBBeginn(false);
-    // On an error the result set is released without being closed.
-    objectdb::DbResultSetPtr rs = cacheapi::Sitzungsdaten().CacheFactory->ResultSet(m_abfrage.klasse, m_abfrage.name);
+    // Errors pass to the caller, with the result set and the bracket closed.
+    cacheapi::DBKlammer klammer;
+    const objectdb::DbResultSetPtr rs =
+        klammer.halten(cacheapi::Sitzungsdaten().CacheFactory->ResultSet(m_abfrage.klasse, m_abfrage.name));
     rs->Execute(parameter);
     while (rs->Next()) {
         const QString text = rs->GetData(m_abfrage.textSpalte).toString();
@@ -40,42 +42,31 @@ void AbfrageListe::Laden(const QVariantList &parameter)
                       ? NeueZeile(text, QVariant::fromValue<qint32>(rs->GetData(m_abfrage.idSpalte).toString().toInt()))
                       : NeueZeile(text));
     }
-    cacheapi::ObjektSchliessen(rs);
-    cacheapi::DBEnde(false);
 }
 
 void VorlagenBausteine::Laden(qint32 vorlageId)
 {
-    objectdb::DbObjectPtr vorlage;
-    try {
-        cacheapi::DBBeginn(false);
-        vorlage =
-            cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Vorlage"), QString::number(vorlageId));
-        clear();
-        QString schluessel;
-        for (;;) {
-            objectdb::DbObjectPtr baustein = vorlage->Liste(QStringLiteral("Baustein")).GetNext(schluessel);
-            if (schluessel.isEmpty()) {
-                break;
-            }
-            if (!baustein) {
-                continue;
-            }
-            const QString bez = baustein->Get(QStringLiteral("StelleBez")).toString();
-            bool ok = false;
-            const int nummer = baustein->sys_Id().toInt(&ok);
-            cacheapi::ObjektSchliessen(baustein);
-            if (!ok || nummer > 32767 || nummer < -32768) {
-                throw objectdb::DbError(kUeberlauf, QStringLiteral("Überlauf"));
-            }
-            appendRow(NeueZeile(bez, QVariant::fromValue<qint32>(nummer)));
+    // Errors pass to the caller, with the template and the bracket closed.
+    cacheapi::DBKlammer klammer;
+    const objectdb::DbObjectPtr vorlage = klammer.halten(
+        cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Vorlage"), QString::number(vorlageId)));
+    clear();
+    QString schluessel;
+    for (;;) {
+        objectdb::DbObjectPtr baustein = vorlage->Liste(QStringLiteral("Baustein")).GetNext(schluessel);
+        if (schluessel.isEmpty()) {
+            break;
         }
-        cacheapi::ObjektSchliessen(vorlage);
-        cacheapi::DBEnde(false);
-    } catch (const objectdb::DbError &) {
-        if (vorlage) {
-            cacheapi::ObjektSchliessen(vorlage);
+        if (!baustein) {
+            continue;
         }
-        throw;
+        const QString bez = baustein->Get(QStringLiteral("StelleBez")).toString();
+        bool ok = false;
+        const int nummer = baustein->sys_Id().toInt(&ok);
+        cacheapi::ObjektSchliessen(baustein);
+        if (!ok || nummer > 32767 || nummer < -32768) {
+            throw objectdb::DbError(kUeberlauf, QStringLiteral("Überlauf"));
+        }
+        appendRow(NeueZeile(bez, QVariant::fromValue<qint32>(nummer)));
     }
 }

@@ -11,25 +11,17 @@ namespace cacheapi {
 namespace {
 const QString kUngueltig = QStringLiteral("Ungültige Anfrage! Kein Ergebnis gefunden\r\n\r\n");
 
-void setze(bool *fehler)
-{
-    if (fehler) {
-        *fehler = true;
-    }
-}
-
 // One call on a class-method object inside its own bracket.
 template<typename Aufruf>
-QString gatewayAufruf(const QString &klasse, Aufruf aufruf, const QString &vorgang, bool *fehler)
+runtime::Ergebnis<QString> gatewayAufruf(const QString &klasse, Aufruf aufruf, const QString &vorgang)
 {
     try {
         DBKlammer klammer;
         auto objekt = klammer.halten(Sitzungsdaten().CacheFactory->ClassObject(klasse));
         return aufruf(*objekt);
     } catch (const objectdb::DbError &e) {
-        setze(fehler);
         CacheFehler(e, vorgang);
-        return {};
+        return runtime::Laufzeitfehler(e);
     }
 }
 } // namespace
@@ -61,31 +53,29 @@ void ObjektSchliessenFehler(const objectdb::DbError &fehler)
                                fehler.Beschreibung());
 }
 
-QString DBCall(const QString &befehl, bool *fehler)
+runtime::Ergebnis<QString> DBCall(const QString &befehl)
 {
     return gatewayAufruf(
         QStringLiteral("TL.Windows"), [&](objectdb::DbClassObject &o) { return o.Xecute(befehl); },
-        kUngueltig + QStringLiteral("DBCall Aufruf von TL.Windwos Xecute ") + befehl, fehler);
+        kUngueltig + QStringLiteral("DBCall Aufruf von TL.Windwos Xecute ") + befehl);
 }
 
-QString DBGet(const QString &ausdruck, bool *fehler)
+runtime::Ergebnis<QString> DBGet(const QString &ausdruck)
 {
     return gatewayAufruf(
         QStringLiteral("GUI.db"), [&](objectdb::DbClassObject &o) { return o.dbGet(ausdruck); },
-        kUngueltig + QStringLiteral("DBGet Aufruf von GUI.db dbGet ") + ausdruck, fehler);
+        kUngueltig + QStringLiteral("DBGet Aufruf von GUI.db dbGet ") + ausdruck);
 }
 
-int DBCallD(const QString &befehl, QChar trenner, QStringList &feld, bool *fehler)
+runtime::Ergebnis<int> DBCallD(const QString &befehl, QChar trenner, QStringList &feld)
 {
-    bool fehlgeschlagen = false;
-    const QString antwort = gatewayAufruf(
+    const auto antwort = gatewayAufruf(
         QStringLiteral("TL.Windows"), [&](objectdb::DbClassObject &o) { return o.Xecute(befehl); },
-        kUngueltig + QStringLiteral("DBCallD Aufruf von TL.Windwos Xecute ") + befehl, &fehlgeschlagen);
-    if (fehlgeschlagen) {
-        setze(fehler);
-        return 0;
+        kUngueltig + QStringLiteral("DBCallD Aufruf von TL.Windwos Xecute ") + befehl);
+    if (!antwort.ok()) {
+        return antwort.fehler();
     }
-    return DBCallDZerlegen(antwort, trenner, feld);
+    return DBCallDZerlegen(antwort.wert(), trenner, feld);
 }
 
 int DBCallDZerlegen(const QString &antwort, QChar trenner, QStringList &feld)

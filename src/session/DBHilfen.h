@@ -4,6 +4,7 @@
 // parameters of TL.ParAnwPar.
 
 #include "objectdb/DbError.h"
+#include "runtime/Ergebnis.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,15 +39,17 @@ void ObjektSchliessen(std::shared_ptr<T> &objekt)
     objekt.reset();
 }
 
-// Runs a server command on TL.Windows; "" and fehler set on a database error.
-QString DBCall(const QString &befehl, bool *fehler = nullptr);
-// Evaluates a server expression on GUI.db; "" and fehler set on a database error.
-QString DBGet(const QString &ausdruck, bool *fehler = nullptr);
+// Runs a server command on TL.Windows: its reply, or the database error
+// (already shown in the error box).
+runtime::Ergebnis<QString> DBCall(const QString &befehl);
+// Evaluates a server expression on GUI.db: its value, or the database error
+// (already shown in the error box).
+runtime::Ergebnis<QString> DBGet(const QString &ausdruck);
 // Runs the command and splits the reply at trenner into feld(1), feld(2), ...;
 // element 0 stays empty, the list grows by ten entries at a time, empty
-// pieces count except a last one. Returns the count; on error 0 and the list
-// untouched.
-int DBCallD(const QString &befehl, QChar trenner, QStringList &feld, bool *fehler = nullptr);
+// pieces count except a last one. Returns the count; on an error the error
+// (already shown in the error box) and the list untouched.
+runtime::Ergebnis<int> DBCallD(const QString &befehl, QChar trenner, QStringList &feld);
 // The splitting of DBCallD on its own.
 int DBCallDZerlegen(const QString &antwort, QChar trenner, QStringList &feld);
 

@@ -172,8 +172,7 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             zugestellt = true;
             try {
-                bool fehler = false;
-                DBCall(QStringLiteral("W 1"), &fehler);
+                (void)DBCall(QStringLiteral("W 1"));
                 ++schritte; // the next step of the handler
             } catch (const objectdb::DbError &) {
                 ++schritte;
@@ -190,9 +189,7 @@ private slots:
         QCOMPARE(DBKlammer::offene(), 0);
 
         // Called directly, each helper lets it pass instead of answering.
-        bool fehler = false;
-        QVERIFY_THROWS_EXCEPTION(ProgrammEnde, DBGet(QStringLiteral("1"), &fehler));
-        QVERIFY(!fehler);
+        QVERIFY_THROWS_EXCEPTION(ProgrammEnde, (void)DBGet(QStringLiteral("1")));
         QVERIFY_THROWS_EXCEPTION(ProgrammEnde,
                                  LeseParameter(QStringLiteral("FTL"), QStringLiteral("Page_H"), false, 1));
         for (int i = 0; i < globalVelmarisk::Programmverlauf().Anzahl(); ++i) {
@@ -311,9 +308,9 @@ private slots:
     {
         anmelden();
         ScriptedDialogs dialoge;
-        bool fehler = false;
-        QVERIFY(DBGet(QStringLiteral("$$ANF^WIQKURZA(\"K\",10001)"), &fehler).contains(QStringLiteral("ller")));
-        QVERIFY(!fehler);
+        const auto anrede = DBGet(QStringLiteral("$$ANF^WIQKURZA(\"K\",10001)"));
+        QVERIFY(anrede.ok());
+        QVERIFY(anrede.wert().contains(QStringLiteral("ller")));
 
         const QString kaputt = QStringLiteral("K ^ALLES");
         dialoge.expectBox(
@@ -324,19 +321,22 @@ private slots:
                         + kaputt);
             },
             runtime::vbOK);
-        QCOMPARE(DBCall(kaputt, &fehler), QString());
-        QVERIFY(fehler);
+        const auto befehl = DBCall(kaputt);
+        QVERIFY(!befehl.ok());
+        QCOMPARE(befehl.wertOder({}), QString());
+        // The failure carries the database's number and text.
+        QCOMPARE(befehl.fehler().Nummer(), int(objectdb::Fehlernummer::UnbekannterBefehl));
+        QCOMPARE(befehl.fehler().Quelle(), QStringLiteral("Datenbank"));
+        QVERIFY(!befehl.fehler().Beschreibung().isEmpty());
 
-        fehler = false;
         dialoge.expectBox(QStringLiteral("DBGet Aufruf von GUI.db dbGet 1+1"), runtime::vbOK);
-        QCOMPARE(DBGet(QStringLiteral("1+1"), &fehler), QString());
-        QVERIFY(fehler);
+        QVERIFY(!DBGet(QStringLiteral("1+1")).ok());
 
-        fehler = false;
         QStringList feld{QStringLiteral("bleibt")};
         dialoge.expectBox(QStringLiteral("DBCallD Aufruf von TL.Windwos Xecute ") + kaputt, runtime::vbOK);
-        QCOMPARE(DBCallD(kaputt, QLatin1Char('`'), feld, &fehler), 0);
-        QVERIFY(fehler);
+        const auto anzahl = DBCallD(kaputt, QLatin1Char('`'), feld);
+        QVERIFY(!anzahl.ok());
+        QCOMPARE(anzahl.wertOder(0), 0);
         QCOMPARE(feld, QStringList{QStringLiteral("bleibt")});
     }
 

@@ -4,6 +4,7 @@
 #include "faxclient/FaxError.h"
 #include "faxclient/FaxSession.h"
 #include "objectdb/Factory.h"
+#include "runtime/Ergebnis.h"
 #include "runtime/Laufzeitfehler.h"
 
 #include <QTest>
@@ -55,6 +56,38 @@ private slots:
         QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Datei nicht gefunden: Größe.txt"));
         const std::exception &basis = e;
         QCOMPARE(QByteArray(basis.what()), QStringLiteral("Datei nicht gefunden: Größe.txt").toUtf8());
+    }
+
+    // An expected failure as a value: the caller sees number, description and
+    // source; asking a failed result for its value throws the failure.
+    void ergebnisTraegtDenFehler()
+    {
+        const runtime::Ergebnis<QString> gut(QStringLiteral("Wert"));
+        QVERIFY(gut.ok());
+        QCOMPARE(gut.wert(), QStringLiteral("Wert"));
+        QCOMPARE(gut.wertOder(QStringLiteral("x")), QStringLiteral("Wert"));
+
+        const runtime::Ergebnis<QString> schlecht(
+            runtime::Fehlschlag{5001, QStringLiteral("kaputt"), QStringLiteral("Test")});
+        QVERIFY(!schlecht);
+        QCOMPARE(schlecht.wertOder(QStringLiteral("x")), QStringLiteral("x"));
+        const Gefangen g = fangen([&] { (void)schlecht.wert(); });
+        QCOMPARE(g.nummer, 5001);
+        QCOMPARE(g.beschreibung, QStringLiteral("kaputt"));
+        QCOMPARE(g.quelle, QStringLiteral("Test"));
+
+        // A layer's own error keeps its data when it becomes a result.
+        const runtime::Ergebnis<int> db(
+            objectdb::DbError(objectdb::Fehlernummer::NichtGefunden, QStringLiteral("kein Eintrag")));
+        QCOMPARE(db.fehler().Nummer(), int(objectdb::Fehlernummer::NichtGefunden));
+        QCOMPARE(db.fehler().Quelle(), QStringLiteral("Datenbank"));
+
+        const runtime::Ergebnis<void> ohneWert;
+        QVERIFY(ohneWert.ok());
+        ohneWert.pruefen();
+        const runtime::Ergebnis<void> fehlgeschlagen(runtime::Fehlschlag{-1, QStringLiteral("nein")});
+        QVERIFY(!fehlgeschlagen.ok());
+        QCOMPARE(fangen([&] { fehlgeschlagen.pruefen(); }).beschreibung, QStringLiteral("nein"));
     }
 };
 
