@@ -6,6 +6,7 @@
 #include "runtime/Pfade.h"
 #include "runtime/Uhr.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/Protokoll.h"
 #include "session/Sitzung.h"
@@ -23,33 +24,28 @@ const QString CRLF = QStringLiteral("\r\n");
 QList<FaxZeile> OffeneFaxeLesen(const QString &firma, const QString &personalcode)
 {
     QList<FaxZeile> zeilen;
-    try {
-        cacheapi::DBBeginn(false);
-        auto rs =
-            cacheapi::Sitzungsdaten().CacheFactory->ResultSet(QStringLiteral("FTL.Faxe"), QStringLiteral("OffeneFaxe"));
-        rs->Execute({firma, personalcode});
-        while (rs->Next()) {
-            const auto spalte = [&rs](int i) { return rs->GetData(i).toString(); };
-            FaxZeile z;
-            z.id = spalte(1);
-            z.faxid = spalte(2).section(QLatin1Char('.'), 0, 0);
-            z.Suchbegriff = spalte(3);
-            z.KKR = spalte(4);
-            z.Konto = spalte(5);
-            z.Text = spalte(6);
-            z.pers = spalte(7);
-            z.LinkBelArt = spalte(8);
-            z.LinkBelNr = spalte(9);
-            z.LinkBelDat = spalte(10);
-            z.Baust = spalte(12);
-            zeilen.append(z);
-        }
-        rs->Close();
-    } catch (const objectdb::DbError &) {
-        cacheapi::DBEnde(false);
-        throw;
+    // Errors pass to the caller, with the bracket closed.
+    const cacheapi::DBKlammer klammer;
+    auto rs =
+        cacheapi::Sitzungsdaten().CacheFactory->ResultSet(QStringLiteral("FTL.Faxe"), QStringLiteral("OffeneFaxe"));
+    rs->Execute({firma, personalcode});
+    while (rs->Next()) {
+        const auto spalte = [&rs](int i) { return rs->GetData(i).toString(); };
+        FaxZeile z;
+        z.id = spalte(1);
+        z.faxid = spalte(2).section(QLatin1Char('.'), 0, 0);
+        z.Suchbegriff = spalte(3);
+        z.KKR = spalte(4);
+        z.Konto = spalte(5);
+        z.Text = spalte(6);
+        z.pers = spalte(7);
+        z.LinkBelArt = spalte(8);
+        z.LinkBelNr = spalte(9);
+        z.LinkBelDat = spalte(10);
+        z.Baust = spalte(12);
+        zeilen.append(z);
     }
-    cacheapi::DBEnde(false);
+    rs->Close();
     return zeilen;
 }
 

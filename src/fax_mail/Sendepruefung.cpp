@@ -7,6 +7,7 @@
 #include "runtime/Pfade.h"
 #include "runtime/Uhr.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/FaxSitzung.h"
 #include "session/Protokoll.h"
@@ -150,19 +151,17 @@ void Sendepruefung::FehlgeschlagenBehandeln(int i, const FaxZeile &zeile, const 
     }
 
     try {
-        cacheapi::DBBeginn(false);
-        auto fax = cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Faxe"), zeile.id);
+        cacheapi::DBKlammer klammer;
+        const auto fax =
+            klammer.halten(cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Faxe"), zeile.id));
         try {
             fax->sys_DeleteId(zeile.id);
         } catch (const objectdb::DbError &e) {
             // Deleting is best effort: the next check finds the record again.
             Protokoll(kTagAbgleich, QStringLiteral("Faxsatz nicht gelöscht ") + zeile.id, FehlerText(e));
         }
-        cacheapi::ObjektSchliessen(fax);
-        cacheapi::DBEnde(false);
     } catch (const objectdb::DbError &e) {
         Protokoll(kTagAbgleich, QStringLiteral("Faxsatz nicht geöffnet ") + zeile.id, FehlerText(e));
-        cacheapi::DBEnde(false);
     }
 
     if (letzteZeile == QLatin1String("0")) {
