@@ -87,7 +87,8 @@ BENCHMARK(BM_PdfScan20Seiten)->Unit(benchmark::kMillisecond);
 void faxseiteAufbauen(TestBildfenster &f, int seite)
 {
     const QString bmp = temp().filePath(QStringLiteral("dummy.bmp"));
-    imaging::BmpSchreiben(imaging::SeiteLaden(faxTiff(), seite).bild, bmp);
+    if (const auto geschrieben = imaging::BmpSchreiben(imaging::SeiteLaden(faxTiff(), seite).bild, bmp); !geschrieben)
+        qFatal("%s", qPrintable(geschrieben.fehler().Beschreibung()));
     f.Hintergrund(false).Leeren();
     f.Hintergrund(false).BildEinfuegen(bmp);
     for (int i = 1; i <= 5; ++i)

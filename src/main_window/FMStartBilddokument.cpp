@@ -182,9 +182,9 @@ bool FMStart::HintergrundBildLaden(int Index, bool Drehen)
     const QImage bild = Drehen ? imaging::HalbeDrehung(seite.bild) : seite.bild;
     const QString bmp = dummyBmp();
     Protokoll(QStringLiteral("HindergrundbildLaden"), QStringLiteral("als BMP Speichern"), bmp);
-    QString fehler;
-    if (!imaging::BmpSchreiben(bild, bmp, &fehler)) {
-        Protokoll(QStringLiteral("HindergrundbildLaden"), QStringLiteral("Fehler BMP Speichern"), fehler);
+    if (const auto geschrieben = imaging::BmpSchreiben(bild, bmp); !geschrieben) {
+        Protokoll(QStringLiteral("HindergrundbildLaden"), QStringLiteral("Fehler BMP Speichern"),
+                  geschrieben.fehler().Beschreibung());
         liste.setMousePointer(imaging::Bildliste::ZeigerStandard);
         return false;
     }
@@ -224,8 +224,9 @@ void FMStart::LEADImgList1_ItemSelected(int nIndex)
     const bool hatSeitendatei = QFileInfo::exists(seitendatei);
     // A page that cannot be shown leaves the page shown as it is.
     if (nIndex != 0 && !hatSeitendatei) {
-        QString fehler;
-        const int seiten = imaging::Seitenzahl(m_quelldatei, &fehler);
+        const runtime::Ergebnis<int> anzahl = imaging::Seitenzahl(m_quelldatei);
+        const int seiten = anzahl.wertOder(-1);
+        QString fehler = anzahl ? QString() : anzahl.fehler().Beschreibung();
         if (seiten < nIndex) {
             if (fehler.isEmpty())
                 fehler = QStringLiteral("Die Datei %1 hat keine Seite %2 (sie hat %3 Seiten).")

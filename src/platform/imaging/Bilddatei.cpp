@@ -17,6 +17,7 @@ namespace imaging {
 using namespace intern;
 
 namespace {
+const QString kQuelle = QStringLiteral("imaging");
 
 // Bilevel pictures always as Format_Mono with 0 white and 1 black.
 QImage monoNormal(QImage bild)
@@ -112,9 +113,10 @@ Format formatDerDatei(const QString &pfad)
     return formatErkennen(f.read(1024));
 }
 
-int Seitenzahl(const QString &pfad, QString *fehler)
+runtime::Ergebnis<int> Seitenzahl(const QString &pfad)
 {
     QString f;
+    qint32 nummer = Fehlernummer::UngueltigesBild;
     int n = -1;
     switch (formatDerDatei(pfad)) {
     case Format::Tiff:
@@ -124,15 +126,20 @@ int Seitenzahl(const QString &pfad, QString *fehler)
         n = pdfSeitenzahl(pfad, f);
         break;
     case Format::Unbekannt:
-        f = QFile::exists(pfad) ? QStringLiteral("Die Datei %1 ist kein Bild und keine PDF-Datei.").arg(pfad)
-                                : QStringLiteral("Die Datei %1 gibt es nicht.").arg(pfad);
+        if (QFile::exists(pfad)) {
+            f = QStringLiteral("Die Datei %1 ist kein Bild und keine PDF-Datei.").arg(pfad);
+        } else {
+            f = QStringLiteral("Die Datei %1 gibt es nicht.").arg(pfad);
+            nummer = Fehlernummer::DateiNichtGefunden;
+        }
         break;
     default:
         n = 1;
         break;
     }
-    if (fehler)
-        *fehler = f;
+    if (n < 0) {
+        return runtime::Fehlschlag(nummer, f, kQuelle);
+    }
     return n;
 }
 
@@ -152,7 +159,7 @@ Seitenbild SeiteLaden(const QString &pfad, int seite)
         s.bild = pdfSeite(pfad, seite, PdfDpi, {}, s.fehler);
         break;
     case Format::Unbekannt:
-        Seitenzahl(pfad, &s.fehler);
+        s.fehler = Seitenzahl(pfad).fehler().Beschreibung();
         break;
     default:
         if (seite != 1) {
@@ -170,9 +177,12 @@ Seitenbild SeiteLaden(const QString &pfad, int seite)
 Vorschau Vorschaubilder(const QString &pfad, int ersteSeite, int anzahl, QSize groesse)
 {
     Vorschau v;
-    const int seiten = Seitenzahl(pfad, &v.fehler);
-    if (seiten < 0)
+    const runtime::Ergebnis<int> anzahlSeiten = Seitenzahl(pfad);
+    if (!anzahlSeiten) {
+        v.fehler = anzahlSeiten.fehler().Beschreibung();
         return v;
+    }
+    const int seiten = anzahlSeiten.wert();
     const int letzte = anzahl < 0 ? seiten : std::min(seiten, ersteSeite + anzahl - 1);
     if (anzahl >= 0 && ersteSeite + anzahl - 1 > seiten)
         v.fehler = QStringLiteral("Die Datei %1 hat nur %2 Seiten.").arg(pfad).arg(seiten);
@@ -209,13 +219,11 @@ QImage EinBit(const QImage &bild)
     return e;
 }
 
-bool BmpSchreiben(const QImage &bild, const QString &pfad, QString *fehler)
+runtime::Ergebnis<void> BmpSchreiben(const QImage &bild, const QString &pfad)
 {
     const QImage e = EinBit(bild);
     if (e.isNull()) {
-        if (fehler)
-            *fehler = QStringLiteral("Kein Bild zum Speichern.");
-        return false;
+        return runtime::Fehlschlag(Fehlernummer::UngueltigesBild, QStringLiteral("Kein Bild zum Speichern."), kQuelle);
     }
     // BITMAPFILEHEADER, BITMAPINFOHEADER, two palette entries, the rows
     // bottom-up, each padded to 32 bits as QImage keeps them.
@@ -259,11 +267,11 @@ bool BmpSchreiben(const QImage &bild, const QString &pfad, QString *fehler)
         b.append(reinterpret_cast<const char *>(e.constScanLine(y)), qsizetype(zeile));
     QSaveFile datei(pfad);
     if (!datei.open(QIODevice::WriteOnly) || datei.write(b) != b.size() || !datei.commit()) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(pfad, datei.errorString());
-        return false;
+        return runtime::Fehlschlag(
+            Fehlernummer::DateiZugriff,
+            QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(pfad, datei.errorString()), kQuelle);
     }
-    return true;
+    return {};
 }
 
 } // namespace imaging

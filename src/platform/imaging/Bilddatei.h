@@ -10,6 +10,8 @@
 // QImage::Format_Mono with colour 0 white and 1 black; others are 32 bits
 // per pixel.
 
+#include "runtime/Ergebnis.h"
+
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -18,6 +20,15 @@
 namespace imaging {
 
 enum class Format { Unbekannt, Tiff, Pdf, Bmp, Png, Jpeg, Gif };
+
+// Numbers of the failures below, as the original's run time gave them.
+namespace Fehlernummer {
+enum : qint32 {
+    DateiNichtGefunden = 53,
+    DateiZugriff = 75,
+    UngueltigesBild = 481,
+};
+}
 
 // The format of the first bytes of a file.
 Format formatErkennen(QByteArrayView kopf);
@@ -29,8 +40,8 @@ struct Seitenbild {
     bool ok() const { return fehler.isEmpty(); }
 };
 
-// Number of pages; -1 with the reason in `fehler` when the file cannot be read.
-int Seitenzahl(const QString &pfad, QString *fehler = nullptr);
+// Number of pages, or why the file cannot be read (source "imaging").
+runtime::Ergebnis<int> Seitenzahl(const QString &pfad);
 
 // Page `seite` (from 1). A page beyond the file's pages is an error.
 Seitenbild SeiteLaden(const QString &pfad, int seite);
@@ -49,8 +60,8 @@ QImage HalbeDrehung(const QImage &bild);
 // One bit per pixel (bilevel pictures unchanged, others dithered).
 QImage EinBit(const QImage &bild);
 // Writes a 1-bit Windows bitmap (the picture is reduced first), with its
-// resolution. False with the reason in `fehler` when it cannot be written.
-bool BmpSchreiben(const QImage &bild, const QString &pfad, QString *fehler = nullptr);
+// resolution; the failure says why it cannot be written.
+runtime::Ergebnis<void> BmpSchreiben(const QImage &bild, const QString &pfad);
 
 // Pictures larger than this many pixels are refused before anything is
 // allocated for them.

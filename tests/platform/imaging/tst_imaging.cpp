@@ -61,7 +61,7 @@ private slots:
     // A fax page at 204 x 196 dpi is stretched to square pixels.
     void faxSeiteMitFaxaufloesung()
     {
-        QCOMPARE(Seitenzahl(fax3), 3);
+        QCOMPARE(Seitenzahl(fax3).wert(), 3);
         const Seitenbild s = SeiteLaden(fax3, 2);
         QVERIFY2(s.ok(), qPrintable(s.fehler));
         QCOMPARE(s.bild.format(), QImage::Format_Mono);
@@ -91,7 +91,7 @@ private slots:
     void pdfSeiten()
     {
         QCOMPARE(formatDerDatei(pdf2), Format::Pdf);
-        QCOMPARE(Seitenzahl(pdf2), 2);
+        QCOMPARE(Seitenzahl(pdf2).wert(), 2);
         const Seitenbild s = SeiteLaden(pdf2, 2);
         QVERIFY2(s.ok(), qPrintable(s.fehler));
         QVERIFY(qAbs(s.bild.width() - 210 / 25.4 * 200) < 1.5);  // A4 at 200 dpi
@@ -151,7 +151,7 @@ private slots:
         const Seitenbild s = SeiteLaden(fax3, 1);
         QVERIFY(s.ok());
         const QString pfad = temp.filePath(QStringLiteral("dummy.bmp"));
-        QVERIFY(BmpSchreiben(s.bild, pfad));
+        QVERIFY(BmpSchreiben(s.bild, pfad).ok());
         QFile f(pfad);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray b = f.readAll();
@@ -163,7 +163,15 @@ private slots:
         const QImage zurueck(pfad);
         QCOMPARE(zurueck.size(), s.bild.size());
         QCOMPARE(zurueck.convertToFormat(QImage::Format_RGB32), s.bild.convertToFormat(QImage::Format_RGB32));
-        QVERIFY(!BmpSchreiben(s.bild, temp.filePath(QStringLiteral("nicht/da.bmp"))));
+        const auto nichtDa = BmpSchreiben(s.bild, temp.filePath(QStringLiteral("nicht/da.bmp")));
+        QVERIFY(!nichtDa.ok());
+        QCOMPARE(nichtDa.fehler().Nummer(), int(Fehlernummer::DateiZugriff));
+        QCOMPARE(nichtDa.fehler().Quelle(), QStringLiteral("imaging"));
+        QVERIFY(nichtDa.fehler().Beschreibung().contains(QStringLiteral("nicht/da.bmp")));
+        QCOMPARE(BmpSchreiben(QImage(), pfad).fehler().Nummer(), int(Fehlernummer::UngueltigesBild));
+        // A missing file fails with its own number.
+        QCOMPARE(Seitenzahl(temp.filePath(QStringLiteral("gibtsnicht.tif"))).fehler().Nummer(),
+                 int(Fehlernummer::DateiNichtGefunden));
     }
 
     void vorschaubilder()
