@@ -2,6 +2,7 @@
 // owner option and the scrolling frame.
 #include "documents/Datensatzeditor.h"
 
+#include "documents/Editorhilfen.h"
 #include "forms/MessageBox.h"
 #include "runtime/Deutsch.h"
 #include "runtime/Twips.h"
@@ -36,11 +37,6 @@ namespace {
 
 constexpr int kBalken = 255; // width of the vertical, height of the horizontal bar (twips)
 constexpr int kSchritt = 15; // twips per scroll step
-
-QString PersonalFilterFuer(int index)
-{
-    return index == 0 ? QStringLiteral("ALLE") : cacheapi::Sitzungsdaten().Personalcode;
-}
 
 void Platzieren(QWidget *w, const editoren::Balken &b, bool lage, bool groesse)
 {
@@ -78,21 +74,17 @@ Datensatzeditor::Datensatzeditor(EditorEinstellungen einstellungen, const runtim
 
     fra_Main = Steuerelement<QFrame>(Flaeche, QStringLiteral("fra_Main"), rahmen);
 
-    frPersonal = Steuerelement<QGroupBox>(fra_Main, QStringLiteral("frPersonal"), {120, 60, 3375, 615},
-                                          QStringLiteral(" Bausteinauswahl "));
-    O_BausteinAuswahl[0] = Steuerelement<QRadioButton>(frPersonal, widgets::Element("O_BausteinAuswahl", 0),
-                                                       {120, 270, 1335, 255}, QStringLiteral("Allgemein"));
-    O_BausteinAuswahl[1] = Steuerelement<QRadioButton>(frPersonal, widgets::Element("O_BausteinAuswahl", 1),
-                                                       {1680, 270, 1575, 255}, QStringLiteral("Eigene (PERS)"));
+    const editoren::Bausteinauswahl auswahl =
+        editoren::BausteinauswahlAnlegen(fra_Main, QStringLiteral("frPersonal"), {120, 60, 3375, 615}, 0);
+    frPersonal = auswahl.rahmen;
+    O_BausteinAuswahl = {auswahl.allgemein, auswahl.eigene};
     lblFirma =
         Steuerelement<QLabel>(fra_Main, QStringLiteral("lblFirma"), {3720, 180, 615, 255}, QStringLiteral("Firma"));
     txtFirma = Steuerelement<QLineEdit>(fra_Main, QStringLiteral("txtFirma"), {4380, 150, 735, 315});
     lblPersonal = Steuerelement<QLabel>(fra_Main, QStringLiteral("lblPersonal"), {5280, 180, 855, 255},
                                         QStringLiteral("Personal"));
     txtPersonal = Steuerelement<QLineEdit>(fra_Main, QStringLiteral("txtPersonal"), {6180, 150, 1095, 315});
-    for (QWidget *w : std::initializer_list<QWidget *>{lblFirma, txtFirma, lblPersonal, txtPersonal}) {
-        w->setEnabled(false);
-    }
+    KopfSperren();
 
     const int knopfTop = rahmen.Height - 495;
     auto knopf = [&](const char *name, int nr, const char *text) {
@@ -257,6 +249,25 @@ bool Datensatzeditor::FelderUebernehmen()
     }
 }
 
+void Datensatzeditor::KopfSperren()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{lblFirma, txtFirma, lblPersonal, txtPersonal}) {
+        w->setEnabled(false);
+    }
+}
+
+void Datensatzeditor::KopfZeigen()
+{
+    txtFirma->setText(m_Object->Get(QStringLiteral("FIRMA")).toString());
+    txtPersonal->setText(m_Object->Get(QStringLiteral("PERSONAL")).toString());
+}
+
+void Datensatzeditor::KopfUebernehmen()
+{
+    m_Object->Set(QStringLiteral("FIRMA"), txtFirma->text());
+    m_Object->Set(QStringLiteral("PERSONAL"), txtPersonal->text());
+}
+
 bool Datensatzeditor::GeloeschtMelden()
 {
     runtime::MsgBox(QStringLiteral("Der Eintrag wurde gelöscht; die Änderungen werden nicht mehr gesichert."),
@@ -366,6 +377,13 @@ bool Datensatzeditor::actionSave()
     }
     BeginWait();
     try {
+        VorDemSichern();
+    } catch (const objectdb::DbError &e) {
+        EndWait();
+        cacheapi::CacheFehler(e, m_einstellungen.vorgangVorDemSichern);
+        return false;
+    }
+    try {
         m_Object->sys_Save();
     } catch (const objectdb::DbError &e) {
         EndWait();
@@ -376,6 +394,7 @@ bool Datensatzeditor::actionSave()
     }
     EndWait();
     m_Dirty = false;
+    NachDemSichern();
     return true;
 }
 
@@ -471,8 +490,7 @@ void Datensatzeditor::EndWait()
 
 void Datensatzeditor::O_BausteinAuswahl_Click(int Index)
 {
-    globalVelmarisk::Werte().PersonalFilter = PersonalFilterFuer(Index);
-    txtPersonal->setText(globalVelmarisk::Werte().PersonalFilter);
+    txtPersonal->setText(editoren::PersonalFilterSetzen(Index != 0));
 }
 
 // ---------------------------------------------------------------- scrolling frame

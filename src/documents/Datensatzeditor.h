@@ -7,7 +7,7 @@
 // scrolls when the window is smaller than its fields.
 //
 // An editor supplies its settings and the four editor operations; the
-// template editor also replaces Save.
+// template editor also writes its module list around Save.
 
 #include "documents/CacheQuery.h"
 #include "documents/Rollrahmen.h"
@@ -46,12 +46,13 @@ struct EditorEinstellungen {
     QString suchTitel;
     QString suchAbfrage;
     QList<QPair<int, QString>> suchParameter; // beyond 1 company and 2 owner filter
-    QString meldungNeu;
+    QString meldungNeu = QStringLiteral("Kann keinen neuen Eintrag erstellen.");
     QString meldungOeffnen;
-    QString meldungOhneId;
+    QString meldungOhneId = QStringLiteral("Eintrag kann nicht gelöscht werden (ID unbekannt).");
     QString frageLoeschen;
     QString frageSichern;
     QString menueSchliessen;
+    QString vorgangVorDemSichern; // error box step when VorDemSichern fails
 };
 
 class Datensatzeditor : public QMainWindow
@@ -64,7 +65,7 @@ public:
     void actionNew();
     void actionFind();
     // False when the object could not be stored and stays open.
-    virtual bool actionSave();
+    bool actionSave();
     void actionDelete();
     // False when the object stays open (its save or its closing failed).
     bool actionClose();
@@ -132,6 +133,15 @@ protected:
     virtual void ClearFields() = 0;
     virtual void SyncObjectToScreen() = 0;
     virtual void SyncScreenToObject() = 0;
+    // Save's own steps: before the store, inside the wait pointer (a
+    // database error ends the save with the error box), and after it.
+    virtual void VorDemSichern() {}
+    virtual void NachDemSichern() {}
+
+    // Company and owner: always locked; shown from and written into the object.
+    void KopfSperren();
+    void KopfZeigen();
+    void KopfUebernehmen();
 
     // Save, Close and Delete on buttons and menu.
     void RahmenaktionenFreigeben(bool flag);

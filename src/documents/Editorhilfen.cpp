@@ -4,13 +4,18 @@
 #include "session/DBHilfen.h"
 #include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
+#include "session/Programmwerte.h"
 #include "session/Sitzung.h"
 #include "textcontrol/TextControl.h"
 #include "textengine/Zwischenablage.h"
+#include "widgets/Steuerelement.h"
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QSignalBlocker>
 
 #include <limits>
@@ -88,6 +93,62 @@ qint64 FuehrendeZahl(const QString &text)
         wert = wert * 10 + (t[i].unicode() - '0');
     }
     return negativ ? -wert : wert;
+}
+
+Bausteinauswahl BausteinauswahlAnlegen(QWidget *eltern, const QString &name, const runtime::TwipsRect &lage, int erster)
+{
+    using widgets::Steuerelement;
+    Bausteinauswahl b;
+    b.rahmen = Steuerelement<QGroupBox>(eltern, name, lage, QStringLiteral(" Bausteinauswahl "));
+    b.allgemein = Steuerelement<QRadioButton>(b.rahmen, widgets::Element("O_BausteinAuswahl", erster),
+                                              {120, 270, 1335, 255}, QStringLiteral("Allgemein"));
+    b.eigene = Steuerelement<QRadioButton>(b.rahmen, widgets::Element("O_BausteinAuswahl", erster + 1),
+                                           {1680, 270, 1575, 255}, QStringLiteral("Eigene (PERS)"));
+    return b;
+}
+
+QString PersonalFilterSetzen(bool eigene)
+{
+    QString &filter = globalVelmarisk::Werte().PersonalFilter;
+    filter = eigene ? cacheapi::Sitzungsdaten().Personalcode : QStringLiteral("ALLE");
+    return filter;
+}
+
+QListWidgetItem *BausteinZeile(QListWidget *liste, const QString &bezeichnung, qint64 id)
+{
+    auto *zeile = new QListWidgetItem(bezeichnung);
+    zeile->setData(Qt::UserRole, QVariant::fromValue<qint64>(id));
+    // Filling the list is no choice of the user's.
+    const QSignalBlocker still(liste);
+    liste->addItem(zeile);
+    return zeile;
+}
+
+qint64 BausteinKennung(const QListWidgetItem *zeile) { return zeile->data(Qt::UserRole).toLongLong(); }
+
+void VorlagenBausteineLesen(objectdb::DbObject &vorlage, QListWidget *liste,
+                            const std::function<void(objectdb::DbObject &)> &mitBaustein)
+{
+    {
+        const QSignalBlocker still(liste);
+        liste->clear();
+    }
+    objectdb::DbList &bausteine = vorlage.Liste(QStringLiteral("Baustein"));
+    QString schluessel;
+    for (;;) {
+        objectdb::DbObjectPtr baustein = bausteine.GetNext(schluessel);
+        if (schluessel.isEmpty()) {
+            break;
+        }
+        if (!baustein) {
+            continue;
+        }
+        BausteinZeile(liste, baustein->Get(QStringLiteral("StelleBez")).toString(), baustein->sys_Id().toLongLong());
+        if (mitBaustein) {
+            mitBaustein(*baustein);
+        }
+        cacheapi::ObjektSchliessen(baustein);
+    }
 }
 
 } // namespace editoren

@@ -1,5 +1,6 @@
 #include "documents/frmBausteine.h"
 
+#include "documents/Abfragespalten.h"
 #include "documents/Editorhilfen.h"
 #include "session/Programmwerte.h"
 #include "session/Sitzung.h"
@@ -30,9 +31,7 @@ EditorEinstellungen frmBausteine::Einstellungen()
     e.suchTitel = QStringLiteral("Suche nach Bausteinen");
     e.suchAbfrage = QStringLiteral("Baustein");
     e.suchParameter = {{5, QStringLiteral("A")}, {6, QStringLiteral("Z")}};
-    e.meldungNeu = QStringLiteral("Kann keinen neuen Eintrag erstellen.");
     e.meldungOeffnen = QStringLiteral("Kann eintrag nicht öffnen.");
-    e.meldungOhneId = QStringLiteral("Eintrag kann nicht gelöscht werden (ID unbekannt).");
     e.frageLoeschen = QStringLiteral("Sind Sie sicher das sie diesen Eintrag löschen wollen?");
     e.frageSichern = QStringLiteral("Wollen Sie Ihre Änderungen sichern?");
     e.menueSchliessen = QStringLiteral("Schl&ießen");
@@ -109,16 +108,16 @@ bool frmBausteine::eventFilter(QObject *objekt, QEvent *ereignis)
 void frmBausteine::txtArtErmitteln()
 {
     editoren::ListeFuellen(txtArt, kKlasse, QStringLiteral("Arten"),
-                           {cacheapi::Sitzungsdaten().Firma, globalVelmarisk::Werte().PersonalFilter}, 1, 0,
-                           QStringLiteral("Baustein txtArtErmitteln"));
+                           {cacheapi::Sitzungsdaten().Firma, globalVelmarisk::Werte().PersonalFilter},
+                           abfragespalten::Wert, abfragespalten::KeineId, QStringLiteral("Baustein txtArtErmitteln"));
 }
 
 void frmBausteine::txtStelleErmitteln()
 {
     editoren::ListeFuellen(
         txtStelle, kKlasse, QStringLiteral("Stellen"),
-        {cacheapi::Sitzungsdaten().Firma, globalVelmarisk::Werte().PersonalFilter, txtArt->currentText()}, 1, 0,
-        QStringLiteral("Bausteine txtStelleErmitteln"));
+        {cacheapi::Sitzungsdaten().Firma, globalVelmarisk::Werte().PersonalFilter, txtArt->currentText()},
+        abfragespalten::Wert, abfragespalten::KeineId, QStringLiteral("Bausteine txtStelleErmitteln"));
 }
 
 void frmBausteine::txtStelle_LostFocus()
@@ -127,16 +126,15 @@ void frmBausteine::txtStelle_LostFocus()
     editoren::ListeFuellen(txtStelleBez, kKlasse, QStringLiteral("Baustein"),
                            {cacheapi::Sitzungsdaten().Firma, globalVelmarisk::Werte().PersonalFilter, QString(),
                             txtArt->currentText(), stelle, stelle},
-                           4, 0, QStringLiteral("Bausteine txtStelle_LostFocus"));
+                           abfragespalten::BausteinBezeichnung, abfragespalten::KeineId,
+                           QStringLiteral("Bausteine txtStelle_LostFocus"));
 }
 
 // ---------------------------------------------------------------- editor operations
 
 void frmBausteine::EnableFields(bool flag)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{lblFirma, txtFirma, lblPersonal, txtPersonal}) {
-        w->setEnabled(false);
-    }
+    KopfSperren();
     for (QWidget *w :
          std::initializer_list<QWidget *>{lblArt, txtArt, lblStelle, txtStelle, lblStelleBez, txtStelleBez, lblText}) {
         w->setEnabled(flag);
@@ -156,8 +154,7 @@ void frmBausteine::ClearFields()
 
 void frmBausteine::SyncObjectToScreen()
 {
-    txtFirma->setText(m_Object->Get(QStringLiteral("FIRMA")).toString());
-    txtPersonal->setText(m_Object->Get(QStringLiteral("PERSONAL")).toString());
+    KopfZeigen();
     txtArt->setEditText(m_Object->Get(QStringLiteral("Art")).toString());
     txtStelle->setEditText(m_Object->Get(QStringLiteral("stelle")).toString());
     txtStelleBez->setEditText(m_Object->Get(QStringLiteral("StelleBez")).toString());
@@ -170,8 +167,7 @@ void frmBausteine::SyncObjectToScreen()
 
 void frmBausteine::SyncScreenToObject()
 {
-    m_Object->Set(QStringLiteral("FIRMA"), txtFirma->text());
-    m_Object->Set(QStringLiteral("PERSONAL"), txtPersonal->text());
+    KopfUebernehmen();
     m_Object->Set(QStringLiteral("Art"), txtArt->currentText());
     m_Object->Set(QStringLiteral("stelle"), txtStelle->currentText());
     m_Object->Set(QStringLiteral("StelleBez"), txtStelleBez->currentText());

@@ -25,8 +25,6 @@ namespace {
 const QString kKlasse = QStringLiteral("FTL.Vorlage");
 const QString kBausteine = QStringLiteral("FTL.Bausteine");
 constexpr runtime::TwipsRect kRahmen{0, 0, 10320, 8520};
-
-qint64 Kennung(const QListWidgetItem *zeile) { return zeile->data(Qt::UserRole).toLongLong(); }
 } // namespace
 
 EditorEinstellungen frmVorlage::Einstellungen()
@@ -38,12 +36,11 @@ EditorEinstellungen frmVorlage::Einstellungen()
     e.eigeneBeimLaden = true;
     e.suchTitel = QStringLiteral("Suche nach Vorlagen");
     e.suchAbfrage = QStringLiteral("Vorlagen");
-    e.meldungNeu = QStringLiteral("Kann keinen neuen Eintrag erstellen.");
     e.meldungOeffnen = QStringLiteral("Kann Objekt nicht öffnen.");
-    e.meldungOhneId = QStringLiteral("Eintrag kann nicht gelöscht werden (ID unbekannt).");
     e.frageLoeschen = QStringLiteral("Sind sie sicher das Sie diesen Eintrag löschen wollen?");
     e.frageSichern = QStringLiteral("Änderungen sichern?");
     e.menueSchliessen = QStringLiteral("Sch&ließen");
+    e.vorgangVorDemSichern = QStringLiteral("Vorlage actionSave");
     return e;
 }
 
@@ -130,8 +127,7 @@ bool frmVorlage::BausteinAufnehmen(const QString &id)
             runtime::vbOKOnly | runtime::vbExclamation);
         return false;
     }
-    auto *zeile = new QListWidgetItem(bezeichnung, lstBausteine);
-    zeile->setData(Qt::UserRole, QVariant::fromValue<qint64>(id.toLongLong()));
+    QListWidgetItem *zeile = editoren::BausteinZeile(lstBausteine, bezeichnung, id.toLongLong());
     cacheapi::ObjektSchliessen(baustein);
     lstBausteine->setCurrentItem(zeile);
     lstBausteine_Click();
@@ -179,60 +175,33 @@ void frmVorlage::Verschieben(int richtung)
 
 // ---------------------------------------------------------------- save
 
-bool frmVorlage::actionSave()
+void frmVorlage::VorDemSichern()
 {
-    if (!m_Object) {
-        return true;
-    }
-    if (Geloescht()) {
-        return GeloeschtMelden();
-    }
-    if (!FelderUebernehmen()) {
-        return false;
-    }
-    BeginWait();
-    objectdb::DbObjectPtr baustein;
-    try {
-        objectdb::DbList &liste = m_Object->Liste(QStringLiteral("Baustein"));
-        liste.Clear();
-        for (int i = 0; i < lstBausteine->count(); ++i) {
-            const qint64 id = Kennung(lstBausteine->item(i));
-            if (id <= 0) {
-                continue; // its position stays free
-            }
-            baustein = Factory()->OpenId(kBausteine, QString::number(id));
-            liste.SetAt(baustein, i);
-            cacheapi::ObjektSchliessen(baustein);
+    objectdb::DbList &liste = m_Object->Liste(QStringLiteral("Baustein"));
+    liste.Clear();
+    for (int i = 0; i < lstBausteine->count(); ++i) {
+        const qint64 id = editoren::BausteinKennung(lstBausteine->item(i));
+        if (id <= 0) {
+            continue; // its position stays free
         }
-    } catch (const objectdb::DbError &e) {
-        baustein.reset();
-        EndWait();
-        cacheapi::CacheFehler(e, QStringLiteral("Vorlage actionSave"));
-        return false;
+        objectdb::DbObjectPtr baustein = Factory()->OpenId(kBausteine, QString::number(id));
+        liste.SetAt(baustein, i);
+        cacheapi::ObjektSchliessen(baustein);
     }
-    try {
-        m_Object->sys_Save();
-    } catch (const objectdb::DbError &e) {
-        EndWait();
-        globalVelmarisk::Protokoll(QStringLiteral("frmVorlage.actionSave"), QStringLiteral("Speichern fehlgeschlagen"),
-                                   e.Beschreibung());
-        runtime::MsgBox(e.Beschreibung(), runtime::vbOKOnly);
-        return false;
-    }
-    EndWait();
-    setGeaendert(false);
+}
+
+// The list shows what was stored, with the identifiers read back.
+void frmVorlage::NachDemSichern()
+{
     SyncObjectToScreen();
     setGeaendert(false);
-    return true;
 }
 
 // ---------------------------------------------------------------- editor operations
 
 void frmVorlage::EnableFields(bool flag)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{lblFirma, txtFirma, lblPersonal, txtPersonal}) {
-        w->setEnabled(false);
-    }
+    KopfSperren();
     for (QWidget *w : std::initializer_list<QWidget *>{lblVorlage, txtVorlage, cmd__FindBaustein}) {
         w->setEnabled(flag);
     }
@@ -243,48 +212,23 @@ void frmVorlage::ClearFields() { txtVorlage->clear(); }
 
 void frmVorlage::SyncObjectToScreen()
 {
-    txtFirma->setText(m_Object->Get(QStringLiteral("FIRMA")).toString());
-    txtPersonal->setText(m_Object->Get(QStringLiteral("PERSONAL")).toString());
+    KopfZeigen();
     txtVorlage->setText(m_Object->Get(QStringLiteral("Vorlage")).toString());
-    {
-        const QSignalBlocker still(lstBausteine);
-        lstBausteine->clear();
-    }
     m_SelIndex = -1;
     txtText->setText(QString());
-    objectdb::DbObjectPtr element;
     try {
-        objectdb::DbList &liste = m_Object->Liste(QStringLiteral("Baustein"));
-        QString schluessel;
-        for (;;) {
-            element = liste.GetNext(schluessel);
-            if (schluessel.isEmpty()) {
-                break;
-            }
-            if (!element) {
-                continue;
-            }
-            auto *zeile = new QListWidgetItem(element->Get(QStringLiteral("StelleBez")).toString());
-            {
-                const QSignalBlocker still(lstBausteine);
-                lstBausteine->addItem(zeile);
-            }
-            // The module texts follow one another at the preview's caret.
-            editoren::RtfEinfuegen(txtText, element->Get(QStringLiteral("Text")).toString());
-            zeile->setData(Qt::UserRole, QVariant::fromValue<qint64>(element->sys_Id().toLongLong()));
-            cacheapi::ObjektSchliessen(element);
-        }
-        cacheapi::ObjektSchliessen(element);
+        // The module texts follow one another at the preview's caret.
+        editoren::VorlagenBausteineLesen(*m_Object, lstBausteine, [this](objectdb::DbObject &baustein) {
+            editoren::RtfEinfuegen(txtText, baustein.Get(QStringLiteral("Text")).toString());
+        });
         txtText->Refresh();
     } catch (const objectdb::DbError &e) {
-        element.reset();
         cacheapi::CacheFehler(e, QStringLiteral("Vorlage BausteineLesen SyncObjectToScreen"));
     }
 }
 
 void frmVorlage::SyncScreenToObject()
 {
-    m_Object->Set(QStringLiteral("FIRMA"), txtFirma->text());
-    m_Object->Set(QStringLiteral("PERSONAL"), txtPersonal->text());
+    KopfUebernehmen();
     m_Object->Set(QStringLiteral("Vorlage"), txtVorlage->text());
 }

@@ -17,9 +17,6 @@ public:
     static frmVorlage *Laden(QWidget *owner);
     static EditorEinstellungen Einstellungen();
 
-    // Writes the module list into the template, stores it and reads it back.
-    bool actionSave() override;
-
     void cmd__FindBaustein_Click();
     void cmd__EraseBaustein_Click();
     void p_UP_Click();
@@ -48,6 +45,9 @@ protected:
     void ClearFields() override;
     void SyncObjectToScreen() override;
     void SyncScreenToObject() override;
+    // Writes the module list into the template before it is stored.
+    void VorDemSichern() override;
+    void NachDemSichern() override;
 
 private:
     void Verschieben(int richtung);

@@ -1,5 +1,6 @@
 #include "documents/frmVorlageEinfuegen.h"
 
+#include "documents/Abfragespalten.h"
 #include "documents/Editorhilfen.h"
 #include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
@@ -46,12 +47,11 @@ frmVorlageEinfuegen::frmVorlageEinfuegen(textcontrol::TextControl *editor, QWidg
     setWindowTitle(QStringLiteral("Einfügen Vorlage"));
     runtime::setzeTwipsGeometrie(this, {0, 0, 6255, 4740});
     fr_Bausteine = Steuerelement<QGroupBox>(this, Element("fr_Bausteine", 1), {120, 60, 6015, 3975});
-    frPersonal = Steuerelement<QGroupBox>(fr_Bausteine, Element("frPersonal", 1), {120, 180, 3375, 615},
-                                          QStringLiteral(" Bausteinauswahl "));
-    O_BausteinAuswahl[2] = Steuerelement<QRadioButton>(frPersonal, Element("O_BausteinAuswahl", 2),
-                                                       {120, 270, 1335, 255}, QStringLiteral("Allgemein"));
-    O_BausteinAuswahl[3] = Steuerelement<QRadioButton>(frPersonal, Element("O_BausteinAuswahl", 3),
-                                                       {1680, 270, 1575, 255}, QStringLiteral("Eigene (PERS)"));
+    const editoren::Bausteinauswahl auswahl =
+        editoren::BausteinauswahlAnlegen(fr_Bausteine, Element("frPersonal", 1), {120, 180, 3375, 615}, 2);
+    frPersonal = auswahl.rahmen;
+    O_BausteinAuswahl[2] = auswahl.allgemein;
+    O_BausteinAuswahl[3] = auswahl.eigene;
     lblFirma =
         Steuerelement<QLabel>(fr_Bausteine, QStringLiteral("lblFirma"), {3660, 240, 615, 255}, QStringLiteral("Firma"));
     txtFirma = Steuerelement<QLineEdit>(fr_Bausteine, Element("txtFirma", 1), {4380, 210, 1455, 315});
@@ -92,13 +92,11 @@ void frmVorlageEinfuegen::Form_Load()
 
 void frmVorlageEinfuegen::O_BausteinAuswahl_Click(int Index)
 {
-    auto &filter = globalVelmarisk::Werte().PersonalFilter;
-    if (Index == 0 || Index == 2) {
-        filter = QStringLiteral("ALLE");
-    } else if (Index == 1 || Index == 3) {
-        filter = cacheapi::Sitzungsdaten().Personalcode;
+    if (Index >= 0 && Index <= 3) {
+        // 0 and 2: all owners, 1 and 3: the user's own.
+        editoren::PersonalFilterSetzen(Index % 2 == 1);
     }
-    txtPersonal->setText(filter);
+    txtPersonal->setText(globalVelmarisk::Werte().PersonalFilter);
     txtVorlageErmitteln();
 }
 
@@ -106,36 +104,21 @@ void frmVorlageEinfuegen::txtVorlageErmitteln()
 {
     Protokoll(QStringLiteral("frmVorlageEinfügen.txtVorlageErmitteln"), QStringLiteral("Vorlagen lesen"), QString());
     editoren::ListeFuellen(txtVorlage, QStringLiteral("FTL.Vorlage"), QStringLiteral("Vorlagen"),
-                           {cacheapi::Sitzungsdaten().Firma, globalVelmarisk::Werte().PersonalFilter, QString()}, 2, 1,
+                           {cacheapi::Sitzungsdaten().Firma, globalVelmarisk::Werte().PersonalFilter, QString()},
+                           abfragespalten::VorlageName, abfragespalten::VorlageId,
                            QStringLiteral("txtVorlageErmitteln"));
 }
 
 void frmVorlageEinfuegen::txtVorlage_Click()
 {
     objectdb::DbObjectPtr vorlage;
-    objectdb::DbObjectPtr element;
     try {
         cacheapi::DBKlammer klammer;
         vorlage = klammer.halten(cacheapi::Sitzungsdaten().CacheFactory->OpenId(QStringLiteral("FTL.Vorlage"),
                                                                                 txtVorlage->currentData().toString()));
-        lstBausteine->clear();
-        objectdb::DbList &liste = vorlage->Liste(QStringLiteral("Baustein"));
-        QString schluessel;
-        for (;;) {
-            element = liste.GetNext(schluessel);
-            if (schluessel.isEmpty()) {
-                break;
-            }
-            if (!element) {
-                continue;
-            }
-            auto *zeile = new QListWidgetItem(element->Get(QStringLiteral("StelleBez")).toString(), lstBausteine);
-            zeile->setData(Qt::UserRole, QVariant::fromValue<qint64>(element->sys_Id().toLongLong()));
-            cacheapi::ObjektSchliessen(element);
-        }
+        editoren::VorlagenBausteineLesen(*vorlage, lstBausteine);
         klammer.schliessen(vorlage);
     } catch (const objectdb::DbError &e) {
-        element.reset();
         vorlage.reset();
         cacheapi::CacheFehler(e, QStringLiteral("txtVorlage_Click"));
     }
@@ -166,7 +149,7 @@ void frmVorlageEinfuegen::OKButton_Click()
     const int anzahl = lstBausteine->count();
     for (int i = 0; i < anzahl; ++i) {
         const QListWidgetItem *zeile = lstBausteine->item(i);
-        const QString id = QString::number(zeile->data(Qt::UserRole).toLongLong());
+        const QString id = QString::number(editoren::BausteinKennung(zeile));
         QString rtf;
         try {
             baustein.reset();

@@ -26,8 +26,9 @@ QString personalcode() { return cacheapi::Sitzungsdaten().Personalcode; }
 // Archive status of a received fax: transmitted, or failed on the way in.
 QString empfangsstatus(const faxclient::FaxRecipient &empfaenger)
 {
-    return empfaenger.TransmissionStatus() == FacSysParameter::ErgebnisErledigt ? QStringLiteral("5")
-                                                                                : QStringLiteral("3");
+    return empfaenger.TransmissionStatus() == FacSysParameter::ErgebnisErledigt
+        ? globalVelmarisk::archivwert::FaxEmpfangen
+        : globalVelmarisk::archivwert::FaxFehler;
 }
 } // namespace
 

@@ -195,14 +195,14 @@ globalVelmarisk::ArchivDokument GescheitertesDokument(const FaxZeile &zeile, qin
     d.Betreff = zeile.Text;
     d.PERSONAL = zeile.pers;
     d.Baust = zeile.Baust;
-    d.Dokumentstatus = QStringLiteral("3");
-    d.DateiVorhanden = QStringLiteral("J");
+    d.Dokumentstatus = globalVelmarisk::archivwert::FaxFehler;
+    d.DateiVorhanden = globalVelmarisk::archivwert::Ja;
     d.Dateiname = dateiname;
     d.LinkBelArt = deckblatt ? QStringLiteral(" ") : QString();
     d.LinkBelNr = deckblatt ? QStringLiteral(" ") : QString();
     d.LinkBelDat = QStringLiteral("0");
     d.Dateityp = QStringLiteral("tif");
-    d.Hauptdokument = hauptdokument ? QStringLiteral("J") : QStringLiteral("N");
+    d.Hauptdokument = hauptdokument ? globalVelmarisk::archivwert::Ja : globalVelmarisk::archivwert::Nein;
     return d;
 }
 
@@ -230,12 +230,12 @@ globalVelmarisk::ArchivDokument NeuGesendetesDokument(const FaxZeile &zeile, con
     d.BelegNummer = neueFaxid;
     d.Dokumentdatum = runtime::KurzesDatum(runtime::Heute());
     d.Dokumentzeit = runtime::Uhrzeit(runtime::Zeit());
-    d.Dokumentstatus = QStringLiteral("1");
-    d.DateiVorhanden = QStringLiteral("N");
+    d.Dokumentstatus = globalVelmarisk::archivwert::Versendet;
+    d.DateiVorhanden = globalVelmarisk::archivwert::Nein;
     d.LinkBelArt = QStringLiteral("FX");
     d.LinkBelNr = zeile.faxid;
     d.Dateityp = QStringLiteral("tif");
-    d.Hauptdokument = QStringLiteral("J");
+    d.Hauptdokument = globalVelmarisk::archivwert::Ja;
     d.KKR = zeile.KKR;
     d.Konto = zeile.Konto;
     d.Suchbegriff = zeile.Suchbegriff;
@@ -257,14 +257,14 @@ globalVelmarisk::ArchivDokument EmpfangenesDokument(qint64 nachricht, const Datu
     d.Konto = link.Konto;
     d.Dokumentstatus = status;
     d.Suchbegriff = link.Suchbegriff;
-    d.DateiVorhanden = QStringLiteral("J");
+    d.DateiVorhanden = globalVelmarisk::archivwert::Ja;
     d.Dateiname = dateiname;
     d.LinkBelArt = link.LinkBelArt;
     d.LinkBelNr = link.LinkBelNr;
     d.LinkBelDat = link.LinkBelDat;
     d.PERSONAL = link.PERSONAL;
     d.Dateityp = QStringLiteral("tif");
-    d.Hauptdokument = QStringLiteral("J");
+    d.Hauptdokument = globalVelmarisk::archivwert::Ja;
     d.Baust = link.Baust;
     return d;
 }

@@ -47,6 +47,27 @@ QString vorschautext(int i, int anzahl)
     return i == 1 ? QStringLiteral("1") + von : QLatin1Char(' ') + QString::number(i) + von;
 }
 
+// A missing thumbnail picture still needs its item, or every page would
+// move up by one.
+void VorschauEinfuegen(imaging::Bildliste &liste, const QString &bild)
+{
+    if (liste.Insert(bild, 1, 1) == 0)
+        liste.addItem(QString());
+}
+
+// Names the list's source above it, labels its items and shows both.
+void SeitenlisteZeigen(FMStartUi &ui, const QString &quelle)
+{
+    imaging::Bildliste &liste = *ui.LEADImgList1;
+    ui.ImgLstFileName->setText(quelle);
+    ui.ImgLstFileName->setToolTip(quelle);
+    const int n = liste.Count();
+    for (int i = 0; i < n; ++i)
+        liste.setItemText(i, vorschautext(i, n));
+    ui.ImgLstFileName->show();
+    liste.show();
+}
+
 } // namespace
 
 FILE_::Bildfenster &FMStart::Bildfenster() { return *m_bildfenster; }
@@ -103,21 +124,12 @@ void FMStart::BildSeitenlisteAufbauen(const QString &datei)
     liste.Clear();
     const QString deckblatt =
         runtime::PfadVerbinden(runtime::WindowsPfadAbbilden(Werte().ParDirDeckbl), QStringLiteral("Deckblatt.bmp"));
-    // Without the cover picture the cover page still needs its item, or
-    // every page would move up by one.
-    if (liste.Insert(deckblatt, 1, 1) == 0)
-        liste.addItem(QString());
+    VorschauEinfuegen(liste, deckblatt);
     QString fehler;
     liste.Insert(datei, 1, -1, &fehler);
     if (!fehler.isEmpty())
         Protokoll(QStringLiteral("BilderLaden"), QStringLiteral("Fehler Seitenliste"), fehler);
-    ui->ImgLstFileName->setText(datei);
-    ui->ImgLstFileName->setToolTip(datei);
-    const int n = liste.Count();
-    for (int i = 0; i < n; ++i)
-        liste.setItemText(i, vorschautext(i, n));
-    ui->ImgLstFileName->show();
-    liste.show();
+    SeitenlisteZeigen(*ui, datei);
     liste.setItemSelected(0, true);
 }
 
@@ -127,10 +139,8 @@ void FMStart::ArchivSeitenlisteAufbauen(int seiten)
     FILE_::Bildfenster &bf = Bildfenster();
     liste.Clear();
     const QString verzeichnis = runtime::WindowsPfadAbbilden(Werte().ParDirDeckbl);
-    // A missing thumbnail picture still needs its item, or the pages would move up.
     const auto vorschau = [&](const QString &bild) {
-        if (liste.Insert(runtime::PfadVerbinden(verzeichnis, bild), 1, 1) == 0)
-            liste.addItem(QString());
+        VorschauEinfuegen(liste, runtime::PfadVerbinden(verzeichnis, bild));
     };
     vorschau(QStringLiteral("Deckblatt.bmp"));
     for (int i = 1; i < seiten; ++i) {
@@ -138,14 +148,7 @@ void FMStart::ArchivSeitenlisteAufbauen(int seiten)
         vorschau(QStringLiteral("Anhang.bmp"));
     }
     m_quelldatei.clear();
-    const QString archivfile = QStringLiteral("Archivfile");
-    ui->ImgLstFileName->setText(archivfile);
-    ui->ImgLstFileName->setToolTip(archivfile);
-    const int n = liste.Count();
-    for (int i = 0; i < n; ++i)
-        liste.setItemText(i, vorschautext(i, n));
-    ui->ImgLstFileName->show();
-    liste.show();
+    SeitenlisteZeigen(*ui, QStringLiteral("Archivfile"));
     Form_Resize();
     o_Art_Click(Werte().Versandart);
     liste.setItemSelected(0, true);

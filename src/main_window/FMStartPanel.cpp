@@ -3,6 +3,7 @@
 // window only starts the loads and reports their errors.
 #include "main_window/FMStart.h"
 
+#include "documents/Abfragespalten.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/PanelListen.h"
 #include "objectdb/Factory.h"
@@ -59,10 +60,11 @@ void FMStart::PanelListenAnlegen()
     const auto abfrage = [](const char *klasse, const char *name, int textSpalte, int idSpalte) {
         return AbfrageListe::Abfrage{QString::fromLatin1(klasse), QString::fromLatin1(name), textSpalte, idSpalte};
     };
-    m_arten = new AbfrageListe(abfrage("FTL.Bausteine", "Arten", 1, 0), this);
-    m_stellen = new AbfrageListe(abfrage("FTL.Bausteine", "Stellen", 1, 0), this);
-    m_stellenBez = new AbfrageListe(abfrage("FTL.Bausteine", "Baustein", 4, 1), this);
-    m_vorlagen = new AbfrageListe(abfrage("FTL.Vorlage", "Vorlagen", 2, 1), this);
+    using namespace abfragespalten;
+    m_arten = new AbfrageListe(abfrage("FTL.Bausteine", "Arten", Wert, KeineId), this);
+    m_stellen = new AbfrageListe(abfrage("FTL.Bausteine", "Stellen", Wert, KeineId), this);
+    m_stellenBez = new AbfrageListe(abfrage("FTL.Bausteine", "Baustein", BausteinBezeichnung, BausteinId), this);
+    m_vorlagen = new AbfrageListe(abfrage("FTL.Vorlage", "Vorlagen", VorlageName, VorlageId), this);
     m_vorlagenBausteine = new VorlagenBausteine(this);
     const std::pair<QComboBox *, AbfrageListe *> kombis[] = {{ui->txtArt, m_arten},
                                                              {ui->txtStelle, m_stellen},

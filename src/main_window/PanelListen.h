@@ -4,6 +4,8 @@
 // stored object's identifier as a 32-bit integer (Qt::UserRole). Loading
 // replaces the whole content; nothing is cached between loads.
 
+#include "documents/Abfragespalten.h"
+
 #include <QStandardItemModel>
 #include <QVariantList>
 
@@ -15,8 +17,8 @@ public:
     struct Abfrage {
         QString klasse;
         QString name;
-        int textSpalte = 1;
-        int idSpalte = 0; // 0: the query has no identifier column
+        int textSpalte = abfragespalten::Wert;
+        int idSpalte = abfragespalten::KeineId;
     };
 
     AbfrageListe(Abfrage abfrage, QObject *parent = nullptr);

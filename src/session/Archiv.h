@@ -5,10 +5,20 @@
 // A registration whose call fails is kept in the user's archive outbox and
 // sent again later (ArchivAusgang.h).
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
 namespace globalVelmarisk {
+
+// The values the archive's status and yes/no fields take.
+namespace archivwert {
+inline constexpr QLatin1String Versendet{"1"};    // Dokumentstatus: sent or printed
+inline constexpr QLatin1String FaxFehler{"3"};    // Dokumentstatus: fax failed
+inline constexpr QLatin1String FaxEmpfangen{"5"}; // Dokumentstatus: fax received
+inline constexpr QLatin1String Ja{"J"};           // DateiVorhanden, Hauptdokument, Zusatzkennzeichen
+inline constexpr QLatin1String Nein{"N"};
+} // namespace archivwert
 
 // The 21 texts of a registration, in the order of SetDokument's arguments.
 struct ArchivDokument {

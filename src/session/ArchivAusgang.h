@@ -1,8 +1,8 @@
 #pragma once
 // The archive outbox: registrations whose SetDokument call failed, kept per
-// user in one file until they are delivered. Every change rewrites the file
-// atomically (temporary file, then rename) under a lock file, so a crash or
-// a second program instance of the same user never loses or halves an entry.
+// user in one file (a JsonListe.h list) until they are delivered.
+
+#include "session/JsonListe.h"
 
 #include <QDateTime>
 #include <QList>
@@ -25,7 +25,7 @@ public:
     ArchivAusgang();
     explicit ArchivAusgang(QString datei);
 
-    QString datei() const { return m_datei; }
+    QString datei() const { return m_liste.datei(); }
 
     // Appends an entry (id and time are set here); false when the file
     // cannot be written.
@@ -36,7 +36,7 @@ public:
     bool entfernen(const QString &id, QString *fehler = nullptr);
 
 private:
-    QString m_datei;
+    JsonListe m_liste;
 };
 
 } // namespace globalVelmarisk

@@ -1,41 +1,21 @@
 #include "session/UebergabeAusgang.h"
 
 #include "runtime/Pfade.h"
+#include "session/JsonListe.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
-#include <QSaveFile>
 #include <QUuid>
 
+#include <optional>
 #include <utility>
 
 namespace globalVelmarisk {
 
 namespace {
-
-constexpr int kSperrWarteMs = 10000;
-
-// Holds the lock file while the entries are read, changed and written.
-class Sperre
-{
-public:
-    explicit Sperre(const QString &datei)
-        : m_lock(datei + QStringLiteral(".lock"))
-    {
-        QDir().mkpath(QFileInfo(datei).absolutePath());
-        m_lock.setStaleLockTime(60000);
-        // A holder that does not let go in time: go on rather than lose a piece.
-        m_lock.tryLock(kSperrWarteMs);
-    }
-
-private:
-    QLockFile m_lock;
-};
 
 using Feld = std::pair<const char *, QString ArchivDokument::*>;
 const Feld kArchivFelder[] = {
@@ -152,98 +132,38 @@ ZurueckgestellteUebergabe ausObjekt(const QJsonObject &o)
     return u;
 }
 
-struct Inhalt {
-    QList<ZurueckgestellteUebergabe> eintraege;
-    bool defekt = false;
-};
-
-Inhalt lesen(const QString &datei)
+// The id names the entry's folder: nothing but a uuid may come in there.
+std::optional<ZurueckgestellteUebergabe> gueltigAusObjekt(const QJsonObject &o)
 {
-    Inhalt inhalt;
-    QFile f(datei);
-    if (!f.exists()) {
-        return inhalt;
+    ZurueckgestellteUebergabe u = ausObjekt(o);
+    if (QUuid::fromString(u.id).isNull() || u.dokument.isEmpty() || u.zipDatei.isEmpty()) {
+        return std::nullopt;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        inhalt.defekt = true;
-        return inhalt;
-    }
-    QJsonParseError pe{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
-    if (pe.error != QJsonParseError::NoError || !doc.isArray()) {
-        inhalt.defekt = true;
-        return inhalt;
-    }
-    for (const QJsonValue &v : doc.array()) {
-        const ZurueckgestellteUebergabe u = ausObjekt(v.toObject());
-        // The id names the entry's folder: nothing but a uuid may come in there.
-        if (QUuid::fromString(u.id).isNull() || u.dokument.isEmpty() || u.zipDatei.isEmpty()) {
-            inhalt.defekt = true;
-            continue;
-        }
-        inhalt.eintraege << u;
-    }
-    return inhalt;
+    return u;
 }
 
-bool schreiben(const QString &datei, const QList<ZurueckgestellteUebergabe> &eintraege, QString *fehler)
-{
-    QJsonArray a;
-    for (const auto &u : eintraege) {
-        a.append(alsObjekt(u));
-    }
-    QSaveFile f(datei);
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(a).toJson(QJsonDocument::Indented)) < 0 || !f.commit()) {
-        if (fehler) {
-            *fehler =
-                QStringLiteral("Der Archivausgang %1 kann nicht geschrieben werden: %2").arg(datei, f.errorString());
-        }
-        return false;
-    }
-    return true;
-}
+QJsonObject eintragAlsObjekt(const ZurueckgestellteUebergabe &u) { return alsObjekt(u); }
 
-// A file that cannot be read is kept beside it before it is written anew;
-// when even that copy fails nothing is written, so no entry is lost.
-bool defektBeiseite(const QString &datei, QString *fehler)
-{
-    const QString ziel = datei + QStringLiteral(".defekt-")
-        + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    if (QFile::copy(datei, ziel)) {
-        return true;
-    }
-    if (fehler) {
-        *fehler =
-            QStringLiteral("Der beschädigte Archivausgang %1 kann nicht nach %2 gesichert werden.").arg(datei, ziel);
-    }
-    return false;
-}
-
-// Reads the entries for a change; false (with the reason) when a damaged
-// file could not be set aside.
-bool zumAendernLesen(const QString &datei, Inhalt &inhalt, QString *fehler)
-{
-    inhalt = lesen(datei);
-    return !inhalt.defekt || defektBeiseite(datei, fehler);
-}
+using Inhalt = JsonListenInhalt<ZurueckgestellteUebergabe>;
 
 } // namespace
 
 UebergabeAusgang::UebergabeAusgang()
-    : m_datei(runtime::PfadVerbinden(runtime::DatenVerzeichnis(), QStringLiteral("archiv-ausgang-uebergaben.json")))
-    , m_ordner(runtime::PfadVerbinden(runtime::DatenVerzeichnis(), QStringLiteral("archiv-ausgang")))
+    : UebergabeAusgang(
+        runtime::PfadVerbinden(runtime::DatenVerzeichnis(), QStringLiteral("archiv-ausgang-uebergaben.json")),
+        runtime::PfadVerbinden(runtime::DatenVerzeichnis(), QStringLiteral("archiv-ausgang")))
 {}
 
 UebergabeAusgang::UebergabeAusgang(QString datei, QString ordner)
-    : m_datei(std::move(datei))
+    : m_liste(std::move(datei), false)
     , m_ordner(std::move(ordner))
 {}
 
 bool UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, const QString &dokumentdatei, QString *fehler)
 {
-    Sperre sperre(m_datei);
+    const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    if (!zumAendernLesen(m_datei, inhalt, fehler)) {
+    if (!m_liste.zumAendernLesen(inhalt, gueltigAusObjekt, fehler)) {
         return false;
     }
     u.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -266,7 +186,7 @@ bool UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, const QString &doku
         return false;
     }
     inhalt.eintraege << u;
-    if (!schreiben(m_datei, inhalt.eintraege, fehler)) {
+    if (!m_liste.schreiben(inhalt.eintraege, eintragAlsObjekt, fehler)) {
         // Without its entry the document goes back where it was.
         QFile::rename(u.dokument, dokumentdatei);
         QDir(ordner).removeRecursively();
@@ -278,9 +198,9 @@ bool UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, const QString &doku
 QList<ZurueckgestellteUebergabe> UebergabeAusgang::eintraege(const QString &verbindung, const QString &firma,
                                                              const QString &personalcode) const
 {
-    Sperre sperre(m_datei);
+    const JsonListe::Sperre sperre(m_liste);
     QList<ZurueckgestellteUebergabe> passend;
-    for (const auto &u : lesen(m_datei).eintraege) {
+    for (const auto &u : m_liste.lesen<ZurueckgestellteUebergabe>(gueltigAusObjekt).eintraege) {
         if (u.verbindung == verbindung && u.firma == firma && u.personalcode == personalcode) {
             passend << u;
         }
@@ -290,13 +210,13 @@ QList<ZurueckgestellteUebergabe> UebergabeAusgang::eintraege(const QString &verb
 
 bool UebergabeAusgang::entfernen(const ZurueckgestellteUebergabe &u, QString *fehler)
 {
-    Sperre sperre(m_datei);
+    const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    if (!zumAendernLesen(m_datei, inhalt, fehler)) {
+    if (!m_liste.zumAendernLesen(inhalt, gueltigAusObjekt, fehler)) {
         return false;
     }
     const auto n = inhalt.eintraege.removeIf([&u](const ZurueckgestellteUebergabe &e) { return e.id == u.id; });
-    if ((n > 0 || inhalt.defekt) && !schreiben(m_datei, inhalt.eintraege, fehler)) {
+    if ((n > 0 || inhalt.defekt) && !m_liste.schreiben(inhalt.eintraege, eintragAlsObjekt, fehler)) {
         return false;
     }
     // Only a folder of this outbox is removed, never what an entry names elsewhere.

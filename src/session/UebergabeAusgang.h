@@ -8,6 +8,7 @@
 // name it has in the zip file.
 
 #include "session/Archiv.h"
+#include "session/JsonListe.h"
 #include "session/Versand.h"
 
 #include <QDateTime>
@@ -38,7 +39,7 @@ public:
     UebergabeAusgang();
     UebergabeAusgang(QString datei, QString ordner);
 
-    QString datei() const { return m_datei; }
+    QString datei() const { return m_liste.datei(); }
     QString ordner() const { return m_ordner; }
 
     // Moves the document file into a folder of its own and appends the
@@ -53,7 +54,7 @@ public:
     bool entfernen(const ZurueckgestellteUebergabe &uebergabe, QString *fehler = nullptr);
 
 private:
-    QString m_datei;
+    JsonListe m_liste;
     QString m_ordner;
 };
 

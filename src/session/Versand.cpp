@@ -138,10 +138,10 @@ globalVelmarisk::ArchivDokument Archivdaten(const Beleg &b, const QString &zipNa
     d.Dokumentdatum = runtime::KurzesDatum(zeitpunkt.date());
     d.KKR = b.KKR;
     d.Konto = b.Konto;
-    d.Dokumentstatus = QStringLiteral("1");
+    d.Dokumentstatus = globalVelmarisk::archivwert::Versendet;
     d.Dokumentzeit = runtime::Uhrzeit(zeitpunkt.time());
     d.Suchbegriff = b.Suchbegriff;
-    d.DateiVorhanden = QStringLiteral("N");
+    d.DateiVorhanden = globalVelmarisk::archivwert::Nein;
     d.Dateiname = QStringLiteral("");
     d.LinkBelArt = b.LinkBelArt;
     d.LinkBelNr = b.LinkBelNr;
@@ -149,11 +149,11 @@ globalVelmarisk::ArchivDokument Archivdaten(const Beleg &b, const QString &zipNa
     d.LinkBelDat = b.LinkBelDat;
     d.PERSONAL = b.PERSONAL;
     d.Dateityp = QStringLiteral("tif");
-    d.Hauptdokument = QStringLiteral("J");
+    d.Hauptdokument = globalVelmarisk::archivwert::Ja;
     d.Baust = b.Baust;
     d.Archivdatei = zipName;
     d.Doctype = QStringLiteral("NTF");
-    d.Zusatzkennzeichen = QStringLiteral("N");
+    d.Zusatzkennzeichen = globalVelmarisk::archivwert::Nein;
     return d;
 }
 

@@ -196,6 +196,19 @@ private:
 
 QString idText(qint32 id) { return QStringLiteral("Die Datei beginnt mit %1 statt 72042.").arg(id); }
 
+// Reads the leading id; another one (or none) is the result's error.
+template<typename Ergebnis>
+bool idLesen(Leser &l, Ergebnis &e)
+{
+    qint32 id = 0;
+    if (l.i32(id) && id == DateiTypId) {
+        return true;
+    }
+    e.fehler = Fehler::FalscheId;
+    e.beschreibung = idText(id);
+    return false;
+}
+
 } // namespace
 
 QString Wert::alsText() const
@@ -268,10 +281,7 @@ SeitenErgebnis seiteLesen(QByteArrayView daten)
 {
     SeitenErgebnis e;
     Leser l(daten);
-    qint32 id = 0;
-    if (!l.i32(id) || id != DateiTypId) {
-        e.fehler = Fehler::FalscheId;
-        e.beschreibung = idText(id);
+    if (!idLesen(l, e)) {
         return e;
     }
     if (!l.seite(e.seite, false)) {
@@ -313,10 +323,7 @@ DokumentErgebnis dokumentLesen(QByteArrayView daten)
 {
     DokumentErgebnis e;
     Leser l(daten);
-    qint32 id = 0;
-    if (!l.i32(id) || id != DateiTypId) {
-        e.fehler = Fehler::FalscheId;
-        e.beschreibung = idText(id);
+    if (!idLesen(l, e)) {
         return e;
     }
     Kopf &k = e.dokument.kopf;
