@@ -6,9 +6,9 @@ int BetreffTop(const TwipsRect &fld, bool gedrueckt) { return gedrueckt ? fld.To
 
 int BausteinRahmenTop(const TwipsRect &fld) { return fld.Top + 360; }
 
-Ergebnis Berechnen(const Eingaben &e)
+Geometrie Berechnen(const Eingaben &e)
 {
-    Ergebnis r;
+    Geometrie r;
     const int L = e.seitenlisteSichtbar ? e.LEADImgList1.Left + e.LEADImgList1.Width : 0;
 
     r.fr_Betreff = e.fr_Betreff;

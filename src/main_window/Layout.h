@@ -56,7 +56,8 @@ struct Eingaben {
     TwipsRect TXStatusBar1 = Entwurf::TXStatusBar1;
 };
 
-struct Ergebnis {
+// Where the window's parts go: a result, not a failure.
+struct Geometrie {
     TwipsRect fr_Betreff;
     TwipsRect txt_Betreff;
     TwipsRect fr_Edit;
@@ -70,7 +71,7 @@ struct Ergebnis {
 
 // Form_Resize for a window that is not minimised. Sizes that come out
 // negative are passed on as they are; the widgets clamp them to 0.
-Ergebnis Berechnen(const Eingaben &e);
+Geometrie Berechnen(const Eingaben &e);
 
 // Top of the subject frame: right below the panel, or in its place when the
 // middle band is hidden.
