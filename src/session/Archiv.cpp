@@ -34,13 +34,14 @@ bool &sendetGerade()
 
 void ablegen(const QStringList &parameter, const QString &grund)
 {
-    QString fehler;
-    if (ArchivAusgang().ablegen(cacheapi::Sitzungsdaten().Verbindung, parameter, &fehler)) {
+    const auto abgelegt = ArchivAusgang().ablegen(cacheapi::Sitzungsdaten().Verbindung, parameter);
+    if (abgelegt) {
         Protokoll(kTag, QStringLiteral("Archivübergabe fehlgeschlagen, im Archivausgang gespeichert"),
                   parameter.value(1) + QStringLiteral(": ") + grund);
     } else {
         Protokoll(kTag, QStringLiteral("Archivübergabe fehlgeschlagen, Archivausgang nicht beschreibbar"),
-                  parameter.value(1) + QStringLiteral(": ") + grund + QStringLiteral(" / ") + fehler);
+                  parameter.value(1) + QStringLiteral(": ") + grund + QStringLiteral(" / ")
+                      + abgelegt.fehler().Beschreibung());
     }
 }
 
@@ -152,10 +153,9 @@ int ArchivAusgangSenden()
                       p.value(1) + QStringLiteral(": ") + fehler.Beschreibung());
             break;
         }
-        QString fehler;
-        if (!ausgang.entfernen(e.id, &fehler)) {
+        if (const auto entfernt = ausgang.entfernen(e.id); !entfernt) {
             // Delivered but still in the file: stop, or the next round would send it twice.
-            Protokoll(kTag, QStringLiteral("Archivausgang nicht beschreibbar"), fehler);
+            Protokoll(kTag, QStringLiteral("Archivausgang nicht beschreibbar"), entfernt.fehler().Beschreibung());
             ++geliefert;
             break;
         }

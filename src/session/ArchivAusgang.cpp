@@ -50,12 +50,20 @@ ArchivAusgang::ArchivAusgang(QString datei)
     : m_liste(std::move(datei), true)
 {}
 
-bool ArchivAusgang::ablegen(const QString &verbindung, const QStringList &parameter, QString *fehler)
+namespace {
+runtime::Ergebnis<void> fehlgeschlagen(const QString &fehler)
+{
+    return runtime::Fehlschlag(75, fehler, QStringLiteral("Archivausgang"));
+}
+} // namespace
+
+runtime::Ergebnis<void> ArchivAusgang::ablegen(const QString &verbindung, const QStringList &parameter)
 {
     const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    if (!m_liste.zumAendernLesen(inhalt, ausObjekt, fehler)) {
-        return false;
+    QString fehler;
+    if (!m_liste.zumAendernLesen(inhalt, ausObjekt, &fehler)) {
+        return fehlgeschlagen(fehler);
     }
     ArchivAusgangEintrag e;
     e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -63,7 +71,10 @@ bool ArchivAusgang::ablegen(const QString &verbindung, const QStringList &parame
     e.verbindung = verbindung;
     e.parameter = parameter;
     inhalt.eintraege << e;
-    return m_liste.schreiben(inhalt.eintraege, alsObjekt, fehler);
+    if (!m_liste.schreiben(inhalt.eintraege, alsObjekt, &fehler)) {
+        return fehlgeschlagen(fehler);
+    }
+    return {};
 }
 
 QList<ArchivAusgangEintrag> ArchivAusgang::eintraege(const QString &verbindung) const
@@ -82,18 +93,22 @@ QList<ArchivAusgangEintrag> ArchivAusgang::eintraege(const QString &verbindung) 
     return passend;
 }
 
-bool ArchivAusgang::entfernen(const QString &id, QString *fehler)
+runtime::Ergebnis<void> ArchivAusgang::entfernen(const QString &id)
 {
     const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    if (!m_liste.zumAendernLesen(inhalt, ausObjekt, fehler)) {
-        return false;
+    QString fehler;
+    if (!m_liste.zumAendernLesen(inhalt, ausObjekt, &fehler)) {
+        return fehlgeschlagen(fehler);
     }
     const auto n = inhalt.eintraege.removeIf([&id](const ArchivAusgangEintrag &e) { return e.id == id; });
     if (n == 0 && !inhalt.defekt) {
-        return true;
+        return {};
     }
-    return m_liste.schreiben(inhalt.eintraege, alsObjekt, fehler);
+    if (!m_liste.schreiben(inhalt.eintraege, alsObjekt, &fehler)) {
+        return fehlgeschlagen(fehler);
+    }
+    return {};
 }
 
 } // namespace globalVelmarisk

@@ -2,6 +2,7 @@
 // The archive outbox: registrations whose SetDokument call failed, kept per
 // user in one file (a JsonListe.h list) until they are delivered.
 
+#include "runtime/Ergebnis.h"
 #include "session/JsonListe.h"
 
 #include <QDateTime>
@@ -27,13 +28,13 @@ public:
 
     QString datei() const { return m_liste.datei(); }
 
-    // Appends an entry (id and time are set here); false when the file
-    // cannot be written.
-    bool ablegen(const QString &verbindung, const QStringList &parameter, QString *fehler = nullptr);
+    // Appends an entry (id and time are set here); fails when the file
+    // cannot be written (number 75, source "Archivausgang").
+    runtime::Ergebnis<void> ablegen(const QString &verbindung, const QStringList &parameter);
     // The entries, oldest first; those of one database only when given.
     QList<ArchivAusgangEintrag> eintraege(const QString &verbindung = QString()) const;
-    // Removes the entry; false when the file cannot be written.
-    bool entfernen(const QString &id, QString *fehler = nullptr);
+    // Removes the entry; fails when the file cannot be written.
+    runtime::Ergebnis<void> entfernen(const QString &id);
 
 private:
     JsonListe m_liste;

@@ -298,7 +298,9 @@ private slots:
     // Entries of another database stay for that database.
     void nurDieEigeneDatenbank()
     {
-        ArchivAusgang().ablegen(QStringLiteral("cn_iptcp:anderer[1972]:TOLVAR"), ArchivParameter("1", brief()));
+        QVERIFY(ArchivAusgang()
+                    .ablegen(QStringLiteral("cn_iptcp:anderer[1972]:TOLVAR"), ArchivParameter("1", brief()))
+                    .ok());
         anmelden();
         QCOMPARE(ArchivAusgangSenden(), 0);
         QCOMPARE(ArchivAusgang().eintraege().size(), 1);
@@ -314,7 +316,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[{\"id\": \"x\", halb");
         f.close();
-        QVERIFY(ArchivAusgang().ablegen(QStringLiteral("v"), ArchivParameter("1", brief())));
+        QVERIFY(ArchivAusgang().ablegen(QStringLiteral("v"), ArchivParameter("1", brief())).ok());
         QCOMPARE(ArchivAusgang().eintraege().size(), 1);
         const QStringList beiseite = QFileInfo(datei).dir().entryList({QStringLiteral("archiv-ausgang.json.defekt-*")});
         QCOMPARE(beiseite.size(), 1);
@@ -336,19 +338,19 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(kaputt);
         }
-        QString beimAblegen;
-        QString beimEntfernen;
-        bool abgelegt = true;
-        bool entfernt = true;
+        runtime::Ergebnis<void> abgelegt;
+        runtime::Ergebnis<void> entfernt;
         {
             const testsupport::Dateigroessengrenze grenze(64 * 1024);
             QVERIFY(grenze.gesetzt());
-            abgelegt = ArchivAusgang().ablegen(QStringLiteral("v"), ArchivParameter("1", brief()), &beimAblegen);
-            entfernt = ArchivAusgang().entfernen(QStringLiteral("x"), &beimEntfernen);
+            abgelegt = ArchivAusgang().ablegen(QStringLiteral("v"), ArchivParameter("1", brief()));
+            entfernt = ArchivAusgang().entfernen(QStringLiteral("x"));
         }
         QVERIFY(!abgelegt);
         QVERIFY(!entfernt);
-        for (const QString &fehler : {beimAblegen, beimEntfernen}) {
+        QCOMPARE(abgelegt.fehler().Nummer(), 75);
+        QCOMPARE(entfernt.fehler().Quelle(), QStringLiteral("Archivausgang"));
+        for (const QString &fehler : {abgelegt.fehler().Beschreibung(), entfernt.fehler().Beschreibung()}) {
             QVERIFY2(fehler.startsWith(QStringLiteral("Der beschädigte Archivausgang ")) && fehler.contains(datei)
                          && fehler.endsWith(QStringLiteral("er wird nicht überschrieben.")),
                      qPrintable(fehler));
