@@ -166,13 +166,14 @@ bool TextControl::BildEinfuegen(const QString &datei, int prozentX, int prozentY
     if (prozentX <= 0 || prozentY <= 0) {
         return false;
     }
-    auto bild = bildAusDatei(datei);
-    if (!bild) {
+    auto gelesen = bildAusDatei(datei);
+    if (!gelesen) {
         return false;
     }
-    bild->breiteTwips = int(qint64(bild->breiteTwips) * prozentX / 100);
-    bild->hoeheTwips = int(qint64(bild->hoeheTwips) * prozentY / 100);
-    bildEinfuegen(d->cursor(d->teil), *bild);
+    Bild bild = std::move(gelesen).wert();
+    bild.breiteTwips = int(qint64(bild.breiteTwips) * prozentX / 100);
+    bild.hoeheTwips = int(qint64(bild.hoeheTwips) * prozentY / 100);
+    bildEinfuegen(d->cursor(d->teil), bild);
     bilderAufbereiten(aktivesDokument());
     cursorBewegt();
     return true;

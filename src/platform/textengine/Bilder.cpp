@@ -87,13 +87,12 @@ std::optional<Bild> bildVon(const QTextDocument &doc, const QString &name)
     return v.value<Bild>();
 }
 
-std::optional<Bild> bildAusDatei(const QString &pfad, QString *fehler)
+runtime::Ergebnis<Bild> bildAusDatei(const QString &pfad)
 {
     QFile f(pfad);
     if (!f.open(QIODevice::ReadOnly)) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Bilddatei %1 kann nicht geöffnet werden.").arg(pfad);
-        return std::nullopt;
+        return runtime::Fehlschlag(53, QStringLiteral("Die Bilddatei %1 kann nicht geöffnet werden.").arg(pfad),
+                                   QStringLiteral("textcontrol"));
     }
     const QByteArray daten = f.readAll();
     QBuffer puffer;
@@ -103,9 +102,8 @@ std::optional<Bild> bildAusDatei(const QString &pfad, QString *fehler)
     const QByteArray format = leser.format().toLower();
     const QImage img = leser.read();
     if (img.isNull()) {
-        if (fehler)
-            *fehler = QStringLiteral("Die Datei %1 ist kein lesbares Bild.").arg(pfad);
-        return std::nullopt;
+        return runtime::Fehlschlag(481, QStringLiteral("Die Datei %1 ist kein lesbares Bild.").arg(pfad),
+                                   QStringLiteral("textcontrol"));
     }
     Bild b;
     if (format == "png") {

@@ -4,6 +4,8 @@
 // a resource of the same document so that RTF and the blob store them
 // unchanged. Metafiles cannot be drawn here and show as a placeholder.
 
+#include "runtime/Ergebnis.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -34,6 +36,8 @@ std::optional<Bild> bildVon(const QTextDocument &doc, const QString &name);
 // A picture file for inserting (the page background of image documents):
 // PNG and JPEG are kept as they are, any other format Qt reads is stored as
 // PNG. The size is the picture's size at its resolution (96 dpi if unknown).
-std::optional<Bild> bildAusDatei(const QString &pfad, QString *fehler = nullptr);
+// A file that cannot be opened fails with 53, one that is no picture with
+// 481 (source "textcontrol").
+runtime::Ergebnis<Bild> bildAusDatei(const QString &pfad);
 
 } // namespace textcontrol

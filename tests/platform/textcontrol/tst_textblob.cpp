@@ -247,26 +247,31 @@ private slots:
         QVERIFY(img.save(png, "PNG"));
         QVERIFY(img.save(bmp, "BMP"));
 
-        const std::optional<Bild> p = bildAusDatei(png);
-        QVERIFY(p);
-        QCOMPARE(p->art, BildArt::Png);
-        QCOMPARE(p->daten, dateiInhalt(png)); // kept byte for byte
-        QCOMPARE(p->breiteTwips, 2880);
-        QCOMPARE(p->hoeheTwips, 1440);
+        const auto gelesenPng = bildAusDatei(png);
+        QVERIFY(gelesenPng.ok());
+        const Bild &p = gelesenPng.wert();
+        QCOMPARE(p.art, BildArt::Png);
+        QCOMPARE(p.daten, dateiInhalt(png)); // kept byte for byte
+        QCOMPARE(p.breiteTwips, 2880);
+        QCOMPARE(p.hoeheTwips, 1440);
 
         // Other formats are stored as PNG.
-        const std::optional<Bild> b = bildAusDatei(bmp);
-        QVERIFY(b);
-        QCOMPARE(b->art, BildArt::Png);
-        QVERIFY(b->daten.startsWith("\x89PNG"));
-        QCOMPARE(QImage::fromData(b->daten).pixelColor(10, 10), QColor(Qt::green));
+        const auto gelesenBmp = bildAusDatei(bmp);
+        QVERIFY(gelesenBmp.ok());
+        const Bild &b = gelesenBmp.wert();
+        QCOMPARE(b.art, BildArt::Png);
+        QVERIFY(b.daten.startsWith("\x89PNG"));
+        QCOMPARE(QImage::fromData(b.daten).pixelColor(10, 10), QColor(Qt::green));
 
-        QString fehler;
-        QVERIFY(!bildAusDatei(dir.filePath(QStringLiteral("fehlt.png")), &fehler));
-        QVERIFY(fehler.contains(QStringLiteral("kann nicht geöffnet werden")));
+        const auto fehlt = bildAusDatei(dir.filePath(QStringLiteral("fehlt.png")));
+        QVERIFY(!fehlt);
+        QCOMPARE(fehlt.fehler().Nummer(), 53);
+        QVERIFY(fehlt.fehler().Beschreibung().contains(QStringLiteral("kann nicht geöffnet werden")));
         schreibe(dir.filePath(QStringLiteral("kaputt.png")), "\x89PNG kein Bild");
-        QVERIFY(!bildAusDatei(dir.filePath(QStringLiteral("kaputt.png")), &fehler));
-        QVERIFY(fehler.contains(QStringLiteral("kein lesbares Bild")));
+        const auto kaputt = bildAusDatei(dir.filePath(QStringLiteral("kaputt.png")));
+        QVERIFY(!kaputt);
+        QCOMPARE(kaputt.fehler().Nummer(), 481);
+        QVERIFY(kaputt.fehler().Beschreibung().contains(QStringLiteral("kein lesbares Bild")));
     }
 
     void fremdesRtfAlsBlob()
