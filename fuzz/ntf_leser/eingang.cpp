@@ -37,11 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // Written again with the pages that were read, it reads back the same.
         ntf::Dokument gelesen = d.dokument;
         gelesen.kopf.seitenzahl = qint16(gelesen.seiten.size());
-        const QByteArray b = ntf::dokumentSchreiben(gelesen);
-        FUZZ_PRUEFEN(!b.isEmpty());
+        const auto geschrieben = ntf::dokumentSchreiben(gelesen);
+        FUZZ_PRUEFEN(geschrieben.ok() && !geschrieben.wert().isEmpty());
+        const QByteArray b = geschrieben.wert();
         const ntf::DokumentErgebnis zurueck = ntf::dokumentLesen(b);
         FUZZ_PRUEFEN(zurueck.ok() && zurueck.seitenFehler == ntf::Fehler::Keiner);
-        FUZZ_PRUEFEN(ntf::dokumentSchreiben(zurueck.dokument) == b);
+        FUZZ_PRUEFEN(ntf::dokumentSchreiben(zurueck.dokument).wertOder({}) == b);
     } else {
         FUZZ_PRUEFEN(d.dokument.seiten.isEmpty());
     }

@@ -100,15 +100,16 @@ bool SaveEditDocDB(Bildfenster &f, const QString &pfad, qint16 seitenzahl)
     Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern"), QStringLiteral("Header"));
     ntf::Dokument dokument;
     dokument.kopf = kopfAusFenster(f, seitenzahl);
-    QString zuLang;
-    QByteArray daten = ntf::dokumentSchreiben(dokument, &zuLang);
-    if (daten.isEmpty()) {
+    auto geschrieben = ntf::dokumentSchreiben(dokument);
+    if (!geschrieben) {
+        const QString zuLang = geschrieben.fehler().Beschreibung();
         Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern Fehler"), zuLang);
         runtime::MsgBox(QStringLiteral("Die Dokumentdatei kann nicht geschrieben werden: ") + pfad
                             + QStringLiteral("\r\n") + zuLang,
                         runtime::vbCritical);
         return scheitern();
     }
+    QByteArray daten = std::move(geschrieben).wert();
     for (int i = 1; i <= seitenzahl; ++i) {
         Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern Seite"), QString::number(i));
         const QString seitenpfad = Seitendatei(i - 1);

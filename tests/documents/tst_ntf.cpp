@@ -57,7 +57,7 @@ private slots:
         Dokument d;
         d.kopf = faxKopf();
         d.seiten = {beispielSeite(1, QStringLiteral("Deckblatt")), beispielSeite(2)};
-        const QByteArray b = dokumentSchreiben(d);
+        const QByteArray b = dokumentSchreiben(d).wert();
         QByteArray kopf = hex("6A190100 0200 0000 0B00FFFF 0800 0400 34373131");
         kopf += hex("0800 1000") + QByteArray("Baustoffe M\xFCller");
         kopf += hex("0800 0900") + QByteArray("0711 4711");
@@ -96,7 +96,7 @@ private slots:
         QFETCH(QString, text);
         Dokument d;
         d.kopf.betreff = wert;
-        const QByteArray b = dokumentSchreiben(d);
+        const QByteArray b = dokumentSchreiben(d).wert();
         // id, N, kind and nine empty values come first
         QCOMPARE(b.mid(8 + 9 * 2), bytes);
         const DokumentErgebnis e = dokumentLesen(b);
@@ -125,17 +125,17 @@ private slots:
         d.kopf.seitenzahl = 1;
         d.kopf.betreff = Wert::zeichenkette(QString(laenge - 1, QLatin1Char('x')) + QStringLiteral("ü"));
         d.seiten = {beispielSeite(1)};
-        QString fehler;
-        const QByteArray b = dokumentSchreiben(d, &fehler);
+        const auto geschrieben = dokumentSchreiben(d);
         if (laengenfeld.isEmpty()) {
-            QVERIFY(b.isEmpty());
-            QCOMPARE(fehler,
+            QVERIFY(!geschrieben.ok());
+            QCOMPARE(geschrieben.fehler().Beschreibung(),
                      QStringLiteral("Das Feld \"Betreff\" ist mit %1 Zeichen zu lang für die Dokumentdatei "
                                     "(höchstens 65535).")
                          .arg(laenge));
             return;
         }
-        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        QVERIFY2(geschrieben.ok(), qPrintable(geschrieben.ok() ? QString() : geschrieben.fehler().Beschreibung()));
+        const QByteArray b = geschrieben.wert();
         const qsizetype betreff = b.indexOf(hex("0800") + laengenfeld + "xxx");
         QVERIFY(betreff > 0);
         QCOMPARE(b.mid(betreff + 4 + laenge - 1, 1), QByteArray("\xFC"));
@@ -151,7 +151,7 @@ private slots:
         Dokument d;
         d.kopf = faxKopf();
         d.seiten = {beispielSeite(1), beispielSeite(2)};
-        const QByteArray b = dokumentSchreiben(d);
+        const QByteArray b = dokumentSchreiben(d).wert();
         for (qsizetype n = 0; n < b.size(); ++n) {
             const DokumentErgebnis e = dokumentLesen(QByteArrayView(b).first(n));
             QVERIFY2(!e.ok(), qPrintable(QString::number(n)));
@@ -169,7 +169,7 @@ private slots:
         QTest::addColumn<bool>("seitendatei");
         QTest::addColumn<Fehler>("fehler");
         const QByteArray seite = seiteSchreiben(beispielSeite(1));
-        const QByteArray dok = dokumentSchreiben({faxKopf(), {beispielSeite(1), beispielSeite(1)}});
+        const QByteArray dok = dokumentSchreiben({faxKopf(), {beispielSeite(1), beispielSeite(1)}}).wert();
         auto geaendert = [](QByteArray b, qsizetype pos, const QByteArray &neu) {
             return b.replace(pos, neu.size(), neu);
         };
@@ -214,13 +214,13 @@ private slots:
     void falscheIdImDrittenSatz()
     {
         const Dokument d{faxKopf(), {beispielSeite(1), beispielSeite(2), beispielSeite(1)}};
-        QByteArray b = dokumentSchreiben({d.kopf, {d.seiten.at(0), d.seiten.at(1)}});
+        QByteArray b = dokumentSchreiben({d.kopf, {d.seiten.at(0), d.seiten.at(1)}}).wert();
         const qsizetype dritter = b.size();
         b += seitensatzSchreiben(d.seiten.at(2));
         b[dritter] = 0x6B;
         Dokument mitDrei = d;
         mitDrei.kopf.seitenzahl = 3;
-        const QByteArray kopfMitDrei = dokumentSchreiben({mitDrei.kopf, {}});
+        const QByteArray kopfMitDrei = dokumentSchreiben({mitDrei.kopf, {}}).wert();
         b.replace(0, kopfMitDrei.size(), kopfMitDrei);
         const DokumentErgebnis e = dokumentLesen(b);
         QVERIFY(e.ok());

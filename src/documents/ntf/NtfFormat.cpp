@@ -292,7 +292,7 @@ SeitenErgebnis seiteLesen(QByteArrayView daten)
     return e;
 }
 
-QByteArray dokumentSchreiben(const Dokument &dokument, QString *fehler)
+runtime::Ergebnis<QByteArray> dokumentSchreiben(const Dokument &dokument)
 {
     Schreiber s;
     const Kopf &k = dokument.kopf;
@@ -305,13 +305,14 @@ QByteArray dokumentSchreiben(const Dokument &dokument, QString *fehler)
         {&k.email, "E-Mail"},      {&k.betreff, "Betreff"}};
     for (const auto &[w, feld] : felder) {
         if (!s.wert(*w)) {
-            if (fehler)
-                *fehler = QStringLiteral("Das Feld \"%1\" ist mit %2 Zeichen zu lang für die Dokumentdatei "
-                                         "(höchstens %3).")
-                              .arg(QString::fromUtf8(feld))
-                              .arg(runtime::Windows1252Kodieren(w->text).size())
-                              .arg(MaxTextLaenge);
-            return {};
+            return runtime::Fehlschlag(
+                6,
+                QStringLiteral("Das Feld \"%1\" ist mit %2 Zeichen zu lang für die Dokumentdatei "
+                               "(höchstens %3).")
+                    .arg(QString::fromUtf8(feld))
+                    .arg(runtime::Windows1252Kodieren(w->text).size())
+                    .arg(MaxTextLaenge),
+                QStringLiteral("ntf"));
         }
     }
     for (const Seite &seite : dokument.seiten)

@@ -9,6 +9,7 @@
 // against what is left before they allocate; a blob must be whole (its end
 // found, its check group right). Nothing here touches a control.
 
+#include "runtime/Ergebnis.h"
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -111,9 +112,9 @@ SeitenErgebnis seiteLesen(QByteArrayView daten);
 
 // Document file. The header's seitenzahl is written as given (the writer's
 // caller passes the page count); the records follow in order. A header text
-// longer than 65535 bytes is not cut: nothing is written (empty result) and
-// `fehler` says why.
-QByteArray dokumentSchreiben(const Dokument &dokument, QString *fehler = nullptr);
+// longer than 65535 bytes is not cut: nothing is written, and the failure
+// (number 6, overflow; source "ntf") says which field.
+runtime::Ergebnis<QByteArray> dokumentSchreiben(const Dokument &dokument);
 DokumentErgebnis dokumentLesen(QByteArrayView daten);
 
 // A page file's bytes as a page record and back (only the box count's
