@@ -2,7 +2,9 @@
 #include "forms/Dialogskript.h"
 #include "main_window/Beendigungssignal.h"
 #include "main_window/FMStart.h"
+#include "main_window/Splash.h"
 #include "objectdb/Datenbestand.h"
+#include "session/Anmeldung.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
 #include "session_forms/Anmeldeformulare.h"
@@ -30,12 +32,21 @@ int main(int argc, char *argv[])
     // A test driver answers the dialogs from a script; only when it names one.
     const std::unique_ptr<runtime::Dialogskript> skript = runtime::Dialogskript::AusUmgebung();
 
+    // When the log-in needs no dialog, the slow password hash runs on a
+    // worker thread while the window is built, with the wait window shown
+    // at once; it names nothing of the session before the log-in accepts it.
+    hauptfenster::Splash warteFenster;
+    if (cacheapi::PasswortpruefungVorziehen()) {
+        warteFenster.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
     // The session's dialogs, which ask the user for the session core; they
     // live as long as the program.
     Anmeldeformulare formulare;
 
     // The main window is the program: its start-up logs in, its unloading ends the run.
-    FMStart fenster;
+    FMStart fenster(nullptr, &warteFenster);
     try {
         if (!fenster.Form_Load()) {
             return 0;

@@ -47,7 +47,7 @@
 using globalVelmarisk::Protokoll;
 using globalVelmarisk::Werte;
 
-FMStart::FMStart(QWidget *parent)
+FMStart::FMStart(QWidget *parent, hauptfenster::Splash *warteFenster)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FMStart"));
@@ -70,7 +70,7 @@ FMStart::FMStart(QWidget *parent)
     AdressfelderVerbinden();
     SendenVerbinden();
 
-    m_splash = new hauptfenster::Splash(this);
+    m_splash = warteFenster ? warteFenster : new hauptfenster::Splash(this);
     NormaleGroesseSetzen();
 
     m_ddeQuelle = new FileOpenQuelle(this);

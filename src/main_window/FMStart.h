@@ -53,7 +53,9 @@ class FMStart : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit FMStart(QWidget *parent = nullptr);
+    // warteFenster: a wait window shown already while the window was built
+    // (owned by the caller); without one the window has its own.
+    explicit FMStart(QWidget *parent = nullptr, hauptfenster::Splash *warteFenster = nullptr);
     ~FMStart() override;
 
     // ---- start-up and shut-down ----

@@ -12,6 +12,7 @@
 #include "main_window/Nachlieferung.h"
 #include "main_window/Splash.h"
 #include "main_window/TXEinstellen.h"
+#include "objectdb/Datenbestand.h"
 #include "runtime/Deutsch.h"
 #include "runtime/Pfade.h"
 #include "session/Anmeldung.h"
@@ -90,10 +91,20 @@ bool FMStart::Form_Load()
         formulare->setzeHauptfenster(this);
     }
 
+    // A wait window shown while the password was checked ahead goes before
+    // a refusal's box, and before the log-in asks again.
+    if (m_splash->isVisible() && objectdb::PasswortVorpruefungPasst() != true) {
+        m_splash->hide();
+    }
     auto &sitzung = cacheapi::Sitzungsdaten();
+    bool angemeldet = false;
     do {
         sitzung.AnmeldeFehler = false;
-    } while (!cacheapi::Anmelden() && !cacheapi::ProgrammEndet());
+        angemeldet = cacheapi::Anmelden();
+        if (!angemeldet) {
+            m_splash->hide();
+        }
+    } while (!angemeldet && !cacheapi::ProgrammEndet());
     if (cacheapi::ProgrammEndet()) {
         return false;
     }

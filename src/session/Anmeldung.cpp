@@ -1,5 +1,6 @@
 #include "session/Anmeldung.h"
 
+#include "objectdb/Datenbestand.h"
 #include "session/DBHilfen.h"
 #include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
@@ -28,6 +29,36 @@ Anmeldefelder sitzungsfelder()
 {
     const auto &s = Sitzungsdaten();
     return {s.Firma, s.Filiale, s.Personalcode, s.Passwort, s.ServerAdresse, s.ServerPort, s.ServerNamespace};
+}
+
+// The log-in data of a command line that carries them: seven fields at
+// single blanks, an empty field counting as missing.
+Anmeldefelder befehlszeilenfelder(const QString &zeile)
+{
+    const auto feld = [&](int n, const QString &vorgabe) { return Piece(zeile, QStringLiteral(" "), n, vorgabe); };
+    return {feld(1, QString()),
+            feld(2, QString()),
+            feld(3, QString()),
+            feld(4, QString()),
+            feld(5, StandardServer()),
+            feld(6, QStringLiteral("1972")),
+            feld(7, QStringLiteral("TOLVAR"))};
+}
+
+// The log-in data of the settings, the stored password made readable.
+Anmeldefelder gespeicherteFelder()
+{
+    const settings::Einstellungen e;
+    const auto lies = [&](const char *schluessel, const QString &vorgabe) {
+        return e.GetSetting(kAnwendung, kAbschnitt, QString::fromLatin1(schluessel), vorgabe);
+    };
+    return {lies("Firma", QStringLiteral("1")),
+            lies("Filiale", QStringLiteral("0")),
+            lies("Name", QString()),
+            PasswortAusEinstellung(lies("Passwort", QString())),
+            lies("Server", StandardServer()),
+            lies("Port", QStringLiteral("1973")),
+            lies("Namespace", QStringLiteral("TOLVAR"))};
 }
 
 // Overwrites the clear text before the string lets it go.
@@ -59,21 +90,19 @@ bool IstAnmeldezeile(const QString &zeile)
 void LoginDatenLesen()
 {
     auto &s = Sitzungsdaten();
-    const settings::Einstellungen e;
-    const auto lies = [&](const char *schluessel, const QString &vorgabe) {
-        return e.GetSetting(kAnwendung, kAbschnitt, QString::fromLatin1(schluessel), vorgabe);
-    };
-    s.Firma = lies("Firma", QStringLiteral("1"));
-    s.Filiale = lies("Filiale", QStringLiteral("0"));
-    s.ServerAdresse = lies("Server", StandardServer());
-    s.ServerPort = lies("Port", QStringLiteral("1973"));
-    s.ServerNamespace = lies("Namespace", QStringLiteral("TOLVAR"));
-    s.Personalcode = lies("Name", QString());
+    Anmeldefelder f = gespeicherteFelder();
+    s.Firma = f.Firma;
+    s.Filiale = f.Filiale;
+    s.ServerAdresse = f.Server;
+    s.ServerPort = f.Port;
+    s.ServerNamespace = f.Namespace;
+    s.Personalcode = f.Personalcode;
     // After a broken-off log-in the password typed into the dialog stays.
     s.Passwort = rueckfrage().Felder().Passwort;
     if (!s.AnmeldeFehler) {
-        s.Passwort = PasswortAusEinstellung(lies("Passwort", QString()));
+        s.Passwort = f.Passwort;
     }
+    vergessen(f.Passwort);
     rueckfrage().FelderZeigen(sitzungsfelder(), !s.AnmeldeFehler);
 }
 
@@ -82,14 +111,14 @@ void LoginDatenErmitteln()
     auto &s = Sitzungsdaten();
     const QString zeile = Befehlszeile();
     if (IstAnmeldezeile(zeile) && !s.PasswortFalsch && !s.AnmeldeFehler) {
-        const auto feld = [&](int n, const QString &vorgabe) { return Piece(zeile, QStringLiteral(" "), n, vorgabe); };
-        s.Firma = feld(1, QString());
-        s.Filiale = feld(2, QString());
-        s.Personalcode = feld(3, QString());
-        s.Passwort = feld(4, QString());
-        s.ServerAdresse = feld(5, StandardServer());
-        s.ServerPort = feld(6, QStringLiteral("1972"));
-        s.ServerNamespace = feld(7, QStringLiteral("TOLVAR"));
+        const Anmeldefelder f = befehlszeilenfelder(zeile);
+        s.Firma = f.Firma;
+        s.Filiale = f.Filiale;
+        s.Personalcode = f.Personalcode;
+        s.Passwort = f.Passwort;
+        s.ServerAdresse = f.Server;
+        s.ServerPort = f.Port;
+        s.ServerNamespace = f.Namespace;
         rueckfrage().FelderZeigen(sitzungsfelder(), false);
     } else {
         LoginDatenLesen();
@@ -100,6 +129,23 @@ void LoginDatenErmitteln()
         }
     }
     s.Verbindung = Verbindungstext(s.ServerAdresse, s.ServerPort);
+}
+
+bool PasswortpruefungVorziehen()
+{
+    const auto &s = Sitzungsdaten();
+    if (s.PasswortFalsch || s.AnmeldeFehler || !s.BenutzerKennung.isEmpty()) {
+        return false;
+    }
+    const QString zeile = Befehlszeile();
+    Anmeldefelder f = IstAnmeldezeile(zeile) ? befehlszeilenfelder(zeile) : gespeicherteFelder();
+    // Without a user or a password the log-in asks first.
+    const bool ohneDialog = !f.Passwort.isEmpty() && !f.Personalcode.isEmpty();
+    if (ohneDialog) {
+        objectdb::PasswortVorpruefen(Verbindungstext(f.Server, f.Port), f.Firma, f.Personalcode, f.Passwort);
+    }
+    vergessen(f.Passwort);
+    return ohneDialog;
 }
 
 bool Anmelden()

@@ -19,6 +19,12 @@ void LoginDatenLesen();
 // password is dropped from the session as soon as it has been checked.
 bool Anmelden();
 
+// Before the first log-in, when its data come without asking (the command
+// line or the stored settings): starts the check of the password against
+// the stored hash on a worker thread, whose result the log-in then takes.
+// Nothing is shown and no session value changes. True when it started.
+bool PasswortpruefungVorziehen();
+
 // Writes the log-in data of both dialogs to the settings ("Sichern"); the
 // password protected, and not at all after a broken-off log-in.
 void AnmeldungSichern(const Anmeldefelder &felder);

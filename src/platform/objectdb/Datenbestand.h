@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <functional>
 
 namespace objectdb {
@@ -33,6 +35,17 @@ void SetzeStandardErstanlage(Erstanlage anlage);
 // and its check. An empty or malformed hash never matches.
 QString PasswortHash(const QString &klartext);
 bool PasswortPasst(const QString &hash, const QString &eingabe);
+// Starts the check of a typed password against user firma||code's stored
+// hash on a worker thread, so that the slow hash runs while the program
+// builds its window. The next PasswortPasst takes its result when it is
+// asked about the same hash and input, and otherwise checks by itself; a
+// record that cannot be read leaves the whole check to PasswortPasst.
+void PasswortVorpruefen(const QString &connectString, const QString &firma, const QString &code,
+                        const QString &eingabe);
+// Waits for the check started ahead, without taking it: whether the user may
+// log on (the password matches, the record is active); nullopt when none was
+// started or the record could not be read.
+std::optional<bool> PasswortVorpruefungPasst();
 
 // Stores a new password (as its hash) for user firma||code; NichtGefunden
 // when there is no such user.

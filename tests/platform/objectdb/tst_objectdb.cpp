@@ -449,6 +449,67 @@ private slots:
             int(Fehlernummer::UnbekanntesMitglied));
     }
 
+    // A check run ahead on a worker thread answers only for the input it was
+    // run on: never lets a wrong password in, never keeps a right one out.
+    void passwortVorpruefung_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("vorab");
+        QTest::addColumn<QString>("gefragt");
+        QTest::addColumn<int>("vorabPasst"); // -1: no result (record not read)
+        QTest::addColumn<bool>("passt");
+        const auto z = [](const char *name, const char *code, const char *vorab, const char *gefragt, int vp, bool p) {
+            QTest::newRow(name) << QString::fromLatin1(code) << QString::fromLatin1(vorab)
+                                << QString::fromLatin1(gefragt) << vp << p;
+        };
+        z("richtig", "ABC", "Sand2003", "Sand2003", 1, true);
+        z("falsch", "ABC", "sand2003", "sand2003", 0, false);
+        z("vorab richtig, gefragt falsch", "ABC", "Sand2003", "sand2003", 1, false);
+        z("vorab falsch, gefragt richtig", "ABC", "sand2003", "Sand2003", 0, true);
+        z("leer gefragt", "ABC", "Sand2003", "", 1, false);
+        z("nicht aktiv", "ALT", "Altbau2003", "Altbau2003", 0, true);
+        z("unbekannter Benutzer", "NIX", "Sand2003", "Sand2003", -1, true);
+    }
+
+    void passwortVorpruefung()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, vorab);
+        QFETCH(QString, gefragt);
+        QFETCH(int, vorabPasst);
+        QFETCH(bool, passt);
+        // The hash the log-in reads: the user's own, ABC's for a user without a record.
+        const QString id = QStringLiteral("1||") + (code == QLatin1String("NIX") ? QStringLiteral("ABC") : code);
+        const QString hash =
+            m_f->OpenId(QStringLiteral("TL.ParPersEdv"), id)->Get(QStringLiteral("PASSWORT")).toString();
+
+        PasswortVorpruefen(m_db.connectString(), QStringLiteral("1"), code, vorab);
+        const std::optional<bool> ergebnis = PasswortVorpruefungPasst();
+        QCOMPARE(ergebnis.has_value(), vorabPasst >= 0);
+        if (ergebnis) {
+            QCOMPARE(*ergebnis, vorabPasst == 1);
+        }
+        QCOMPARE(PasswortPasst(hash, gefragt), passt);
+        // Taken once: the next check runs by itself.
+        QVERIFY(!PasswortVorpruefungPasst().has_value());
+    }
+
+    // Started against a database that is not there: nothing to take, the
+    // check runs by itself; a second start replaces the first.
+    void passwortVorpruefungOhneDatenbank()
+    {
+        const QString hash = PasswortHash(QStringLiteral("geheim"));
+        PasswortVorpruefen(
+            VerbindungsText(QDir::tempPath() + QStringLiteral("/gibtsnicht/x.sqlite"), QStringLiteral("0")),
+            QStringLiteral("1"), QStringLiteral("ABC"), QStringLiteral("geheim"));
+        QVERIFY(!PasswortVorpruefungPasst().has_value());
+        PasswortVorpruefen(m_db.connectString(), QStringLiteral("1"), QStringLiteral("ABC"),
+                           QStringLiteral("Sand2003"));
+        QCOMPARE(PasswortVorpruefungPasst(), std::optional<bool>(true));
+        QVERIFY(PasswortPasst(hash, QStringLiteral("geheim")));
+        QVERIFY(!PasswortVorpruefungPasst().has_value());
+    }
+
     // Parameter labels, headers and identifier columns the look-up dialogs need.
     void abfrageMetadaten_data()
     {
