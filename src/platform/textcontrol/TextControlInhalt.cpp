@@ -3,6 +3,7 @@
 
 #include "textcontrol/TextControl.h"
 
+#include "Einbitbild.h"
 #include "TextControlDaten.h"
 #include "textengine/Bilder.h"
 #include "textengine/Rtf.h"
@@ -49,6 +50,12 @@ void bilderAufbereiten(QTextDocument *doc)
             }
             QImage bild;
             if (!bild.loadFromData(daten.toByteArray())) {
+                continue;
+            }
+            if (istEinbitbild(bild)) {
+                // Kept at one bit and scaled when drawn (a fax page).
+                einbitbilderZeichnen(doc);
+                doc->addResource(QTextDocument::ImageResource, url, bild);
                 continue;
             }
             if (bild.depth() < 32) {

@@ -29,11 +29,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace textcontrol;
@@ -867,6 +869,77 @@ private slots:
         QVERIFY(dunklePixel(druck, QRect(110, 110, 280, 30)) > 280 * 30 * 9 / 10);
         QCOMPARE(dunklePixel(druck, QRect(500, 500, 200, 200)), 0);
         QFile::remove(pfad);
+    }
+
+    // A received fax page (1728 x 2386, fitted to A4 at 210 dpi) stays one bit in the
+    // document and is scaled only when drawn: whole, or a clipped part of it.
+    void faxseiteBleibtEinBit()
+    {
+        QImage fax(1728, 2386, QImage::Format_Mono);
+        fax.setColor(0, qRgb(255, 255, 255));
+        fax.setColor(1, qRgb(0, 0, 0));
+        fax.fill(0);
+        fax.setDotsPerMeterX(8268);
+        fax.setDotsPerMeterY(8268);
+        // Black bars near the top and near the bottom of the page.
+        for (int y : {200, 2000}) {
+            for (int yy = y; yy < y + 100; ++yy) {
+                for (int x = 200; x < 1200; ++x) {
+                    fax.setPixel(x, yy, 1);
+                }
+            }
+        }
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(QStringLiteral("dummy.bmp"));
+        QVERIFY(fax.save(pfad, "BMP"));
+        TextControl tc;
+        for (auto rand : {&TextControl::setPageMarginL, &TextControl::setPageMarginT, &TextControl::setPageMarginR,
+                          &TextControl::setPageMarginB}) {
+            (tc.*rand)(0);
+        }
+        tc.setViewMode(0);
+        tc.Leeren();
+        QVERIFY(tc.BildEinfuegen(pfad, 100, 100));
+
+        QTextDocument *doc = tc.dokument(TextControl::TeilText);
+        QImage gehalten;
+        for (auto it = doc->begin().begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (f.isImageFormat()) {
+                gehalten = doc->resource(QTextDocument::ImageResource, QUrl(f.toImageFormat().name())).value<QImage>();
+            }
+        }
+        QCOMPARE(gehalten.size(), fax.size());
+        QCOMPARE(gehalten.depth(), 1);
+        QVERIFY(gehalten.sizeInBytes() <= 1024 * 1024);
+
+        // Drawn at 100 dpi: the bars at about half their size, white around them.
+        const auto zeichnen = [&tc](const QRect &clip) {
+            QImage bild(827, 1169, QImage::Format_RGB32);
+            bild.setDotsPerMeterX(3937);
+            bild.setDotsPerMeterY(3937);
+            bild.fill(Qt::gray);
+            QPainter p(&bild);
+            if (!clip.isNull()) {
+                p.setClipRect(clip);
+            }
+            tc.PrintPage(p, 1);
+            return bild;
+        };
+        const QRect obenBalken(110, 105, 350, 30);
+        const QRect untenBalken(110, 960, 350, 30);
+        const QRect weiss(650, 400, 100, 400);
+        QImage ganz = zeichnen({});
+        QVERIFY(dunklePixel(ganz, obenBalken) > obenBalken.width() * obenBalken.height() * 9 / 10);
+        QVERIFY(dunklePixel(ganz, untenBalken) > untenBalken.width() * untenBalken.height() * 9 / 10);
+        QCOMPARE(dunklePixel(ganz, weiss), 0);
+        QCOMPARE(QColor(ganz.pixel(700, 600)), QColor(Qt::white));
+        // Only the lower half asked for: drawn there in the same place, the
+        // upper half untouched.
+        QImage unten = zeichnen(QRect(0, 600, 827, 569));
+        QVERIFY(dunklePixel(unten, untenBalken) > untenBalken.width() * untenBalken.height() * 9 / 10);
+        QCOMPARE(QColor(unten.pixel(300, 120)), QColor(Qt::gray));
+        QCOMPARE(QColor(unten.pixel(700, 700)), QColor(Qt::white));
     }
 };
 
