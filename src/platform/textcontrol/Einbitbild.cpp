@@ -70,7 +70,8 @@ private:
         for (int y = von; y < bis; y += BandZeilen) {
             const int zeilen = qMin(BandZeilen, bis - y);
             const QRectF ziel(rect.left(), rect.top() + y * proZeile, rect.width(), zeilen * proZeile);
-            p.drawImage(ziel, bild, QRectF(0, y, bild.width(), zeilen));
+            // Converted by band: the painter's own path from one bit is slow when smoothing.
+            p.drawImage(ziel, bild.copy(0, y, bild.width(), zeilen).convertToFormat(QImage::Format_RGB32));
         }
         p.restore();
     }
