@@ -1,7 +1,8 @@
 // Printing and preview speed: a 50-page letter from the printer dialog's OK
 // to the job handed to the print system (the CUPS PDF queue of
 // scripts/test-services.sh when CUPS_SERVER is set, else Qt's PDF output),
-// one preview page drawn at 100 %, and a zoom switch that redraws both pages.
+// one preview page drawn at 100 %, and a zoom switch that redraws both pages
+// (each checked once to draw the letter's text).
 
 #include "BriefFixture.h"
 #include "documents/Drucken.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -87,12 +89,49 @@ void mitVorschau(const std::function<void(frmPrintPreview &)> &fn)
     f.ShowPreview(tc);
 }
 
+// A page picture drawn as its window draws it. The window system may skip a
+// repaint of a window it does not show; rendering into a picture does not.
+QImage zeichnen(QWidget &bild)
+{
+    QImage ziel(bild.size(), QImage::Format_ARGB32_Premultiplied);
+    ziel.fill(Qt::transparent);
+    bild.render(&ziel);
+    return ziel;
+}
+
+// Pixels of the page that are neither white nor untouched: the letter's text.
+int dunklePunkte(const QImage &seite)
+{
+    int n = 0;
+    for (int y = 0; y < seite.height(); y += 2) {
+        const auto *zeile = reinterpret_cast<const QRgb *>(seite.constScanLine(y));
+        for (int x = 0; x < seite.width(); x += 2) {
+            if (qAlpha(zeile[x]) == 255 && qGray(zeile[x]) < 128)
+                ++n;
+        }
+    }
+    return n;
+}
+
+// Checked once outside the timed loop: the benchmark must draw the page.
+bool seiteGezeichnet(benchmark::State &state, QWidget &bild, const char *name)
+{
+    if (!bild.isVisible() || bild.width() < 50 || dunklePunkte(zeichnen(bild)) == 0) {
+        state.SkipWithError((QByteArray(name) + " zeichnet keine Seite").constData());
+        return false;
+    }
+    return true;
+}
+
 void BM_VorschauSeite100Prozent(benchmark::State &state)
 {
     mitVorschau([&state](frmPrintPreview &f) {
         f.SetZoom(2);
+        QApplication::processEvents();
+        if (!seiteGezeichnet(state, *f.picPage1, "picPage1"))
+            return;
         for (auto _ : state) {
-            f.picPage1->repaint();
+            benchmark::DoNotOptimize(zeichnen(*f.picPage1));
         }
     });
 }
@@ -102,9 +141,15 @@ void BM_ZoomWechselZweiSeiten(benchmark::State &state)
 {
     mitVorschau([&state](frmPrintPreview &f) {
         f.btnPages->click(); // two pages side by side
+        QApplication::processEvents();
+        if (!seiteGezeichnet(state, *f.picPage1, "picPage1") || !seiteGezeichnet(state, *f.picPage2, "picPage2"))
+            return;
         for (auto _ : state) {
             f.SetZoom(1); // one page at 75 %
+            benchmark::DoNotOptimize(zeichnen(*f.picPage1));
             f.SetZoom(0); // both pages fitted again
+            benchmark::DoNotOptimize(zeichnen(*f.picPage1));
+            benchmark::DoNotOptimize(zeichnen(*f.picPage2));
         }
     });
 }
@@ -114,6 +159,9 @@ BENCHMARK(BM_ZoomWechselZweiSeiten)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    // No display needed, like the other benchmarks; a caller may name another platform.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

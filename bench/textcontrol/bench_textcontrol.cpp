@@ -5,12 +5,16 @@
 #include "textengine/Rtf.h"
 #include "textengine/TextInhalt.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <optional>
 
 using namespace textcontrol;
 
@@ -160,8 +164,88 @@ QByteArray wordPadDokument(qsizetype groesse)
     return d;
 }
 
+// A paragraph as WordPad writes it: no groups, the formats switched on and
+// off by toggles, eleven runs in about 390 bytes.
+QByteArray wordPadDichtAbsatz(int i)
+{
+    const QByteArray n = QByteArray::number(i % 28 + 1);
+    QByteArray a =
+        "\\pard\\sa200\\sl276\\slmult1\\qj\\li" + QByteArray::number((i % 3) * 283) + "\\f0\\fs22\\lang1031 ";
+    a += "Wir liefern Ihnen am " + n + ". M\\'e4rz \\b Kalksandstein KS 20-2,0 NF\\b0  und \\b Porenbeton\\b0 , ";
+    a += "dazu \\i Mauerm\\'f6rtel MG IIa\\i0  in S\\'e4cken zu \\cf2 4,35 \\'80\\cf0  je St\\'fcck, ";
+    a += "\\ul frei Baustelle\\ulnone  bei Abnahme ganzer Paletten, \\f1 Lieferzeit\\f0  etwa ";
+    a += QByteArray::number(i % 5 + 2) + " Wochen ab Auftragseingang.\\par\r\n";
+    return a;
+}
+
+QByteArray wordPadDichtDokument(qsizetype groesse)
+{
+    QByteArray d = kopf;
+    for (int i = 0; d.size() < groesse; ++i)
+        d += wordPadDichtAbsatz(i);
+    d += "}";
+    return d;
+}
+
+// Resident memory now and at its peak since the peak was last reset.
+qint64 speicherKB(const char *feld)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &zeile : f.readAll().split('\n')) {
+        if (zeile.startsWith(feld))
+            return zeile.mid(qstrlen(feld)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+void spitzeZuruecksetzen()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// Speed, and the memory one read takes at its peak beside the input, as a
+// multiple of the input's size.
+void lesenMitSpeicher(benchmark::State &state, const QByteArray &rtf)
+{
+    {
+        // Measured first, with the freed memory of earlier runs given back.
+        std::optional<TextInhalt> t;
+        t.emplace();
+        malloc_trim(0);
+        spitzeZuruecksetzen();
+        const qint64 vorher = speicherKB("VmRSS:");
+        rtfLesen(rtf, *t);
+        const qint64 spitze = speicherKB("VmHWM:");
+        if (vorher > 0 && spitze > 0)
+            state.counters["SpeicherFaktor"] = double(spitze - vorher) * 1024.0 / double(rtf.size());
+    }
+    lesen(state, rtf);
+}
+
+// WordPad-style input with a format change every 35 bytes: the hardest case
+// per byte for the document's insertion.
+void BM_RtfLesenGroesseWordPadDicht(benchmark::State &state)
+{
+    lesenMitSpeicher(state, wordPadDichtDokument(state.range(0) * 1024));
+}
+BENCHMARK(BM_RtfLesenGroesseWordPadDicht)
+    ->Arg(100)
+    ->Arg(1024)
+    ->Arg(3 * 1024)
+    ->Arg(10 * 1024)
+    ->Arg(20 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+
 // Reading must stay linear: the same speed from 100 KB to 20 MB.
-void BM_RtfLesenGroesseWordPad(benchmark::State &state) { lesen(state, wordPadDokument(state.range(0) * 1024)); }
+void BM_RtfLesenGroesseWordPad(benchmark::State &state)
+{
+    lesenMitSpeicher(state, wordPadDokument(state.range(0) * 1024));
+}
 BENCHMARK(BM_RtfLesenGroesseWordPad)
     ->Arg(100)
     ->Arg(1024)
@@ -173,7 +257,7 @@ BENCHMARK(BM_RtfLesenGroesseWordPad)
 
 void BM_RtfLesenGroesseLibreOffice(benchmark::State &state)
 {
-    lesen(state, libreOfficeDokument(state.range(0) * 1024));
+    lesenMitSpeicher(state, libreOfficeDokument(state.range(0) * 1024));
 }
 BENCHMARK(BM_RtfLesenGroesseLibreOffice)
     ->Arg(100)

@@ -1,5 +1,6 @@
 // The editor widget's speed: a 50-page letter loaded from its blob and
-// paginated, one typed character re-laid out, one page printed at 300 dpi.
+// paginated, one typed character re-laid out, one page printed at 300 dpi,
+// and the memory a received fax page holds as the page background.
 
 #include "textcontrol/TextControl.h"
 #include "textengine/Seitenlayout.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
@@ -15,6 +17,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 using namespace textcontrol;
 
@@ -150,6 +154,60 @@ void BM_PrintPage300dpi(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PrintPage300dpi)->Unit(benchmark::kMillisecond);
+
+// Resident memory in KB (VmRSS) with the heap's free memory given back first.
+qint64 belegtKB()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &zeile : f.readAll().split('\n')) {
+        if (zeile.startsWith("VmRSS:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// A received fax page (1728 x 2386, one bit) shown as the editor's page
+// background, as the main window does it: inserted and drawn once on the
+// screen. Counter: the memory the page holds while shown, in MiB.
+void BM_FaxseiteImEditor(benchmark::State &state)
+{
+    QImage fax(1728, 2386, QImage::Format_Mono);
+    fax.setColor(0, qRgb(255, 255, 255));
+    fax.setColor(1, qRgb(0, 0, 0));
+    fax.fill(0);
+    fax.setDotsPerMeterX(8031);
+    fax.setDotsPerMeterY(7717);
+    for (int y = 100; y < 2300; y += 40) {
+        for (int x = 100; x < 1600; x += 3) {
+            fax.setPixel(x, y, 1);
+        }
+    }
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath(QStringLiteral("dummy.bmp"));
+    fax.save(pfad, "BMP");
+    QImage bildschirm(900, 1200, QImage::Format_ARGB32_Premultiplied);
+    const auto zeigen = [&](TextControl &tc) {
+        tc.Leeren();
+        tc.BildEinfuegen(pfad, 100, 100);
+        QPainter p(&bildschirm);
+        tc.PrintPage(p, 1);
+    };
+    {
+        TextControl tc;
+        const qint64 vorher = belegtKB();
+        zeigen(tc);
+        const qint64 nachher = belegtKB();
+        state.counters["MiB_pro_Seite"] = (nachher - vorher) / 1024.0;
+    }
+    TextControl tc;
+    for (auto _ : state) {
+        zeigen(tc);
+    }
+}
+BENCHMARK(BM_FaxseiteImEditor)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
