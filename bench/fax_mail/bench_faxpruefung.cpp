@@ -4,6 +4,9 @@
 // (all read: nothing to show; all unread: the list of all of them), and the
 // browser listing 10,000 sent faxes. Spools and database are made here; the
 // messages are written straight into the spool, as the server stores them.
+// Each benchmark runs its work once before it is timed: what is measured is
+// a timer tick of a running program, which finds the records it read at the
+// last tick unchanged (the first tick after the start reads every one).
 
 #include "FaxServerSimulator.h"
 #include "faxclient/NachrichtJson.h"
@@ -206,6 +209,33 @@ void BM_Abgleich(benchmark::State &state)
 }
 BENCHMARK(BM_Abgleich)->Unit(benchmark::kMillisecond);
 
+// The send check's two readings alone: the open records from the database
+// and the messages of "Sent Items" from the spool.
+void BM_OffeneFaxeLesen(benchmark::State &state)
+{
+    const int anzahl = int(state.range(0));
+    welt().anmelden(anzahl);
+    for (auto _ : state) {
+        if (FaxPruefung::OffeneFaxeLesen(QStringLiteral("1"), QStringLiteral("ABC")).size() != anzahl) {
+            state.SkipWithError("Datensätze unvollständig");
+        }
+    }
+}
+BENCHMARK(BM_OffeneFaxeLesen)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+void BM_GesendeteLesen(benchmark::State &state)
+{
+    const int anzahl = int(state.range(0));
+    welt().anmelden(anzahl);
+    globalVelmarisk::FaxSitzung->RootFolder().SubFolders().Item(1).Messages();
+    for (auto _ : state) {
+        if (globalVelmarisk::FaxSitzung->RootFolder().SubFolders().Item(1).Messages().Count() != anzahl) {
+            state.SkipWithError("Ordner unvollständig");
+        }
+    }
+}
+BENCHMARK(BM_GesendeteLesen)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
 // The whole send check at one timer tick: records from the database, the
 // folder from the spool, matching, work files; n records and n messages,
 // all transmitted (no question).
@@ -213,6 +243,7 @@ void BM_Sendeueberpruefung(benchmark::State &state)
 {
     const int anzahl = int(state.range(0));
     welt().anmelden(anzahl);
+    frmFaxHintergrundForm().Sendeueberpruefung();
     for (auto _ : state) {
         frmFaxHintergrundForm().Sendeueberpruefung();
     }
@@ -226,6 +257,8 @@ BENCHMARK(BM_Sendeueberpruefung)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(bench
 void BM_EmpfangAlleGelesen(benchmark::State &state)
 {
     welt().ungelesenSetzen(false);
+    bool erster = false;
+    frmFaxHintergrundForm().Empfangsueberpruefung(erster);
     for (auto _ : state) {
         bool intern = false;
         frmFaxHintergrundForm().Empfangsueberpruefung(intern);
@@ -238,6 +271,9 @@ BENCHMARK(BM_EmpfangAlleGelesen)->Unit(benchmark::kMillisecond);
 void BM_EmpfangAlleUngelesen(benchmark::State &state)
 {
     welt().ungelesenSetzen(true);
+    bool erster = false;
+    frmFaxHintergrundForm().Empfangsueberpruefung(erster);
+    frmFaxHintergrundForm().done(QDialog::Rejected);
     for (auto _ : state) {
         bool intern = false;
         frmFaxHintergrundForm().Empfangsueberpruefung(intern);

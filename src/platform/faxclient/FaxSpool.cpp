@@ -10,14 +10,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcFaxSpool, "velmarisk.faxclient")
 
@@ -69,15 +76,130 @@ void pfadAnlegen(const QString &pfad)
     }
 }
 
-// A message directory is complete when its record is valid, belongs where it
-// lies and every document it names is there.
-std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &benutzer, Ordner ordner, qint32 id,
-                                            QString &fehler)
+// An open directory, for looking at its entries by name.
+class Verzeichnis
 {
-    if (QFileInfo(dir).isSymLink() || QFileInfo(PfadVerbinden(dir, NachrichtDatei)).isSymLink()) {
-        fehler = QStringLiteral("das Nachrichtenverzeichnis oder sein Eintrag ist ein Verweis");
-        return std::nullopt;
+public:
+    explicit Verzeichnis(const QString &pfad)
+        : m_fd(::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {}
+    ~Verzeichnis()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
     }
+    Verzeichnis(const Verzeichnis &) = delete;
+    Verzeichnis &operator=(const Verzeichnis &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The entries that are directories (or lead to one), in name order.
+QList<QByteArray> unterverzeichnisse(const Verzeichnis &dir)
+{
+    QList<QByteArray> namen;
+    if (dir.fd() < 0) {
+        return namen;
+    }
+    DIR *d = ::fdopendir(::dup(dir.fd()));
+    if (!d) {
+        return namen;
+    }
+    while (const dirent *e = ::readdir(d)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..") {
+            continue;
+        }
+        struct stat st {};
+        if (e->d_type == DT_DIR
+            || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && ::fstatat(dir.fd(), e->d_name, &st, 0) == 0
+                && S_ISDIR(st.st_mode))) {
+            namen.append(name);
+        }
+    }
+    ::closedir(d);
+    std::sort(namen.begin(), namen.end());
+    return namen;
+}
+
+// A message directory is named by its number, ten digits.
+bool nachrichtenName(const QByteArray &name)
+{
+    return name.size() == 10 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The state of a record file: a file replaced (the spool writes by rename)
+// or rewritten has another one.
+struct Stempel {
+    dev_t geraet = 0;
+    ino_t inode = 0;
+    off_t groesse = 0;
+    qint64 geaendert = 0; // ns
+    qint64 statusGeaendert = 0;
+    bool operator==(const Stempel &) const = default;
+};
+
+Stempel stempel(const struct stat &st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// The records of a folder as last read, by directory path: a folder listed
+// again reads only the records whose files changed, so a check over
+// thousands of faxes does not parse them all at every timer tick.
+struct Lesepuffer {
+    struct Eintrag {
+        Stempel stempel;
+        NachrichtDaten daten;
+    };
+    QMutex mutex;
+    QHash<QString, QHash<qint32, Eintrag>> ordner;
+};
+
+Lesepuffer &lesepuffer()
+{
+    static Lesepuffer p;
+    return p;
+}
+
+// Every document the record names is a plain file in the message's
+// directory (the entry name of the folder).
+bool dokumenteVorhanden(const Verzeichnis &ordner, const QByteArray &eintrag, const NachrichtDaten &n, QString &fehler)
+{
+    QStringList dateien;
+    for (const auto &a : n.attachments) {
+        dateien << a.file;
+    }
+    for (const auto &e : n.recipients) {
+        if (!e.coverFile.isEmpty()) {
+            dateien << e.coverFile;
+        }
+    }
+    for (const QString &d : std::as_const(dateien)) {
+        struct stat st {};
+        const QByteArray pfad = eintrag + '/' + QFile::encodeName(d);
+        const bool da = ::fstatat(ordner.fd(), pfad.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        // The spool writes plain files only; a link could point anywhere.
+        if (da && S_ISLNK(st.st_mode)) {
+            fehler = QStringLiteral("Dokument %1 ist ein Verweis").arg(d);
+            return false;
+        }
+        if (!da || !S_ISREG(st.st_mode)) {
+            fehler = QStringLiteral("Dokument %1 fehlt").arg(d);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A message's record, valid and belonging where it lies.
+std::optional<NachrichtDaten> leseEintrag(const QString &dir, const QString &benutzer, Ordner ordner, qint32 id,
+                                          QString &fehler)
+{
     const auto o = leseJson(PfadVerbinden(dir, NachrichtDatei), fehler);
     if (!o) {
         return std::nullopt;
@@ -90,26 +212,43 @@ std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &b
         fehler = QStringLiteral("Nummer, Besitzer oder Ordner passen nicht zum Verzeichnis");
         return std::nullopt;
     }
-    QStringList dateien;
-    for (const auto &a : n->attachments) {
-        dateien << a.file;
+    return n;
+}
+
+// Neither the message directory nor its record is a link; st gets the
+// record's state (all zero when there is no record).
+bool keinVerweis(const Verzeichnis &ordner, const QByteArray &eintrag, struct stat &st, QString &fehler)
+{
+    struct stat verzeichnis {};
+    const bool dirLink = ::fstatat(ordner.fd(), eintrag.constData(), &verzeichnis, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(verzeichnis.st_mode);
+    const QByteArray datei = eintrag + '/' + QFile::encodeName(NachrichtDatei);
+    const bool gelesen = ::fstatat(ordner.fd(), datei.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (dirLink || (gelesen && S_ISLNK(st.st_mode))) {
+        fehler = QStringLiteral("das Nachrichtenverzeichnis oder sein Eintrag ist ein Verweis");
+        return false;
     }
-    for (const auto &e : n->recipients) {
-        if (!e.coverFile.isEmpty()) {
-            dateien << e.coverFile;
-        }
+    if (!gelesen) {
+        st = {};
     }
-    for (const QString &d : dateien) {
-        const QFileInfo info(PfadVerbinden(dir, d));
-        // The spool writes plain files only; a link could point anywhere.
-        if (info.isSymLink()) {
-            fehler = QStringLiteral("Dokument %1 ist ein Verweis").arg(d);
-            return std::nullopt;
-        }
-        if (!info.isFile()) {
-            fehler = QStringLiteral("Dokument %1 fehlt").arg(d);
-            return std::nullopt;
-        }
+    return true;
+}
+
+// A message directory is complete when its record is valid, belongs where it
+// lies and every document it names is there.
+std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &benutzer, Ordner ordner, qint32 id,
+                                            QString &fehler)
+{
+    const QFileInfo info(dir);
+    const Verzeichnis oben(info.path());
+    const QByteArray eintrag = QFile::encodeName(info.fileName());
+    struct stat st {};
+    if (!keinVerweis(oben, eintrag, st, fehler)) {
+        return std::nullopt;
+    }
+    auto n = leseEintrag(dir, benutzer, ordner, id, fehler);
+    if (!n || !dokumenteVorhanden(oben, eintrag, *n, fehler)) {
+        return std::nullopt;
     }
     return n;
 }
@@ -279,28 +418,54 @@ QList<ProfilDaten> Spool::profile() const
 
 QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner, QStringList *beschaedigt) const
 {
-    static const QRegularExpression nummer(QStringLiteral("^[0-9]{10}$"));
     QList<NachrichtDaten> liste;
     const QDir dir(ordnerVerzeichnis(benutzer, ordner));
-    const QStringList eintraege = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString &e : eintraege) {
+    const Verzeichnis ordnerFd(dir.path());
+    const QList<QByteArray> eintraege = unterverzeichnisse(ordnerFd);
+    liste.reserve(eintraege.size());
+    Lesepuffer &puffer = lesepuffer();
+    QHash<qint32, Lesepuffer::Eintrag> vorher;
+    {
+        const QMutexLocker sperre(&puffer.mutex);
+        vorher = puffer.ordner.take(dir.path());
+    }
+    QHash<qint32, Lesepuffer::Eintrag> jetzt;
+    jetzt.reserve(eintraege.size());
+    for (const QByteArray &e : eintraege) {
         QString fehler;
         std::optional<NachrichtDaten> n;
-        if (nummer.match(e).hasMatch()) {
-            n = leseNachricht(dir.filePath(e), benutzer, ordner, e.toInt(), fehler);
-        } else {
+        struct stat st {};
+        const auto pfad = [&] { return dir.filePath(QFile::decodeName(e)); };
+        if (!nachrichtenName(e)) {
             fehler = QStringLiteral("kein Nachrichtenverzeichnis");
+        } else if (keinVerweis(ordnerFd, e, st, fehler)) {
+            const qint32 id = e.toInt();
+            const Stempel s = stempel(st);
+            const auto alt = vorher.constFind(id);
+            if (st.st_ino != 0 && alt != vorher.constEnd() && alt->stempel == s) {
+                n = alt->daten;
+            } else {
+                n = leseEintrag(pfad(), benutzer, ordner, id, fehler);
+            }
+            if (n && st.st_ino != 0) {
+                jetzt.insert(id, {s, *n});
+            }
+            if (n && !dokumenteVorhanden(ordnerFd, e, *n, fehler)) {
+                n.reset();
+            }
         }
         if (n) {
             liste.append(*n);
             continue;
         }
         qCWarning(lcFaxSpool, "Faxserver-Spool: Nachricht %s ist beschädigt und wird übersprungen: %s",
-                  qUtf8Printable(dir.filePath(e)), qUtf8Printable(fehler));
+                  qUtf8Printable(pfad()), qUtf8Printable(fehler));
         if (beschaedigt) {
-            beschaedigt->append(dir.filePath(e) + QStringLiteral(": ") + fehler);
+            beschaedigt->append(pfad() + QStringLiteral(": ") + fehler);
         }
     }
+    const QMutexLocker sperre(&puffer.mutex);
+    puffer.ordner.insert(dir.path(), std::move(jetzt));
     return liste;
 }
 

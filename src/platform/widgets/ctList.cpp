@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 
 namespace widgets {
 
@@ -35,6 +36,19 @@ QIcon stripBild(int bild)
         m.drawLine(4, y, 9, y);
     }
     return QIcon(p);
+}
+
+// The strip is drawn once; a list of thousands of rows shares its pictures.
+const QIcon &strip(int bild)
+{
+    static const std::array<QIcon, ctList::BildAnzahl> bilder = [] {
+        std::array<QIcon, ctList::BildAnzahl> b;
+        for (int i = 0; i < ctList::BildAnzahl; ++i) {
+            b[i] = stripBild(i + 1);
+        }
+        return b;
+    }();
+    return bilder[bild - 1];
 }
 
 bool zahl(const QString &text, double &wert)
@@ -129,9 +143,9 @@ void ctList::setItemStyle(int zeile, int stil)
         return;
     }
     item->setData(0, RolleStil, stil);
+    QFont f = font();
+    f.setBold(stil == 2);
     for (int s = 0; s < columnCount(); ++s) {
-        QFont f = font();
-        f.setBold(stil == 2);
         item->setFont(s, f);
     }
 }
@@ -149,7 +163,7 @@ void ctList::setCellPicture(int zeile, int spalte, int bild)
         return;
     }
     item->setData(spalte - 1, RolleBild, bild);
-    item->setIcon(spalte - 1, bild >= 1 && bild <= BildAnzahl ? stripBild(bild) : QIcon());
+    item->setIcon(spalte - 1, bild >= 1 && bild <= BildAnzahl ? strip(bild) : QIcon());
 }
 
 int ctList::CellPicture(int zeile, int spalte) const
@@ -172,8 +186,10 @@ void ctList::Sort()
     };
     QList<Eintrag> eintraege;
     eintraege.reserve(topLevelItemCount());
-    while (topLevelItemCount() > 0) {
-        QTreeWidgetItem *item = takeTopLevelItem(0);
+    // All rows out at once: taking them one by one from the top moves the
+    // rest every time.
+    const QList<QTreeWidgetItem *> alle = invisibleRootItem()->takeChildren();
+    for (QTreeWidgetItem *item : alle) {
         QString schluessel = item->data(0, RolleSchluessel).toString();
         if (schluessel.isEmpty()) {
             schluessel = item->text(spalte);

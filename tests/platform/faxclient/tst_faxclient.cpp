@@ -409,6 +409,46 @@ private slots:
                  ids[3] + 1);
     }
 
+    // A folder listed again reads only what changed since, but sees every
+    // change: a record replaced by the server, one rewritten in place (here
+    // damaged), a document gone, a message removed.
+    void folderListedAgainSeesEveryChange()
+    {
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        QList<qint32> ids;
+        for (int i = 0; i < 4; ++i) {
+            const QString datei = m_dateien.filePath(QStringLiteral("b%1.txt").arg(i));
+            schreiben(datei, "x");
+            ids << senden(*s, QString::number(i), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei})
+                       .Id();
+        }
+        QCOMPARE(ordner(*s, QStringLiteral("Sent Items")).Messages().Count(), 4);
+
+        Spool spool(m_server->spool());
+        const auto verzeichnis = [&](qint32 id) {
+            return spool.nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, id);
+        };
+        spool.aendern(QStringLiteral("mueller"), Ordner::Gesendet, ids[0], [](NachrichtDaten &n, const QString &) {
+            n.status = 3;
+            n.subject = QStringLiteral("geändert");
+        });
+        schreiben(verzeichnis(ids[1]) + QStringLiteral("/message.json"), "{ halb geschrieben");
+        QVERIFY(QFile::remove(verzeichnis(ids[2]) + QStringLiteral("/anhang-1.txt")));
+        QVERIFY(QDir(verzeichnis(ids[3])).removeRecursively());
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("Nachricht .*%1 ist beschädigt").arg(ids[1], 10, 10, QLatin1Char('0'))));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Nachricht .*%1 ist beschädigt.*anhang-1.txt fehlt")
+                                                    .arg(ids[2], 10, 10, QLatin1Char('0'))));
+
+        const FaxMessages liste = ordner(*s, QStringLiteral("Sent Items")).Messages();
+        QCOMPARE(liste.Count(), 1);
+        QCOMPARE(liste.Item(1).Id(), ids[0]);
+        QCOMPARE(liste.Item(1).Status(), 3);
+        QCOMPARE(liste.Item(1).Subject(), QStringLiteral("geändert"));
+    }
+
     void collectionsCountFromOne()
     {
         auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
