@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <string_view>
 
 namespace cacheapi {
 
@@ -67,16 +68,28 @@ QString ersetzeAlle(QString text, std::initializer_list<Paar> paare)
 }
 
 // Tolvar's 7-bit form: the characters of national ISO 646 stand for the
-// umlauts; zuGui reads it, otherwise the text is written into it.
-QString siebenbitTabelle(QString text, bool zuGui)
+// umlauts; zuGui reads it, otherwise the text is written into it. One pass,
+// character for character (no character the table writes is one it reads),
+// and a text without any of them is handed back as it is: most are.
+QString siebenbitTabelle(const QString &text, bool zuGui)
 {
-    static constexpr Paar kTabelle[] = {{u"{", u"ä"}, {u"|", u"ö"},  {u"}", u"ü"}, {u"~", u"ß"},
-                                        {u"[", u"Ä"}, {u"\\", u"Ö"}, {u"]", u"Ü"}, {u"õ", u"§"}};
-    for (const Paar &p : kTabelle) {
-        const QString sieben = QString::fromUtf16(p.von), gui = QString::fromUtf16(p.nach);
-        text.replace(zuGui ? sieben : gui, zuGui ? gui : sieben);
+    static constexpr char16_t kSieben[] = u"{|}~[\\]\u00f5";
+    static constexpr char16_t kGui[] = u"\u00e4\u00f6\u00fc\u00df\u00c4\u00d6\u00dc\u00a7";
+    const std::u16string_view von = zuGui ? kSieben : kGui;
+    const std::u16string_view nach = zuGui ? kGui : kSieben;
+    const auto *anfang = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype i = 0;
+    while (i < text.size() && von.find(anfang[i]) == std::u16string_view::npos)
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out = text;
+    for (QChar &c : out) {
+        const auto k = von.find(c.unicode());
+        if (k != std::u16string_view::npos)
+            c = QChar(nach[k]);
     }
-    return text;
+    return out;
 }
 
 // Upper case letter by letter: ß has no single upper-case letter and stays.

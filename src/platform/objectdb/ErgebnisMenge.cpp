@@ -6,11 +6,7 @@
 #include "objectdb/Objekt.h"
 #include "objectdb/Verbindung.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <array>
-#include <optional>
 
 namespace objectdb {
 
@@ -19,11 +15,14 @@ namespace {
 constexpr int kParameter = 9;
 // Rows per chunk of a keyset-paged query: a look-up page of 100 and its
 // look-ahead row come with the first chunk.
+constexpr int kErsterAbschnitt = 128;
 constexpr int kAbschnitt = 128;
 
-class ErgebnisMenge
-    : public DbResultSet
-    , public OffenerStrom
+// Rows are read past QtSql (Verbindung::lesen): a keyset-paged query by
+// chunks, any other query (the code tables, the account search with its
+// own limit of 500) whole at Execute, in one statement that leaves nothing
+// open on the connection.
+class ErgebnisMenge : public DbResultSet
 {
 public:
     ErgebnisMenge(std::shared_ptr<Verbindung> v, const AbfrageDef &a)
@@ -31,20 +30,6 @@ public:
         , m_a(a)
         , m_schluessel(SchluesselVon(a))
     {}
-    ~ErgebnisMenge() override { m_v->stromAbmelden(this); }
-
-    void puffern() override
-    {
-        if (!m_abfrage)
-            return;
-        while (m_abfrage->next())
-            m_puffer << zeileLesen();
-        const bool fehler = m_abfrage->lastError().isValid();
-        const QString text = m_abfrage->lastError().text();
-        m_abfrage.reset();
-        if (fehler)
-            m_pufferFehler = text;
-    }
 
     void Execute(const QVariantList &parameter) override
     {
@@ -56,14 +41,14 @@ public:
         }
         const SqlText s = m_a.bauen(p);
         m_laeuft = true;
+        m_nach.clear();
         if (m_schluessel) {
             m_basis = s;
-            m_nach.clear();
             m_letzterAbschnitt = false;
             return;
         }
-        m_abfrage = m_v->neueAbfrage(s.sql, s.werte);
-        m_v->stromAnmelden(this);
+        m_letzterAbschnitt = true;
+        m_v->lesen(s.sql, s.werte, [this](const LeseZeile &z) { m_puffer << zeileLesen(z); });
     }
 
     void SetParam(int n, const QVariant &wert) override
@@ -78,29 +63,13 @@ public:
         m_zeile.clear();
         if (!m_laeuft)
             return false;
-        if (m_schluessel && m_puffer.isEmpty() && !m_letzterAbschnitt)
+        if (m_puffer.isEmpty() && !m_letzterAbschnitt)
             abschnittLesen();
-        if (!m_abfrage) { // read ahead, by chunks or because another call needed the connection
-            if (!m_pufferFehler.isEmpty()) {
-                const QString text = m_pufferFehler;
-                Close();
-                throw DbError(Fehlernummer::Datenbankfehler, QStringLiteral("Datenbankfehler: %1").arg(text));
-            }
-            if (m_puffer.isEmpty()) {
-                Close();
-                return false;
-            }
-            m_zeile = m_puffer.takeFirst();
-            return true;
-        }
-        m_v->pruefeOffen();
-        if (!m_abfrage->next()) {
-            if (m_abfrage->lastError().isValid())
-                m_v->fehler(*m_abfrage, QString());
+        if (m_puffer.isEmpty()) {
             Close();
             return false;
         }
-        m_zeile = zeileLesen();
+        m_zeile = m_puffer.takeFirst();
         return true;
     }
 
@@ -121,12 +90,9 @@ public:
 
     void Close() override
     {
-        m_v->stromAbmelden(this);
-        m_abfrage.reset();
         m_laeuft = false;
         m_zeile.clear();
         m_puffer.clear();
-        m_pufferFehler.clear();
     }
     void SYS_Close() override { Close(); }
 
@@ -168,32 +134,30 @@ private:
     void abschnittLesen()
     {
         m_v->pruefeOffen();
-        const SqlText t = Abschnitt(*m_schluessel, int(m_a.spalten.size()), m_basis, m_nach, kAbschnitt);
-        QSqlQuery &q = m_v->ausfuehren(t.sql, t.werte);
+        const int anzahl = m_nach.isEmpty() ? kErsterAbschnitt : kAbschnitt;
+        const SqlText t = Abschnitt(*m_schluessel, int(m_a.spalten.size()), m_basis, m_nach, anzahl);
         const int spalten = int(m_a.spalten.size());
+        const int schluessel = int(m_schluessel->spalten.size());
         int n = 0;
-        while (q.next()) {
-            m_puffer << zeileLesen(q);
+        m_v->lesen(t.sql, t.werte, [&](const LeseZeile &z) {
+            m_puffer << zeileLesen(z);
             m_nach.clear();
-            for (int k = 0; k < m_schluessel->spalten.size(); ++k)
-                m_nach << q.value(spalten + k);
+            for (int k = 0; k < schluessel; ++k)
+                m_nach << z.wert(spalten + k);
             ++n;
-        }
-        q.finish();
-        m_letzterAbschnitt = n < kAbschnitt;
+        });
+        m_letzterAbschnitt = n < anzahl;
     }
 
-    QStringList zeileLesen() const { return zeileLesen(*m_abfrage); }
-    QStringList zeileLesen(const QSqlQuery &q) const
+    QStringList zeileLesen(const LeseZeile &z) const
     {
-        QStringList z;
-        for (int i = 0; i < m_a.spalten.size(); ++i) {
-            const QVariant w = q.value(i);
-            z << (w.isNull() ? QString() : w.toString());
-        }
+        QStringList zeile;
+        zeile.reserve(m_a.spalten.size());
+        for (int i = 0; i < m_a.spalten.size(); ++i)
+            zeile << z.text(i);
         if (m_a.nachbearbeiten)
-            m_a.nachbearbeiten(z);
-        return z;
+            m_a.nachbearbeiten(zeile);
+        return zeile;
     }
 
     static QString nummer(const QStringList &l, int n, const char *was)
@@ -208,11 +172,9 @@ private:
     const AbfrageDef &m_a;
     const Seitenschluessel *m_schluessel; // nullptr: the query streams
     std::array<QVariant, kParameter> m_gesetzt;
-    std::optional<QSqlQuery> m_abfrage;
     bool m_laeuft = false;
     QStringList m_zeile;
     QList<QStringList> m_puffer;
-    QString m_pufferFehler;
     SqlText m_basis;     // keyset paging: the query without order and limit
     QVariantList m_nach; // the key of the last row read
     bool m_letzterAbschnitt = false;

@@ -7,7 +7,9 @@
 #include "objectdb/Verbindung.h"
 
 #include <QFile>
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtDebug>
@@ -41,6 +43,19 @@ QString schluesselBedingung(const Klasse &k)
     for (const auto &c : k.schluessel)
         s << c + QLatin1String(" = ?");
     return s.join(QLatin1String(" AND "));
+}
+
+// The statement that loads one object of a class, built once per class.
+QString ladeSql(const Klasse &k)
+{
+    static QMutex sperre;
+    static QHash<const Klasse *, QString> sql;
+    QMutexLocker l(&sperre);
+    auto it = sql.find(&k);
+    if (it == sql.end()) // fixed table and column names from the class list; values bound
+        it = sql.insert(
+            &k, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(spaltenListe(k), k.tabelle, schluesselBedingung(k)));
+    return it.value();
 }
 
 // Splits an identifier into its key values; false when it cannot name a record.
@@ -134,25 +149,24 @@ public:
         QVariantList schluessel;
         if (!schluesselWerte(m_k, id, schluessel))
             nichtGefunden(id);
-        // Fixed table and column names from the class list; values bound.
-        const QString sql =
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(spaltenListe(m_k), m_k.tabelle, schluesselBedingung(m_k));
-        QSqlQuery &q = m_v->ausfuehren(sql, schluessel);
-        if (!q.next()) {
-            q.finish();
+        bool gefunden = false;
+        m_v->lesen(ladeSql(m_k), schluessel, [&](const LeseZeile &z) {
+            if (gefunden)
+                return;
+            gefunden = true;
+            int spalte = 0;
+            for (int i = 0; i < m_k.eigenschaften.size(); ++i) {
+                const Eigenschaft &e = m_k.eigenschaften.at(i);
+                if (e.spalte.isEmpty())
+                    continue;
+                const QVariant w = z.wert(spalte++);
+                m_werte[i] = e.art == Art::Zahl ? QVariant(w.toInt())
+                    : e.art == Art::Stream      ? QVariant(w.toByteArray())
+                                                : QVariant(w.isNull() ? QStringLiteral("") : w.toString());
+            }
+        });
+        if (!gefunden)
             nichtGefunden(id);
-        }
-        int spalte = 0;
-        for (int i = 0; i < m_k.eigenschaften.size(); ++i) {
-            const Eigenschaft &e = m_k.eigenschaften.at(i);
-            if (e.spalte.isEmpty())
-                continue;
-            const QVariant w = q.value(spalte++);
-            m_werte[i] = e.art == Art::Zahl ? QVariant(w.toInt())
-                : e.art == Art::Stream      ? QVariant(w.toByteArray())
-                                            : QVariant(w.isNull() ? QStringLiteral("") : w.toString());
-        }
-        q.finish();
         m_schluessel = schluessel;
         m_id = m_k.korrespondenz ? QString::number(schluessel.first().toLongLong()) : id;
     }

@@ -40,11 +40,18 @@ QString entquoten(const QString &w)
 // survives the idle disconnect (the next command comes on a new connection).
 struct ArtikelCursor {
     QString firma;
-    QStringList kriterien; // term, main group, sub-group, supplier, department, active, listed
-    QString letzterSuchkey;
+    QStringList kriterien;  // term, main group, sub-group, supplier, department, active, listed
+    QString letzterSuchkey; // of the last hit read from the table
     QString letzteArtNr;
+    QStringList vorrat;         // hits read ahead, not sent yet
+    bool tabelleFertig = false; // the table has nothing after letzteArtNr
     bool fertig = false;
 };
+
+// The first batch is read alone (it is all a small search needs); further
+// batches come out of a read-ahead of this many hits, so that scrolling
+// through a large result costs one statement per 256 hits, not per four.
+constexpr int kVorrat = 256;
 
 QMutex s_cursorSperre;
 QHash<QString, ArtikelCursor> s_cursor;
@@ -75,13 +82,11 @@ QString saetze(QSqlQuery &q, int felder)
     return s.join(kSatzTrenner);
 }
 
-QString artikelStapel(Verbindung &v, ArtikelCursor &c)
+void artikelVorratLesen(Verbindung &v, ArtikelCursor &c, int anzahl)
 {
-    if (c.fertig)
-        return QString();
     QStringList teile{QStringLiteral("firma = ?")};
     QVariantList werte{c.firma};
-    // One index range: from the term (or after the last hit sent) to the
+    // One index range: from the term (or after the last hit read) to the
     // end of the term's keys.
     const QString term = tolvar::Suchform(c.kriterien.at(0));
     if (!c.letzteArtNr.isNull()) {
@@ -102,17 +107,27 @@ QString artikelStapel(Verbindung &v, ArtikelCursor &c)
             werte << c.kriterien.at(i);
         }
     }
-    QSqlQuery &q =
-        v.ausfuehren(QStringLiteral("SELECT artnr, bezeichnung, abtnr, suchkey FROM tl_artikel WHERE ")
-                         + teile.join(QLatin1String(" AND ")) + QStringLiteral(" ORDER BY suchkey, artnr LIMIT 4"),
-                     werte);
-    QStringList s;
-    while (q.next()) {
-        s << q.value(0).toString() + kFeldTrenner + q.value(1).toString() + kFeldTrenner + q.value(2).toString();
-        c.letzteArtNr = q.value(0).toString();
-        c.letzterSuchkey = q.value(3).toString();
-    }
-    q.finish();
+    int n = 0;
+    v.lesen(QStringLiteral("SELECT artnr, bezeichnung, abtnr, suchkey FROM tl_artikel WHERE ")
+                + teile.join(QLatin1String(" AND ")) + QStringLiteral(" ORDER BY suchkey, artnr LIMIT ?"),
+            werte << anzahl, [&](const LeseZeile &z) {
+                c.vorrat << z.text(0) + kFeldTrenner + z.text(1) + kFeldTrenner + z.text(2);
+                c.letzteArtNr = z.text(0);
+                c.letzterSuchkey = z.text(3);
+                ++n;
+            });
+    if (n < anzahl)
+        c.tabelleFertig = true;
+}
+
+QString artikelStapel(Verbindung &v, ArtikelCursor &c, bool erster)
+{
+    if (c.fertig)
+        return QString();
+    if (c.vorrat.size() < kStapel && !c.tabelleFertig)
+        artikelVorratLesen(v, c, erster ? kStapel : kVorrat);
+    const QStringList s = c.vorrat.mid(0, kStapel);
+    c.vorrat.remove(0, s.size());
     if (s.size() < kStapel)
         c.fertig = true;
     return s.join(kSatzTrenner);
@@ -165,23 +180,31 @@ QString ServerBefehl(Verbindung &v, const QString &befehl)
         c.firma = sitzungsFirma(v);
         for (int i = 1; i <= 7; ++i)
             c.kriterien << entquoten(m.captured(i));
-        const QString antwort = artikelStapel(v, c);
+        const QString antwort = artikelStapel(v, c, true);
         QMutexLocker sperre(&s_cursorSperre);
-        s_cursor.insert(cursorSchluessel(v), c);
+        s_cursor.insert(cursorSchluessel(v), std::move(c));
         return antwort;
     }
     if (getarn.match(b).hasMatch()) {
         ArtikelCursor c;
+        const QString schluessel = cursorSchluessel(v);
         {
             QMutexLocker sperre(&s_cursorSperre);
-            const auto it = s_cursor.constFind(cursorSchluessel(v));
-            if (it == s_cursor.constEnd())
-                return QString(); // no search started: nothing more
-            c = it.value();
+            const auto it = s_cursor.find(schluessel);
+            if (it == s_cursor.end())
+                return QString();      // no search started: nothing more
+            c = std::move(it.value()); // moved, so that taking hits copies no read-ahead
         }
-        const QString antwort = artikelStapel(v, c);
+        QString antwort;
+        try {
+            antwort = artikelStapel(v, c, false);
+        } catch (...) {
+            QMutexLocker sperre(&s_cursorSperre);
+            s_cursor.insert(schluessel, std::move(c)); // the search stays where it was
+            throw;
+        }
         QMutexLocker sperre(&s_cursorSperre);
-        s_cursor.insert(cursorSchluessel(v), c);
+        s_cursor.insert(schluessel, std::move(c));
         return antwort;
     }
     if ((m = lieferant.match(b)).hasMatch()) {

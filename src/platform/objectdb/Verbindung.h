@@ -9,7 +9,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
+
+struct sqlite3_stmt;
 
 namespace objectdb {
 
@@ -33,6 +36,18 @@ public:
     virtual ~OffenerStrom() = default;
     // Reads the remaining rows into memory and frees the connection.
     virtual void puffern() = 0;
+};
+
+// One row while Verbindung::lesen hands it over (valid only in the callback).
+class LeseZeile
+{
+public:
+    virtual ~LeseZeile() = default;
+    // Column i (from 0) typed as the QtSql drivers give it: qlonglong,
+    // double, QString, QByteArray; a null QVariant for NULL.
+    virtual QVariant wert(int i) const = 0;
+    // Column i as text; a null QString for NULL.
+    virtual QString text(int i) const = 0;
 };
 
 class Verbindung
@@ -60,6 +75,11 @@ public:
     // statements; the returned query is positioned before the first row and
     // stays valid until the same SQL runs again. Throws DbError.
     QSqlQuery &ausfuehren(const QString &sql, const QVariantList &werte = {});
+    // Runs a read statement straight through the backend's own interface
+    // (sqlite3 / libpq), past QtSql's per-row cost: prepared once per
+    // connection, every row handed to zeile, nothing left open afterwards.
+    // PostgreSQL: one round trip for all rows. Throws DbError.
+    void lesen(const QString &sql, const QVariantList &werte, const std::function<void(const LeseZeile &)> &zeile);
     // Runs a statement unprepared (schema DDL, which PostgreSQL cannot prepare).
     void direkt(const QString &sql);
     // A fresh forward-only query (for result sets that stream).
@@ -97,6 +117,10 @@ private:
     void steuern(const char *sqlite, bool (QSqlDatabase::*pg)());
     [[noreturn]] void fehlerMelden(const QSqlError &e);
     void stromFreigeben();
+    void lesenSqlite(const QString &sql, const QVariantList &werte, const std::function<void(const LeseZeile &)> &z);
+    void lesenPg(const QString &sql, const QVariantList &werte, const std::function<void(const LeseZeile &)> &z);
+    [[noreturn]] void lesefehler(const QString &code, const QString &text, bool gebrochen);
+    void leseAnweisungenFreigeben();
 
     Ziel m_ziel;
     QString m_name;
@@ -105,6 +129,9 @@ private:
     QString m_letzterCode; // the backend's code of the last failure
     OffenerStrom *m_strom = nullptr;
     QHash<QString, std::shared_ptr<QSqlQuery>> m_cache; // stable addresses
+    QHash<QString, sqlite3_stmt *> m_sqliteLesen;       // lesen(): SQLite statements
+    QHash<QString, QByteArray> m_pgLesen;               // lesen(): PostgreSQL statement names
+    void *m_handle = nullptr;                           // lesen(): sqlite3* or PGconn*, once looked up
 };
 
 // Commits on bestaetigen(), rolls back when left otherwise.
