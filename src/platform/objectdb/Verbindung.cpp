@@ -160,7 +160,7 @@ QString Verbindung::oeffnen(bool anlegen)
             // each hold a connection to the same file.
             ausfuehren(QStringLiteral("PRAGMA journal_mode=WAL"));
             ausfuehren(QStringLiteral("PRAGMA synchronous=NORMAL"));
-            // Look-ups jump around a large file: a page cache of 32 MiB
+            // Look-ups jump around a large file: a page cache of 8 MiB
             // (instead of 2 MiB) keeps what a search touched for the next one.
             // (Mapping the file into memory was measured slower: a page fault
             // per new page costs more than the read call it spares.)
