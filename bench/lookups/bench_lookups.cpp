@@ -5,8 +5,11 @@
 //   velmarisk-db demo  /tmp/tolvar-gross.sqlite
 //   velmarisk-db gross /tmp/tolvar-gross.sqlite   (1,000,000 accounts, 100,000 articles, 100,000 vouchers)
 // and for PostgreSQL the same on host:port (database from PGDATABASE).
-// Environment: VELMARISK_BENCH_DB (a SQLite file or host:port). Runs on the
-// offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// Environment: VELMARISK_BENCH_SQLITE (a SQLite file) and VELMARISK_BENCH_PG
+// (host:port); VELMARISK_BENCH_DB names either kind. Every benchmark runs on
+// each database given. Runs on the offscreen platform unless QT_QPA_PLATFORM
+// says otherwise. Painting is a synchronous repaint into the window's
+// backing store, as on screen (the window is shown and exposed first).
 #include "forms/DialogHook.h"
 #include "lookups/FMArtsu.h"
 #include "lookups/FMKontoSuche.h"
@@ -22,7 +25,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -51,34 +56,61 @@ Hook &hook()
     return h;
 }
 
-bool verbinden(benchmark::State &state)
+// The database of a benchmark: VELMARISK_BENCH_SQLITE or _PG, else
+// VELMARISK_BENCH_DB when it is of that kind.
+QString ziel(const char *art)
 {
-    auto &s = cacheapi::Sitzungsdaten();
-    if (s.CacheFactory && s.CacheFactory->IsConnected())
-        return true;
-    const QString ziel = qEnvironmentVariable("VELMARISK_BENCH_DB");
-    if (ziel.isEmpty()) {
-        state.SkipWithError("VELMARISK_BENCH_DB nicht gesetzt");
+    const bool pg = qstrcmp(art, "pg") == 0;
+    QString z = qEnvironmentVariable(pg ? "VELMARISK_BENCH_PG" : "VELMARISK_BENCH_SQLITE");
+    const QString db = qEnvironmentVariable("VELMARISK_BENCH_DB");
+    if (z.isEmpty() && !db.isEmpty() && db.contains(QLatin1Char('/')) != pg)
+        z = db;
+    return z;
+}
+
+// Connects the session to the benchmark's database (once per database).
+bool verbinden(benchmark::State &state, const char *art)
+{
+    static QString verbunden;
+    const QString z = ziel(art);
+    if (z.isEmpty()) {
+        state.SkipWithError(qstrcmp(art, "pg") == 0 ? "VELMARISK_BENCH_PG nicht gesetzt"
+                                                    : "VELMARISK_BENCH_SQLITE nicht gesetzt");
         return false;
     }
+    auto &s = cacheapi::Sitzungsdaten();
+    if (verbunden == z && s.CacheFactory && s.CacheFactory->IsConnected())
+        return true;
+    cacheapi::Trennen();
     s.Personalcode = QStringLiteral("ABC");
-    s.Verbindung = ziel.contains(QLatin1Char('/'))
-        ? objectdb::VerbindungsText(ziel, QStringLiteral("0"))
-        : objectdb::VerbindungsText(ziel.section(QLatin1Char(':'), 0, 0), ziel.section(QLatin1Char(':'), 1));
+    s.Verbindung = z.contains(QLatin1Char('/'))
+        ? objectdb::VerbindungsText(z, QStringLiteral("0"))
+        : objectdb::VerbindungsText(z.section(QLatin1Char(':'), 0, 0), z.section(QLatin1Char(':'), 1));
     cacheapi::Verbinden();
+    verbunden = z;
     return true;
 }
 
-void malen(QWidget &w) { benchmark::DoNotOptimize(w.grab()); }
-
-// Customer search by a common prefix (25,000 hits, 500 stored): load and
-// paint the first screen.
-void KundensucheErsterBildschirm(benchmark::State &state)
+// Shows a dialog and waits until its window can be painted.
+void zeigen(QDialog &d)
 {
-    if (!verbinden(state))
+    d.show();
+    for (int i = 0; i < 1000 && !(d.windowHandle() && d.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
+// Paints the widget now, into its window's backing store.
+void malen(QWidget &w) { w.repaint(); }
+
+// Customer search by a common prefix (25,002 hits, 500 stored): load and
+// paint the first screen.
+void KundensucheErsterBildschirm(benchmark::State &state, const char *art)
+{
+    if (!verbinden(state, art))
         return;
     FMKnrsu d;
-    d.show();
+    zeigen(d);
     d.SKBEZ()->setzeText(QStringLiteral("MUELLER"));
     qint64 zeilen = 0;
     for (auto _ : state) {
@@ -91,29 +123,57 @@ void KundensucheErsterBildschirm(benchmark::State &state)
     state.counters["GetRow"] = double(zeilen);
 }
 
-// Scrolling the stored rows screen by screen: rows are asked for only when
-// painted, and no screen loads from the database.
-void KundensucheBlaettern(benchmark::State &state)
+// The user's way to the first screen: the click on "Suchen" (the term
+// already typed), the search, and the first paint of the list.
+void KundensucheKlickErsterBildschirm(benchmark::State &state, const char *art)
 {
-    if (!verbinden(state))
+    if (!verbinden(state, art))
         return;
     FMKnrsu d;
-    d.show();
+    zeigen(d);
     d.SKBEZ()->setzeText(QStringLiteral("MUELLER"));
-    d.ListeLaden();
+    d.BUSuch()->click();
+    malen(*d.KNRSULI());
+    if (d.KNRSULI()->RowCount() != 500 || d.KNRSULI()->angezeigterText(1, 1).isEmpty()) {
+        state.SkipWithError("Die Suche nach MUELLER zeigt nicht 500 Zeilen.");
+        return;
+    }
+    for (auto _ : state) {
+        d.BUSuch()->click();
+        malen(*d.KNRSULI());
+    }
+    state.counters["Treffer"] = d.KNRSULI()->RowCount();
+}
+
+// Scrolling the stored rows screen by screen, each screen painted: rows are
+// asked for only when painted.
+void KundensucheBlaettern(benchmark::State &state, const char *art)
+{
+    if (!verbinden(state, art))
+        return;
+    FMKnrsu d;
+    zeigen(d);
+    d.SKBEZ()->setzeText(QStringLiteral("MUELLER"));
+    d.BUSuch()->click();
     QScrollBar *sb = d.KNRSULI()->verticalScrollBar();
     int bildschirme = 0;
+    const qint64 vorher = d.KNRSULI()->GetRowAufrufe();
     for (auto _ : state) {
-        for (int v = 0; v <= sb->maximum(); v += sb->pageStep()) {
+        // Every pass starts from a fresh search, so that every row is asked for.
+        state.PauseTiming();
+        d.BUSuch()->click();
+        sb->setValue(0);
+        malen(*d.KNRSULI());
+        state.ResumeTiming();
+        for (int v = sb->pageStep(); v <= sb->maximum() + sb->pageStep(); v += sb->pageStep()) {
             sb->setValue(v);
             malen(*d.KNRSULI());
             ++bildschirme;
         }
-        sb->setValue(0);
     }
-    state.counters["Bildschirme"] = bildschirme;
-    state.counters["GetRow_je_Bildschirm"] = double(d.KNRSULI()->GetRowAufrufe()) / std::max(1, bildschirme);
-    state.counters["Ladevorgaenge_je_Bildschirm"] = 0; // the loader ran once, before the loop
+    state.counters["Bildschirme_je_Durchgang"] = double(bildschirme) / double(state.iterations());
+    state.counters["GetRow_je_Bildschirm"] = double(d.KNRSULI()->GetRowAufrufe() - vorher) / std::max(1, bildschirme);
+    state.counters["letzte_Zeile"] = d.KNRSULI()->angezeigterText(500, 1).isEmpty() ? 0 : 500;
 }
 
 void artikelFilter(FMArtsu &d)
@@ -128,12 +188,12 @@ void artikelFilter(FMArtsu &d)
 
 // Article search with main group, sub-group, department and supplier: the
 // first batch and its screen.
-void ArtikelsucheErsterStapel(benchmark::State &state)
+void ArtikelsucheErsterStapel(benchmark::State &state, const char *art)
 {
-    if (!verbinden(state))
+    if (!verbinden(state, art))
         return;
     FMArtsu d;
-    d.show();
+    zeigen(d);
     artikelFilter(d);
     for (auto _ : state) {
         d.BUSuch_Click();
@@ -143,13 +203,14 @@ void ArtikelsucheErsterStapel(benchmark::State &state)
     state.counters["Treffer"] = TolvarSu::ArtikelAnzahl();
 }
 
-// Scrolling down a large article result: batches per painted screen.
-void ArtikelsucheBlaettern(benchmark::State &state)
+// Scrolling down a large article result, 200 screens, each painted: the
+// batches of four come as the list asks for rows.
+void ArtikelsucheBlaettern(benchmark::State &state, const char *art)
 {
-    if (!verbinden(state))
+    if (!verbinden(state, art))
         return;
     FMArtsu d;
-    d.show();
+    zeigen(d);
     artikelFilter(d);
     d.SKBEZ()->setzeText(QString());
     QScrollBar *sb = d.ARTSULI()->verticalScrollBar();
@@ -194,9 +255,9 @@ const QStringList kAuftraege{QStringLiteral("1"), QStringLiteral("0"), QString()
 
 // The look-up list over the orders (50,000 rows): the whole call up to the
 // shown first page of 100.
-void LookupErsteSeite(benchmark::State &state)
+void LookupErsteSeite(benchmark::State &state, const char *art)
 {
-    if (!verbinden(state))
+    if (!verbinden(state, art))
         return;
     const LookupOptionen o = auftragsOptionen(state.range(0) != 0);
     hook().formular = [](QDialog &f) { f.reject(); };
@@ -207,9 +268,9 @@ void LookupErsteSeite(benchmark::State &state)
 }
 
 // "Weitere" after range(0) pages: one more page of 100.
-void LookupWeitere(benchmark::State &state)
+void LookupWeitere(benchmark::State &state, const char *art)
 {
-    if (!verbinden(state))
+    if (!verbinden(state, art))
         return;
     const int tiefe = int(state.range(0));
     hook().formular = [&](QDialog &d) {
@@ -218,7 +279,10 @@ void LookupWeitere(benchmark::State &state)
             f.cmdMore_Click();
         for (auto _ : state)
             f.cmdMore_Click();
-        state.counters["Zeilen"] = f.ListView1()->ListItemsCount();
+        const int zeilen = f.ListView1()->ListItemsCount();
+        if (zeilen != int(tiefe + 1 + state.iterations()) * 100)
+            state.SkipWithError("\"Weitere\" hat nicht je 100 Zeilen angefügt.");
+        state.counters["Zeilen"] = zeilen;
         f.reject();
     };
     frmLookup::Lookup(cacheapi::Sitzungsdaten().CacheFactory, QStringLiteral("TL.AuftrMaKundeBeleg"),
@@ -228,12 +292,17 @@ void LookupWeitere(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(KundensucheErsterBildschirm)->Unit(benchmark::kMillisecond);
-BENCHMARK(KundensucheBlaettern)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ArtikelsucheErsterStapel)->Unit(benchmark::kMillisecond);
-BENCHMARK(ArtikelsucheBlaettern)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(LookupErsteSeite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(LookupWeitere)->Arg(0)->Arg(50)->Arg(200)->Iterations(20)->Unit(benchmark::kMillisecond);
+#define AUF_BEIDEN(name, ...)                                                                                          \
+    BENCHMARK_CAPTURE(name, sqlite, "sqlite") __VA_ARGS__;                                                             \
+    BENCHMARK_CAPTURE(name, pg, "pg") __VA_ARGS__
+
+AUF_BEIDEN(KundensucheErsterBildschirm, ->Unit(benchmark::kMillisecond));
+AUF_BEIDEN(KundensucheKlickErsterBildschirm, ->Unit(benchmark::kMillisecond));
+AUF_BEIDEN(KundensucheBlaettern, ->Unit(benchmark::kMillisecond)->Iterations(5));
+AUF_BEIDEN(ArtikelsucheErsterStapel, ->Unit(benchmark::kMillisecond));
+AUF_BEIDEN(ArtikelsucheBlaettern, ->Unit(benchmark::kMillisecond)->Iterations(1));
+AUF_BEIDEN(LookupErsteSeite, ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
+AUF_BEIDEN(LookupWeitere, ->Arg(0)->Arg(50)->Arg(200)->Iterations(20)->Unit(benchmark::kMillisecond));
 
 int main(int argc, char **argv)
 {

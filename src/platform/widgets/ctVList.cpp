@@ -3,6 +3,9 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace widgets {
@@ -11,6 +14,20 @@ namespace {
 struct Zelle {
     QString text;
     QColor farbe;
+    // The text as painted: elided to the width it was laid out for.
+    mutable QStaticText gesetzt;
+    mutable int gesetztFuer = -1;
+};
+
+// Paints a plain cell (background, one line of text elided at the right,
+// as the standard delegate does) from a layout kept with the cell, so that
+// a repaint does not lay the text out again. The current and the selected
+// cell go the standard way (highlight, focus frame).
+class ZellenDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override;
 };
 } // namespace
 
@@ -45,6 +62,13 @@ public:
         if (rolle == Qt::DisplayRole)
             return c.text;
         return c.farbe.isValid() ? QVariant(c.farbe) : QVariant();
+    }
+
+    // The answered cell, nullptr when it is not known (yet).
+    const Zelle *zelle(const QModelIndex &i) const
+    {
+        const QList<Zelle> *z = i.isValid() ? zeile(i.row() + 1) : nullptr;
+        return z && i.column() < z->size() ? &z->at(i.column()) : nullptr;
     }
 
     // The cells of row r, asking the owner once per row until the next Refresh.
@@ -148,11 +172,49 @@ private:
     mutable QHash<int, QList<Zelle>> m_zellen;
 };
 
+namespace {
+void ZellenDelegate::paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const
+{
+    const auto *modell = static_cast<const VListModell *>(i.model());
+    const Zelle *z = modell->zelle(i);
+    if (!z || (o.state & (QStyle::State_Selected | QStyle::State_HasFocus))) {
+        QStyledItemDelegate::paint(p, o, i);
+        return;
+    }
+    if (z->farbe.isValid())
+        p->fillRect(o.rect, z->farbe);
+    if (z->text.isEmpty())
+        return;
+    const QWidget *w = o.widget;
+    const QStyle *stil = w ? w->style() : nullptr;
+    const int rand = (stil ? stil->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) : 0) + 1;
+    const QRect r = o.rect.adjusted(rand, 0, -rand, 0);
+    if (z->gesetztFuer != r.width()) {
+        z->gesetzt.setText(o.fontMetrics.elidedText(z->text, Qt::ElideRight, r.width()));
+        z->gesetzt.setTextFormat(Qt::PlainText);
+        z->gesetzt.setPerformanceHint(QStaticText::AggressiveCaching);
+        z->gesetzt.prepare(p->transform(), o.font);
+        z->gesetztFuer = r.width();
+    }
+    const QPalette::ColorGroup gruppe = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+        : (o.state & QStyle::State_Active)                                 ? QPalette::Normal
+                                                                           : QPalette::Inactive;
+    p->save();
+    p->setClipRect(r);
+    p->setFont(o.font);
+    p->setPen(o.palette.color(gruppe, QPalette::Text));
+    const QSizeF g = z->gesetzt.size();
+    p->drawStaticText(QPointF(r.left(), r.top() + (r.height() - g.height()) / 2.0), z->gesetzt);
+    p->restore();
+}
+} // namespace
+
 ctVList::ctVList(QWidget *parent)
     : QTableView(parent)
     , m_modell(new VListModell(this))
 {
     setModel(m_modell);
+    setItemDelegate(new ZellenDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
