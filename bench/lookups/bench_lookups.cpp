@@ -8,8 +8,9 @@
 // Environment: VELMARISK_BENCH_SQLITE (a SQLite file) and VELMARISK_BENCH_PG
 // (host:port); VELMARISK_BENCH_DB names either kind. Every benchmark runs on
 // each database given. Runs on the offscreen platform unless QT_QPA_PLATFORM
-// says otherwise. Painting is a synchronous repaint into the window's
-// backing store, as on screen (the window is shown and exposed first).
+// says otherwise. Painting goes into the window's backing store, as on
+// screen (the window is shown and exposed first): a first screen is painted
+// whole, a scrolled list paints what scrolling brought into view.
 #include "forms/DialogHook.h"
 #include "lookups/FMArtsu.h"
 #include "lookups/FMKontoSuche.h"
@@ -100,8 +101,12 @@ void zeigen(QDialog &d)
     QCoreApplication::processEvents();
 }
 
-// Paints the widget now, into its window's backing store.
+// Paints the whole widget now, into its window's backing store.
 void malen(QWidget &w) { w.repaint(); }
+
+// Lets the window paint what has changed (after scrolling: the rows that
+// came into view; the rest is moved, as on screen).
+void nachziehen() { QCoreApplication::processEvents(); }
 
 // Customer search by a common prefix (25,002 hits, 500 stored): load and
 // paint the first screen.
@@ -146,7 +151,8 @@ void KundensucheKlickErsterBildschirm(benchmark::State &state, const char *art)
 }
 
 // Scrolling the stored rows screen by screen, each screen painted: rows are
-// asked for only when painted.
+// asked for only when they come into view, and no screen loads from the
+// database.
 void KundensucheBlaettern(benchmark::State &state, const char *art)
 {
     if (!verbinden(state, art))
@@ -157,23 +163,27 @@ void KundensucheBlaettern(benchmark::State &state, const char *art)
     d.BUSuch()->click();
     QScrollBar *sb = d.KNRSULI()->verticalScrollBar();
     int bildschirme = 0;
-    const qint64 vorher = d.KNRSULI()->GetRowAufrufe();
+    qint64 zeilen = 0;
     for (auto _ : state) {
         // Every pass starts from a fresh search, so that every row is asked for.
         state.PauseTiming();
         d.BUSuch()->click();
         sb->setValue(0);
         malen(*d.KNRSULI());
+        const qint64 vorher = d.KNRSULI()->GetRowAufrufe();
         state.ResumeTiming();
         for (int v = sb->pageStep(); v <= sb->maximum() + sb->pageStep(); v += sb->pageStep()) {
             sb->setValue(v);
-            malen(*d.KNRSULI());
+            nachziehen();
             ++bildschirme;
         }
+        zeilen += d.KNRSULI()->GetRowAufrufe() - vorher;
     }
+    // Every row below the first screen was painted once.
+    if (zeilen / state.iterations() < 500 - 2 * sb->pageStep())
+        state.SkipWithError("Beim Blättern wurden nicht alle Zeilen gemalt.");
     state.counters["Bildschirme_je_Durchgang"] = double(bildschirme) / double(state.iterations());
-    state.counters["GetRow_je_Bildschirm"] = double(d.KNRSULI()->GetRowAufrufe() - vorher) / std::max(1, bildschirme);
-    state.counters["letzte_Zeile"] = d.KNRSULI()->angezeigterText(500, 1).isEmpty() ? 0 : 500;
+    state.counters["GetRow_je_Bildschirm"] = double(zeilen) / std::max(1, bildschirme);
 }
 
 void artikelFilter(FMArtsu &d)
@@ -204,7 +214,7 @@ void ArtikelsucheErsterStapel(benchmark::State &state, const char *art)
 }
 
 // Scrolling down a large article result, 200 screens, each painted: the
-// batches of four come as the list asks for rows.
+// batches of four come as the list asks for the rows that come into view.
 void ArtikelsucheBlaettern(benchmark::State &state, const char *art)
 {
     if (!verbinden(state, art))
@@ -217,17 +227,19 @@ void ArtikelsucheBlaettern(benchmark::State &state, const char *art)
     int bildschirme = 0, stapel = 0, hoechstens = 0;
     for (auto _ : state) {
         d.BUSuch_Click();
+        nachziehen();
         for (int i = 0; i < 200; ++i) {
-            QCoreApplication::processEvents();
-            sb->setValue(sb->value() + sb->pageStep());
             const int vorher = d.Stapelabrufe();
-            malen(*d.ARTSULI());
-            QCoreApplication::processEvents();
+            sb->setValue(sb->value() + sb->pageStep());
+            nachziehen(); // paints, and the batches loaded meanwhile show
+            nachziehen();
             hoechstens = std::max(hoechstens, d.Stapelabrufe() - vorher);
             stapel += d.Stapelabrufe() - vorher;
             ++bildschirme;
         }
     }
+    if (TolvarSu::ArtikelAnzahl() < 200 * 4)
+        state.SkipWithError("Beim Blättern wurden zu wenige Treffer geladen.");
     state.counters["Zeilen_geladen"] = TolvarSu::ArtikelAnzahl();
     state.counters["Stapel_je_Bildschirm"] = double(stapel) / std::max(1, bildschirme);
     state.counters["Stapel_hoechstens"] = hoechstens;

@@ -1,5 +1,6 @@
 #include "lookups/FMArtsu.h"
 
+#include "lookups/Suchdialog.h"
 #include "lookups/TolvarSu.h"
 #include "session/DBHilfen.h"
 #include "session/Konvertierung.h"
@@ -19,7 +20,6 @@ namespace {
 
 const QChar kSatz(0xff);
 const QString kFeld = QStringLiteral("`");
-const QColor kHellgelb(255, 255, 180);
 constexpr int kStapel = 4;
 
 FMArtsu *&offenerDialog()
@@ -147,21 +147,13 @@ void FMArtsu::SHGRP_Click()
     listeFuellen(m_sugrp, QStringLiteral("d UGRP^TLCLSU(") + arg + QLatin1Char(')'));
 }
 
-void FMArtsu::SKBEZ_LostFocus() { m_skbez->setzeText(TolvarSu::Suchform(m_skbez->text())); }
+void FMArtsu::SKBEZ_LostFocus() { Suchdialog::Suchform(m_skbez); }
 
 bool FMArtsu::eventFilter(QObject *objekt, QEvent *ereignis)
 {
     if (objekt == m_skbez) {
-        if (ereignis->type() == QEvent::FocusOut) {
-            SKBEZ_LostFocus();
-        } else if (ereignis->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(ereignis)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                SKBEZ_LostFocus();
-                m_busuch->click();
-                return true;
-            }
-        }
+        if (Suchdialog::SuchbegriffEreignis(m_skbez, ereignis, m_busuch))
+            return true;
     } else if (objekt == m_slnr) {
         if (ereignis->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent *>(ereignis)->key();
@@ -265,9 +257,7 @@ void FMArtsu::ARTSULI_GetRow(int zeile)
 {
     if (zeile > TolvarSu::ArtikelAnzahl())
         ListeLaden();
-    const QColor farbe = zeile % 2 == 0 ? QColor(Qt::white) : kHellgelb;
-    for (int spalte = 1; spalte <= 4; ++spalte)
-        m_liste->setCellColor(spalte, farbe);
+    Suchdialog::ZeileFaerben(m_liste, zeile, 4);
     if (zeile < 1 || zeile > TolvarSu::ArtikelAnzahl())
         return; // not loaded yet: asked for again once the batch is in
     const TolvarSu::ArtikelZeile &z = TolvarSu::ArtikelZeilen()[zeile];

@@ -1,6 +1,7 @@
 #include "lookups/FMKontoSuche.h"
 
 #include "forms/MessageBox.h"
+#include "lookups/Suchdialog.h"
 #include "objectdb/DbError.h"
 #include "session/DBHilfen.h"
 #include "session/DBKlammer.h"
@@ -12,7 +13,6 @@
 #include "widgets/ctVList.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -23,7 +23,6 @@ using widgets::Steuerelement;
 namespace {
 
 constexpr int kListenBreite = 7455;
-const QColor kHellgelb(255, 255, 180);
 
 struct Spalte {
     double anteil;
@@ -135,29 +134,18 @@ void FMKontoSuche::changeEvent(QEvent *ereignis)
 
 bool FMKontoSuche::eventFilter(QObject *objekt, QEvent *ereignis)
 {
-    if (objekt == m_skbez) {
-        if (ereignis->type() == QEvent::FocusOut) {
-            SKBEZ_LostFocus();
-        } else if (ereignis->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent *>(ereignis)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-                // The term goes into search form before the default button runs.
-                SKBEZ_KeyUp(13);
-                m_busuch->click();
-                return true;
-            }
-        }
-    }
+    if (objekt == m_skbez && Suchdialog::SuchbegriffEreignis(m_skbez, ereignis, m_busuch))
+        return true;
     return QDialog::eventFilter(objekt, ereignis);
 }
 
 void FMKontoSuche::SKBEZ_KeyUp(int taste)
 {
     if (taste == 13)
-        m_skbez->setzeText(TolvarSu::Suchform(m_skbez->text()));
+        Suchdialog::Suchform(m_skbez);
 }
 
-void FMKontoSuche::SKBEZ_LostFocus() { m_skbez->setzeText(TolvarSu::Suchform(m_skbez->text())); }
+void FMKontoSuche::SKBEZ_LostFocus() { Suchdialog::Suchform(m_skbez); }
 
 void FMKontoSuche::BUSuch_Click()
 {
@@ -213,9 +201,7 @@ void FMKontoSuche::ListeLaden()
 
 void FMKontoSuche::Liste_GetRow(int zeile)
 {
-    const QColor farbe = zeile % 2 == 0 ? QColor(Qt::white) : kHellgelb;
-    for (int spalte = 1; spalte <= 6; ++spalte)
-        m_liste->setCellColor(spalte, farbe);
+    Suchdialog::ZeileFaerben(m_liste, zeile, 6);
     if (zeile < 1 || zeile > TolvarSu::MaxKontoZeilen)
         return;
     const TolvarSu::KontoZeile &z = m_zeilen[zeile];

@@ -287,6 +287,15 @@ void frmLookup::SpaltenAufbauen()
 void frmLookup::EintraegeLaden()
 {
     widgets::Sanduhr sanduhr;
+    // The page's rows are read first, so that the objects their converted
+    // columns need come in a few statements, not one per row.
+    QList<QStringList> seite;
+    const auto zeileMerken = [&] {
+        QStringList z;
+        for (int c = 1; c <= m_rs->GetColumnCount(); ++c)
+            z << m_rs->GetData(c).toString();
+        seite << z;
+    };
     int erster = 1;
     if (m_kapazitaet == 0) {
         m_liste->ListItemsClear();
@@ -295,7 +304,7 @@ void frmLookup::EintraegeLaden()
     } else {
         m_kapazitaet += m_seite;
         m_ids.resize(m_kapazitaet + 1);
-        EintragHinzufuegen(); // the look-ahead row of the previous page
+        zeileMerken(); // the look-ahead row of the previous page
         erster = 2;
     }
     m_mehr = true;
@@ -304,11 +313,15 @@ void frmLookup::EintraegeLaden()
             m_mehr = false;
             break;
         }
-        EintragHinzufuegen();
+        zeileMerken();
     }
     // One row of look-ahead: it stays current and opens the next page.
     if (!m_rs->Next())
         m_mehr = false;
+    KontenVorladen(seite);
+    for (const QStringList &z : std::as_const(seite))
+        EintragHinzufuegen(z);
+    m_vorgeladen.clear();
     AnzahlZeigen();
 }
 
@@ -334,18 +347,18 @@ void frmLookup::AnzahlZeigen()
     }
 }
 
-void frmLookup::EintragHinzufuegen()
+void frmLookup::EintragHinzufuegen(const QStringList &werte)
 {
     const int zeile = m_liste->ListItemsAdd(QString());
     if (m_idSpalte > 0 && zeile < m_ids.size())
-        m_ids[zeile] = m_rs->GetData(m_idSpalte).toString();
-    const int spalten = m_rs->GetColumnCount();
+        m_ids[zeile] = werte.value(m_idSpalte - 1);
+    const int spalten = int(werte.size());
     int v = 0;
     for (int c = 1; c <= spalten; ++c) {
         if (c == m_idSpalte)
             continue;
         ++v;
-        QString text = cacheapi::Umwandeln(m_rs->GetData(c).toString(), QStringLiteral("TOLVAR"), false);
+        QString text = cacheapi::Umwandeln(werte.at(c - 1), QStringLiteral("TOLVAR"), false);
         QString probe = text;
         bool datumSpalte = false;
         QString datum;

@@ -99,7 +99,11 @@ private:
     void ParameterfelderAnordnen();
     void SpaltenAufbauen();
     void EintraegeLaden();
-    void EintragHinzufuegen();
+    // Adds a row from its column values (GetData 1 … n).
+    void EintragHinzufuegen(const QStringList &werte);
+    // Reads the accounts the page's account columns (kinds 11 and 12) show,
+    // together; the conversion then takes them from m_vorgeladen.
+    void KontenVorladen(const QList<QStringList> &seite);
     // The count text, the selection and the buttons after a load.
     void AnzahlZeigen();
     // An access of the window's own (Enter, "Weitere") inside the database
@@ -137,6 +141,7 @@ private:
     bool m_laden = false;
     bool m_listenGefuellt = false;
     qint64 m_letztesKonto = 0;
+    QHash<QString, objectdb::DbObjectPtr> m_vorgeladen; // identifier -> account, for one page
     QString m_ergebnis;
 
     // Controls.

@@ -12,6 +12,7 @@
 #include "widgets/MaskEdit.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -86,6 +87,37 @@ void frmLookup::ParameterlistenFuellen()
     }
 }
 
+void frmLookup::KontenVorladen(const QList<QStringList> &seite)
+{
+    auto &s = cacheapi::Sitzungsdaten();
+    m_vorgeladen.clear();
+    QStringList ids;
+    for (int k = 1; k <= 3; ++k) {
+        const int art = umwandlungsTyp(k);
+        const int v = umwandlungsFeld(k);
+        if ((art != 11 && art != 12) || v < 1)
+            continue;
+        // Visible column v is result column c (the identifier column left out).
+        const int c = m_idSpalte > 0 && v >= m_idSpalte ? v + 1 : v;
+        for (const QStringList &z : seite) {
+            qint64 konto = 0;
+            if (Codetabellen::Kontonummer(cacheapi::Umwandeln(z.value(c - 1), QStringLiteral("TOLVAR"), false), konto))
+                ids << s.Firma + (art == 11 ? QStringLiteral("||K||") : QStringLiteral("||L||"))
+                        + QString::number(konto);
+        }
+    }
+    if (ids.isEmpty() || !s.CacheFactory)
+        return;
+    try {
+        cacheapi::DBKlammer klammer;
+        m_vorgeladen = s.CacheFactory->OpenIds(QStringLiteral("TL.KontoStamm"), ids);
+    } catch (const objectdb::DbError &e) {
+        // Each cell then opens its account itself and reports its own error.
+        m_vorgeladen.clear();
+        qInfo().noquote() << QStringLiteral("Lookup: Konten nicht vorgeladen: %1").arg(e.Beschreibung());
+    }
+}
+
 QString frmLookup::FeldUmwandeln(int art, const QStringList &werte)
 {
     const QString zelle = werte.value(werte.size() - 1);
@@ -127,9 +159,11 @@ QString frmLookup::FeldUmwandeln(int art, const QStringList &werte)
                 o->Aufruf(QStringLiteral("BAUKBEZLogicalToDisplay"), {o->Get(QStringLiteral("BAUKBEZ"))}).toString();
         } else {
             // The account as a whole number: "0010001" is account 10001.
-            o = klammer.halten(s.CacheFactory->OpenId(
-                QStringLiteral("TL.KontoStamm"),
-                s.Firma + (art == 11 ? QStringLiteral("||K||") : QStringLiteral("||L||")) + QString::number(konto)));
+            const QString id =
+                s.Firma + (art == 11 ? QStringLiteral("||K||") : QStringLiteral("||L||")) + QString::number(konto);
+            o = m_vorgeladen.value(id); // read with the page, no access of its own
+            if (!o)
+                o = klammer.halten(s.CacheFactory->OpenId(QStringLiteral("TL.KontoStamm"), id));
             ergebnis += o->Aufruf(QStringLiteral("NameLogicalToODBC"), {o->Get(QStringLiteral("Name"))}).toString();
         }
     } catch (const objectdb::DbError &e) {

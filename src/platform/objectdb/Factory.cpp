@@ -97,6 +97,15 @@ DbObjectPtr Factory::OpenId(const QString &klasse, const QString &id)
     return ObjektOeffnen(v, *k, id);
 }
 
+QHash<QString, DbObjectPtr> Factory::OpenIds(const QString &klasse, const QStringList &ids)
+{
+    const auto &v = verbunden(m_verbindung);
+    const Klasse *k = KlasseFinden(klasse);
+    if (!k)
+        unbekannteKlasse(klasse);
+    return ObjekteOeffnen(v, *k, ids);
+}
+
 DbObjectPtr Factory::New(const QString &klasse)
 {
     const auto &v = verbunden(m_verbindung);

@@ -18,7 +18,9 @@
 #include "objectdb/DbObject.h"
 #include "objectdb/DbResultSet.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -45,6 +47,11 @@ public:
     // The stored object with that identifier ("1||ABC", "4711", ...).
     // Throws NichtGefunden when there is none.
     DbObjectPtr OpenId(const QString &klasse, const QString &id);
+    // The stored objects with these identifiers, read together (a list that
+    // converts a column through one object per row opens a page's objects
+    // with a few statements instead of one each). Identifiers without a
+    // record, or that cannot name one, are missing from the result.
+    QHash<QString, DbObjectPtr> OpenIds(const QString &klasse, const QStringList &ids);
     // A new object of a class that can be created (FTL.*); stored by sys_Save.
     DbObjectPtr New(const QString &klasse);
     // The object whose class methods are called (Xecute, dbGet, SetDokument).

@@ -151,22 +151,32 @@ public:
             nichtGefunden(id);
         bool gefunden = false;
         m_v->lesen(ladeSql(m_k), schluessel, [&](const LeseZeile &z) {
-            if (gefunden)
-                return;
+            if (!gefunden)
+                uebernehmen(z);
             gefunden = true;
-            int spalte = 0;
-            for (int i = 0; i < m_k.eigenschaften.size(); ++i) {
-                const Eigenschaft &e = m_k.eigenschaften.at(i);
-                if (e.spalte.isEmpty())
-                    continue;
-                const QVariant w = z.wert(spalte++);
-                m_werte[i] = e.art == Art::Zahl ? QVariant(w.toInt())
-                    : e.art == Art::Stream      ? QVariant(w.toByteArray())
-                                                : QVariant(w.isNull() ? QStringLiteral("") : w.toString());
-            }
         });
         if (!gefunden)
             nichtGefunden(id);
+        geladen(id, schluessel);
+    }
+
+    // The property values from a row of the class's column list.
+    void uebernehmen(const LeseZeile &z)
+    {
+        int spalte = 0;
+        for (int i = 0; i < m_k.eigenschaften.size(); ++i) {
+            const Eigenschaft &e = m_k.eigenschaften.at(i);
+            if (e.spalte.isEmpty())
+                continue;
+            const QVariant w = z.wert(spalte++);
+            m_werte[i] = e.art == Art::Zahl ? QVariant(w.toInt())
+                : e.art == Art::Stream      ? QVariant(w.toByteArray())
+                                            : QVariant(w.isNull() ? QStringLiteral("") : w.toString());
+        }
+    }
+
+    void geladen(const QString &id, const QVariantList &schluessel)
+    {
         m_schluessel = schluessel;
         m_id = m_k.korrespondenz ? QString::number(schluessel.first().toLongLong()) : id;
     }
@@ -494,6 +504,58 @@ DbObjectPtr ObjektOeffnen(const std::shared_ptr<Verbindung> &v, const Klasse &k,
     auto o = std::make_shared<ObjektImpl>(v, k);
     o->laden(id);
     return o;
+}
+
+QHash<QString, DbObjectPtr> ObjekteOeffnen(const std::shared_ptr<Verbindung> &v, const Klasse &k,
+                                           const QStringList &ids)
+{
+    v->pruefeOffen();
+    if (!k.speicherbar())
+        throw DbError(Fehlernummer::NichtErlaubt,
+                      QStringLiteral("Die Klasse %1 hat keine gespeicherten Objekte.").arg(k.name));
+    // The key values of each identifier, joined, find the row again.
+    QHash<QString, std::pair<QString, QVariantList>> gesucht; // key text -> identifier, key values
+    for (const QString &id : ids) {
+        QVariantList werte;
+        if (!schluesselWerte(k, id, werte))
+            continue;
+        QStringList text;
+        for (const QVariant &w : std::as_const(werte))
+            text << w.toString();
+        gesucht.insert(text.join(QStringLiteral("||")), {id, werte});
+    }
+    QHash<QString, DbObjectPtr> ergebnis;
+    if (gesucht.isEmpty())
+        return ergebnis;
+    // Statements of one shape (a fixed number of keys, the last one
+    // repeated), so that the prepared statement is used again.
+    constexpr int kJeAnweisung = 64;
+    const QString eine = QLatin1Char('(') + schluesselBedingung(k) + QLatin1Char(')');
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
+                            .arg(spaltenListe(k), k.schluessel.join(QLatin1String(", ")), k.tabelle,
+                                 QStringList(kJeAnweisung, eine).join(QLatin1String(" OR ")));
+    int spalten = 0;
+    for (const auto &e : k.eigenschaften)
+        spalten += e.spalte.isEmpty() ? 0 : 1;
+    const auto liste = gesucht.values();
+    for (qsizetype von = 0; von < liste.size(); von += kJeAnweisung) {
+        QVariantList werte;
+        for (int i = 0; i < kJeAnweisung; ++i)
+            werte << liste.at(std::min(von + i, liste.size() - 1)).second;
+        v->lesen(sql, werte, [&](const LeseZeile &z) {
+            QStringList text;
+            for (int i = 0; i < k.schluessel.size(); ++i)
+                text << z.text(spalten + i);
+            const auto it = gesucht.constFind(text.join(QStringLiteral("||")));
+            if (it == gesucht.constEnd() || ergebnis.contains(it->first))
+                return;
+            auto o = std::make_shared<ObjektImpl>(v, k);
+            o->uebernehmen(z);
+            o->geladen(it->first, it->second);
+            ergebnis.insert(it->first, o);
+        });
+    }
+    return ergebnis;
 }
 
 DbObjectPtr ObjektNeu(const std::shared_ptr<Verbindung> &v, const Klasse &k)

@@ -3,6 +3,9 @@
 
 #include "objectdb/DbObject.h"
 
+#include <QHash>
+#include <QStringList>
+
 #include <memory>
 
 namespace objectdb {
@@ -12,6 +15,10 @@ struct Klasse;
 
 // Loads the object with that identifier; throws NichtGefunden.
 DbObjectPtr ObjektOeffnen(const std::shared_ptr<Verbindung> &v, const Klasse &k, const QString &id);
+// Loads the objects with those identifiers, a few statements for all;
+// identifiers without a record are left out.
+QHash<QString, DbObjectPtr> ObjekteOeffnen(const std::shared_ptr<Verbindung> &v, const Klasse &k,
+                                           const QStringList &ids);
 // A new, unsaved object of a correspondence class.
 DbObjectPtr ObjektNeu(const std::shared_ptr<Verbindung> &v, const Klasse &k);
 

@@ -1,6 +1,7 @@
 #include "widgets/ListView.h"
 
 #include "forms/TwipsGeometrie.h"
+#include "widgets/Listenhilfen.h"
 
 #include <QHeaderView>
 
@@ -11,11 +12,7 @@ namespace widgets {
 ListView::ListView(QWidget *parent)
     : QTreeWidget(parent)
 {
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListeEinrichten(this);
     setColumnCount(0);
     header()->setStretchLastSection(false);
     header()->setSectionsMovable(false);

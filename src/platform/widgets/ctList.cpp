@@ -2,6 +2,7 @@
 
 #include "forms/TwipsGeometrie.h"
 #include "runtime/Twips.h"
+#include "widgets/Listenhilfen.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -64,11 +65,7 @@ bool zahl(const QString &text, double &wert)
 ctList::ctList(QWidget *parent)
     : QTreeWidget(parent)
 {
-    setRootIsDecorated(false);
-    setUniformRowHeights(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListeEinrichten(this);
     setSortingEnabled(false);
     header()->setSectionsClickable(true);
     header()->setStretchLastSection(true);

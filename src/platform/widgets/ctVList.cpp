@@ -85,6 +85,16 @@ public:
         ++self->m_aufrufe;
         emit m_liste->GetRow(r);
         self->m_fragt = false;
+        // A row asked for again after Refresh keeps the layout of every cell
+        // whose text stayed the same (a batch load refreshes the whole list).
+        if (const auto alt = m_alt.constFind(r); alt != m_alt.constEnd()) {
+            for (int i = 0; i < self->m_antwort.size() && i < alt->size(); ++i) {
+                if (alt->at(i).text == self->m_antwort.at(i).text) {
+                    self->m_antwort[i].gesetzt = alt->at(i).gesetzt;
+                    self->m_antwort[i].gesetztFuer = alt->at(i).gesetztFuer;
+                }
+            }
+        }
         self->m_zellen.insert(r, m_antwort);
         self->anstehendeAnwenden();
         return &m_zellen.find(r).value();
@@ -108,6 +118,7 @@ public:
             m_zeilen = n;
             for (auto it = m_zellen.begin(); it != m_zellen.end();)
                 it = it.key() > n ? m_zellen.erase(it) : std::next(it);
+            m_alt.clear();
             endRemoveRows();
         }
     }
@@ -119,6 +130,7 @@ public:
             return;
         }
         // No model reset: the current row and the scroll position stay.
+        m_alt = std::move(m_zellen);
         m_zellen.clear();
         if (m_zeilen > 0 && !m_titel.isEmpty())
             emit dataChanged(index(0, 0), index(m_zeilen - 1, int(m_titel.size()) - 1));
@@ -129,6 +141,7 @@ public:
         beginResetModel();
         m_titel.resize(std::max(0, n));
         m_zellen.clear();
+        m_alt.clear();
         endResetModel();
     }
 
@@ -170,6 +183,7 @@ private:
 
     ctVList *m_liste;
     mutable QHash<int, QList<Zelle>> m_zellen;
+    QHash<int, QList<Zelle>> m_alt; // the answers before the last Refresh
 };
 
 namespace {

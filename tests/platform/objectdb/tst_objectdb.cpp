@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -1125,6 +1126,88 @@ private slots:
         QSqlQuery q(pruefVerbindung());
         QVERIFY(q.exec(QStringLiteral("SHOW synchronous_commit")) && q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("on"));
+    }
+
+    // Objects read together give what OpenId gives one by one; identifiers
+    // without a record or of the wrong form are left out, doubles count once,
+    // and more identifiers than one statement takes come all the same.
+    void mehrereObjekte()
+    {
+        m_f = neueFactory();
+        QStringList ids{QStringLiteral("1||K||10001"), QStringLiteral("1||L||70003"), QStringLiteral("1||K||99999"),
+                        QStringLiteral("kaputt"),      QStringLiteral("1||K||10001"), QStringLiteral("1||K||10005")};
+        for (int n = 20000; n < 20100; ++n)
+            ids << QStringLiteral("1||K||%1").arg(n); // none of them exists
+        const auto objekte = m_f->OpenIds(QStringLiteral("TL.KontoStamm"), ids);
+        QCOMPARE(QSet<QString>(objekte.keyBegin(), objekte.keyEnd()),
+                 QSet<QString>(
+                     {QStringLiteral("1||K||10001"), QStringLiteral("1||L||70003"), QStringLiteral("1||K||10005")}));
+        for (auto it = objekte.cbegin(); it != objekte.cend(); ++it) {
+            const auto einzeln = m_f->OpenId(QStringLiteral("TL.KontoStamm"), it.key());
+            QCOMPARE(it.value()->sys_Id(), it.key());
+            for (const char *e : {"Name", "Strasse", "PLZ", "Fax", "email", "Titel"})
+                QCOMPARE(it.value()->Get(QLatin1String(e)), einzeln->Get(QLatin1String(e)));
+        }
+        QVERIFY(m_f->OpenIds(QStringLiteral("TL.KontoStamm"), {}).isEmpty());
+        QCOMPARE(fehlerVon([&] { m_f->OpenIds(QStringLiteral("TL.Gibtsnicht"), ids); }),
+                 int(Fehlernummer::UnbekannteKlasse));
+
+        // Beyond one statement: 150 text modules saved here, read back together.
+        QStringList neue;
+        for (int i = 0; i < 150; ++i) {
+            auto o = m_f->New(QStringLiteral("FTL.Bausteine"));
+            o->Set(QStringLiteral("FIRMA"), QStringLiteral("1"));
+            o->Set(QStringLiteral("PERSONAL"), QStringLiteral("ABC"));
+            o->Set(QStringLiteral("StelleBez"), QStringLiteral("Stapel %1").arg(i));
+            o->sys_Save();
+            neue << o->sys_Id();
+        }
+        const auto gelesen = m_f->OpenIds(QStringLiteral("FTL.Bausteine"), neue);
+        QCOMPARE(gelesen.size(), 150);
+        for (int i = 0; i < 150; ++i)
+            QCOMPARE(gelesen.value(neue.at(i))->Get(QStringLiteral("StelleBez")).toString(),
+                     QStringLiteral("Stapel %1").arg(i));
+    }
+
+    // The article batches over many hits: four at a time, every hit once,
+    // in key order, across the server's read-ahead.
+    void artikelStapelUeberVorrat()
+    {
+        m_f = neueFactory();
+        const auto alleHolen = [this] {
+            QStringList alle;
+            QString antwort = xecute(QStringLiteral("D GETARF^TLCLSU(\"\",\"\",\"\",\"\",\"\",\"\",\"\")"));
+            while (!antwort.isEmpty()) {
+                const QStringList stapel = antwort.split(kSatz);
+                if (stapel.size() != 4 && !xecute(QStringLiteral("D GETARN^TLCLSU")).isEmpty())
+                    qFatal("ein Stapel mit %d Treffern war nicht der letzte", int(stapel.size()));
+                alle << stapel;
+                if (stapel.size() < 4)
+                    break;
+                antwort = xecute(QStringLiteral("D GETARN^TLCLSU"));
+            }
+            return alle;
+        };
+        const int demo = int(alleHolen().size());
+        Grossdaten g;
+        g.konten = 0;
+        g.artikel = 700;
+        g.bausteine = 0;
+        g.belege = 0;
+        GrossdatenErzeugen(m_db.connectString(), g);
+        const QStringList alle = alleHolen();
+        QCOMPARE(alle.size(), demo + 700);
+        QCOMPARE(QSet<QString>(alle.begin(), alle.end()).size(), alle.size());
+        // Every article of the company, in key order.
+        QStringList nummern;
+        for (const QString &t : alle)
+            nummern << t.section(kFeld, 0, 0);
+        QSqlQuery q(pruefVerbindung());
+        QVERIFY(q.exec(QStringLiteral("SELECT artnr FROM tl_artikel WHERE firma = '1' ORDER BY suchkey, artnr")));
+        QStringList erwartet;
+        while (q.next())
+            erwartet << q.value(0).toString();
+        QCOMPARE(nummern, erwartet);
     }
 
 private:
