@@ -932,6 +932,10 @@ private slots:
                 }
                 QCOMPARE(ids.size(), 155);
                 QVERIFY(f.ListView1()->SubItem(1, 2).contains(QStringLiteral(" / ")));
+                // Every row shows its own account's name (read together per page).
+                for (int r = 1; r <= f.ListView1()->ListItemsCount(); ++r)
+                    QCOMPARE(f.ListView1()->SubItem(r, 2),
+                             f.FeldUmwandeln(11, {f.Kennung(r).section(QStringLiteral("||"), 3, 3)}));
                 f.cmdCancel()->click();
             },
             o);

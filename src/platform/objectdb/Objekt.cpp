@@ -527,33 +527,53 @@ QHash<QString, DbObjectPtr> ObjekteOeffnen(const std::shared_ptr<Verbindung> &v,
     QHash<QString, DbObjectPtr> ergebnis;
     if (gesucht.isEmpty())
         return ergebnis;
-    // Statements of one shape (a fixed number of keys, the last one
-    // repeated), so that the prepared statement is used again.
+    // Identifiers that differ only in their last key go into one statement
+    // each: the leading keys equal, the last one IN a list (one index range
+    // per value in SQLite and PostgreSQL, and cheap to plan). The list has a
+    // fixed length, the last value repeated, so that the prepared statement
+    // is used again.
     constexpr int kJeAnweisung = 64;
-    const QString eine = QLatin1Char('(') + schluesselBedingung(k) + QLatin1Char(')');
+    const qsizetype vorn = k.schluessel.size() - 1;
+    QStringList bedingung;
+    for (qsizetype i = 0; i < vorn; ++i)
+        bedingung << k.schluessel.at(i) + QLatin1String(" = ?");
+    bedingung << k.schluessel.last() + QLatin1String(" IN (")
+            + QStringList(kJeAnweisung, QStringLiteral("?")).join(QLatin1String(", ")) + QLatin1Char(')');
     const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
                             .arg(spaltenListe(k), k.schluessel.join(QLatin1String(", ")), k.tabelle,
-                                 QStringList(kJeAnweisung, eine).join(QLatin1String(" OR ")));
+                                 bedingung.join(QLatin1String(" AND ")));
     int spalten = 0;
     for (const auto &e : k.eigenschaften)
         spalten += e.spalte.isEmpty() ? 0 : 1;
-    const auto liste = gesucht.values();
-    for (qsizetype von = 0; von < liste.size(); von += kJeAnweisung) {
-        QVariantList werte;
-        for (int i = 0; i < kJeAnweisung; ++i)
-            werte << liste.at(std::min(von + i, liste.size() - 1)).second;
-        v->lesen(sql, werte, [&](const LeseZeile &z) {
-            QStringList text;
-            for (int i = 0; i < k.schluessel.size(); ++i)
-                text << z.text(spalten + i);
-            const auto it = gesucht.constFind(text.join(QStringLiteral("||")));
-            if (it == gesucht.constEnd() || ergebnis.contains(it->first))
-                return;
-            auto o = std::make_shared<ObjektImpl>(v, k);
-            o->uebernehmen(z);
-            o->geladen(it->first, it->second);
-            ergebnis.insert(it->first, o);
-        });
+    QMap<QString, std::pair<QVariantList, QVariantList>> gruppen; // leading keys -> them, last keys
+    for (const auto &[id, werte] : std::as_const(gesucht)) {
+        Q_UNUSED(id);
+        const QVariantList kopf = werte.mid(0, vorn);
+        QStringList text;
+        for (const QVariant &w : kopf)
+            text << w.toString();
+        auto &g = gruppen[text.join(QStringLiteral("||"))];
+        g.first = kopf;
+        g.second << werte.last();
+    }
+    for (const auto &[kopf, letzte] : std::as_const(gruppen)) {
+        for (qsizetype von = 0; von < letzte.size(); von += kJeAnweisung) {
+            QVariantList werte = kopf;
+            for (int i = 0; i < kJeAnweisung; ++i)
+                werte << letzte.at(std::min(von + i, letzte.size() - 1));
+            v->lesen(sql, werte, [&](const LeseZeile &z) {
+                QStringList text;
+                for (int i = 0; i < k.schluessel.size(); ++i)
+                    text << z.text(spalten + i);
+                const auto it = gesucht.constFind(text.join(QStringLiteral("||")));
+                if (it == gesucht.constEnd() || ergebnis.contains(it->first))
+                    return;
+                auto o = std::make_shared<ObjektImpl>(v, k);
+                o->uebernehmen(z);
+                o->geladen(it->first, it->second);
+                ergebnis.insert(it->first, o);
+            });
+        }
     }
     return ergebnis;
 }

@@ -149,6 +149,62 @@ private slots:
         QCOMPARE(maxTiefe, 1);
     }
 
+    // What the list paints: a refreshed row its new text (never the layout
+    // of the old one), a row whose text stayed the same as before, the cell
+    // colour, and a text too wide for its column elided at the right.
+    void vlistMaltNachRefresh()
+    {
+        const auto bild = [](ctVList &l) {
+            QCoreApplication::processEvents();
+            return l.viewport()->grab().toImage();
+        };
+        const auto liste = [this](ctVList &l, const QStringList &texte) {
+            l.resize(300, 120);
+            l.setFocusPolicy(Qt::NoFocus); // no current cell: every cell painted the plain way
+            l.setColumnCount(2);
+            l.setColumnWidth(1, 60);
+            l.setColumnWidth(2, 200);
+            l.setRowCount(int(texte.size()));
+            connect(&l, &ctVList::GetRow, this, [&l, &texte](int r) {
+                l.setCellText(1, texte.at(r - 1));
+                l.setCellText(2, QStringLiteral("fest"));
+                l.setCellColor(1, QColor(255, 255, 180));
+            });
+            l.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&l));
+        };
+        QStringList erst{QStringLiteral("AAA"), QStringLiteral("BBB"),
+                         QStringLiteral("ein Text, der nicht in die Spalte passt")};
+        ctVList a;
+        liste(a, erst);
+        const QImage vorher = bild(a);
+        erst[0] = QStringLiteral("ZZZ");
+        a.Refresh();
+        const QImage nachher = bild(a);
+        QVERIFY(vorher != nachher);
+
+        const QStringList neu{QStringLiteral("ZZZ"), QStringLiteral("BBB"),
+                              QStringLiteral("ein Text, der nicht in die Spalte passt")};
+        ctVList b;
+        liste(b, neu);
+        QCOMPARE(bild(b), nachher);
+
+        // The cell colour fills the cell; the elided text stays inside its column.
+        const QRect zelle = b.visualRect(b.model()->index(2, 0));
+        QCOMPARE(nachher.pixelColor(zelle.left() + 1, zelle.top() + 1), QColor(255, 255, 180));
+        QCOMPARE(nachher.pixelColor(zelle.right() - 1, zelle.top() + 1), QColor(255, 255, 180));
+        const QRect daneben = b.visualRect(b.model()->index(2, 1));
+        const QImage ohneLangen = [&] {
+            QStringList kurz = neu;
+            kurz[2] = QString();
+            ctVList c;
+            liste(c, kurz);
+            return bild(c);
+        }();
+        QCOMPARE(nachher.copy(daneben), ohneLangen.copy(daneben));
+        QVERIFY(nachher.copy(zelle) != ohneLangen.copy(zelle));
+    }
+
     void listView()
     {
         ListView v;
