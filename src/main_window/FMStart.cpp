@@ -3,10 +3,12 @@
 #include "fax_mail_forms/frmFaxHintergrund.h"
 #include "main_window/FMStartBildfenster.h"
 #include "main_window/FMStartMenue.h"
+#include "main_window/FMStartSendefenster.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/PanelListen.h"
 
 #include "druck/Druckerdialog.h"
+#include "korrespondenz/Sendeablauf.h"
 #include "lookups/frmMatch.h"
 #include "mail/Imap.h"
 
@@ -49,6 +51,9 @@ using globalVelmarisk::Werte;
 
 FMStart::FMStart(QWidget *parent, hauptfenster::Splash *warteFenster)
     : QMainWindow(parent)
+    , m_sendefenster(std::make_unique<FMStartSendefenster>(*this))
+    , m_senden(std::make_unique<korrespondenz::Sendeablauf>(*m_sendefenster, m_sendefenster->Nachfrage()))
+    , SmtpFehlerText(m_senden->SmtpFehlerText)
 {
     setObjectName(QStringLiteral("FMStart"));
     // The program's windows speak German down to Qt's own texts ("Strg+P"),

@@ -31,13 +31,14 @@ class frmAbout;
 class frmProgrammverlauf;
 class FileOpenQuelle;
 class FMStartBildfenster;
+class FMStartSendefenster;
+class FMStartAdressfenster;
 namespace FILE_ {
 class Bildfenster;
 }
-namespace versand {
-struct Beleg;
-struct Druckauftrag;
-} // namespace versand
+namespace korrespondenz {
+class Sendeablauf;
+}
 namespace mail {
 class Imap;
 class Smtp;
@@ -52,6 +53,11 @@ class StatusBar;
 class FMStart : public QMainWindow
 {
     Q_OBJECT
+    // The send workflow and the window's side of it; first, since
+    // SmtpFehlerText refers into the workflow.
+    std::unique_ptr<FMStartSendefenster> m_sendefenster;
+    std::unique_ptr<korrespondenz::Sendeablauf> m_senden;
+
 public:
     // warteFenster: a wait window shown already while the window was built
     // (owned by the caller); without one the window has its own.
@@ -203,7 +209,7 @@ public:
     // 0 text module, 1 template, 2 salutation, 3 signature.
     void b_Einfuegen_Click(int Index);
 
-    // ---- sending ----
+    // ---- sending (korrespondenz::Sendeablauf does the work) ----
     // The send button: completeness check, document number, the question of
     // the kind, then fax sending, mail sending or the hand-over.
     void cmdSend_Click();
@@ -237,7 +243,7 @@ public:
     // The SMTP control (made on first use).
     mail::Smtp &Smtp1();
     // The first error reply of the send under way; "" once it was shown.
-    QString SmtpFehlerText;
+    QString &SmtpFehlerText;
 
     // ---- controls other windows work with ----
     // The main editor, the off-screen editor of the document functions and
@@ -279,6 +285,8 @@ protected:
 private:
     friend struct FMStartTestzugang; // the tests reach every control
     friend class FMStartBildfenster;
+    friend class FMStartSendefenster;
+    friend class FMStartAdressfenster;
     void BildSeitenlisteAufbauen(const QString &datei);
     void BildMenuesSetzen(bool anlage);
     void MenueVerbinden();
@@ -315,18 +323,9 @@ private:
     void DruckOhneArchiv();
 
     void SendenVerbinden();
-    // The contact of the fax box, the fax number (asked for when missing)
-    // and the values of the piece and its voucher link for the hand-over.
-    QString Kontaktname() const;
-    QString FaxnummerFuerEmpfaenger();
-    versand::Beleg BelegAusFenster(const QString &belegNummer) const;
-    // The rendering job of the piece in the window (asks for a missing fax
-    // number of a fax).
-    versand::Druckauftrag DruckauftragAusFenster(const versand::Beleg &beleg, const QString &zip);
     void DruckvorschauZeigen();
 
     std::unique_ptr<FMStartUi> ui;
-    mail::Smtp *m_smtp1 = nullptr; // child of the window
     std::unique_ptr<FMStartBildfenster> m_bildfenster;
     QString m_quelldatei;
     AbfrageListe *m_arten = nullptr;

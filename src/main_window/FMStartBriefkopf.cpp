@@ -2,7 +2,7 @@
 // and footer from the page edges.
 #include "main_window/FMStart.h"
 
-#include "main_window/Briefbausteine.h"
+#include "korrespondenz/Briefbausteine.h"
 #include "main_window/FMStartUi.h"
 #include "runtime/Uhr.h"
 #include "session/DBHilfen.h"

@@ -4,9 +4,9 @@
 #include "main_window/FMStart.h"
 
 #include "forms/MessageBox.h"
-#include "main_window/Briefbausteine.h"
+#include "korrespondenz/Briefbausteine.h"
+#include "korrespondenz/Telefonparameter.h"
 #include "main_window/FMStartUi.h"
-#include "main_window/Telefonparameter.h"
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
 #include "session/DBKlammer.h"

@@ -2,8 +2,8 @@
 
 #include "forms/DialogHook.h"
 #include "forms/Fensterhilfen.h"
-#include "forms/MessageBox.h"
 #include "session/DBZugriff.h"
+#include "session_forms/Boxnachfrage.h"
 #include "session_forms/FMPass.h"
 #include "session_forms/FMServer.h"
 #include "session_forms/Textmarkierung.h"
@@ -16,21 +16,6 @@ Anmeldeformulare *&aktuelle()
 {
     static Anmeldeformulare *a = nullptr;
     return a;
-}
-
-int stil(cacheapi::Symbol symbol)
-{
-    switch (symbol) {
-    case cacheapi::Symbol::Kritisch:
-        return runtime::vbOKOnly + runtime::vbCritical;
-    case cacheapi::Symbol::Ausrufezeichen:
-        return runtime::vbOKOnly + runtime::vbExclamation;
-    case cacheapi::Symbol::Information:
-        return runtime::vbOKOnly + runtime::vbInformation;
-    case cacheapi::Symbol::Keines:
-        break;
-    }
-    return runtime::vbOKOnly;
 }
 } // namespace
 
@@ -109,7 +94,7 @@ void Anmeldeformulare::Entladen()
 
 void Anmeldeformulare::Melden(const QString &text, cacheapi::Symbol symbol, const QString &titel)
 {
-    runtime::MsgBox(text, stil(symbol), titel);
+    Boxnachfrage().Melden(text, symbol, titel);
 }
 
 void Anmeldeformulare::Sanduhr(bool an)

@@ -2,7 +2,7 @@
 // the RTF of boxes, the letter head, salutation and signatures, the
 // header/footer distances and the dial form of fax numbers.
 #include "TestMain.h"
-#include "main_window/Briefbausteine.h"
+#include "korrespondenz/Briefbausteine.h"
 #include "session/KTWStandard.h"
 #include "textengine/Rtf.h"
 #include "textengine/TextInhalt.h"

@@ -1,4 +1,4 @@
-#include "main_window/Nachlieferung.h"
+#include "korrespondenz/Nachlieferung.h"
 
 #include "objectdb/DbError.h"
 #include "session/Protokoll.h"

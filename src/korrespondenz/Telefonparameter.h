@@ -1,5 +1,5 @@
 #pragma once
-// Internal: the company's telephone parameters (group "TAPI"). When the
+// The company's telephone parameters (group "TAPI"). When the
 // database has none, the per-user setting "Velmarisk\TAPI\<key>" gives the
 // default, and without it the company's own numbers.
 

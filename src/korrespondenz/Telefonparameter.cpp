@@ -1,4 +1,4 @@
-#include "main_window/Telefonparameter.h"
+#include "korrespondenz/Telefonparameter.h"
 
 #include "session/DBHilfen.h"
 #include "settings/Einstellungen.h"

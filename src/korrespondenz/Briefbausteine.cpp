@@ -1,4 +1,4 @@
-#include "main_window/Briefbausteine.h"
+#include "korrespondenz/Briefbausteine.h"
 
 #include "runtime/Deutsch.h"
 #include "runtime/Windows1252.h"

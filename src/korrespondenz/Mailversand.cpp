@@ -1,43 +1,41 @@
-// Mail sending from the main window: the plain text of the editor to the
-// mail box's address, over the SMTP control, then the hand-over.
-#include "main_window/FMStart.h"
-#include "main_window/FMStartUi.h"
+// Mail sending: the plain text of the editor to the mail address, over the
+// SMTP control, then the hand-over.
+#include "korrespondenz/Sendeablauf.h"
+#include "korrespondenz/Sendefenster.h"
 
-#include "forms/MessageBox.h"
 #include "mail/Smtp.h"
 #include "runtime/Deutsch.h"
+#include "runtime/Laufzeitfehler.h"
 #include "runtime/Uhr.h"
+#include "session/Nachfrage.h"
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "session/Sitzung.h"
-#include "session/Versand.h"
-#include "textcontrol/TextControl.h"
-#include "widgets/Steuerelement.h"
-
-#include <QLineEdit>
 
 using globalVelmarisk::Protokoll;
 using globalVelmarisk::Werte;
+
+namespace korrespondenz {
 
 namespace {
 const QString kUnbekannt = QStringLiteral("Kann Nachricht nicht aufl\u00f6sen: ");
 }
 
-mail::Smtp &FMStart::Smtp1()
+mail::Smtp &Sendeablauf::Smtp()
 {
-    if (!m_smtp1) {
-        m_smtp1 = new mail::Smtp(this);
-        connect(m_smtp1, &mail::Smtp::Progress, this, &FMStart::Smtp1_progress);
+    if (!m_smtp) {
+        m_smtp = new mail::Smtp(this);
+        connect(m_smtp, &mail::Smtp::Progress, this, &Sendeablauf::SmtpFortschritt);
     }
-    return *m_smtp1;
+    return *m_smtp;
 }
 
-void FMStart::MailSenden()
+void Sendeablauf::MailSenden()
 {
     const QString tag = QStringLiteral("fmstart.MailSenden");
     SmtpFehlerText.clear();
     try {
-        mail::Smtp &smtp = Smtp1();
+        mail::Smtp &smtp = Smtp();
         smtp.setTimeout(10000);
         Protokoll(tag, QStringLiteral("Anmeldung am Mailserver"),
                   Werte().ParMailServer + QLatin1Char(' ') + QString::number(Werte().ParMailSPort));
@@ -47,39 +45,40 @@ void FMStart::MailSenden()
         // before the question and before anything goes out.
         mail::SmtpNachricht &m = smtp.Message();
         m.Leeren();
-        m.EmpfaengerHinzufuegen(ui->txt_AdEMail[2]->text());
+        m.EmpfaengerHinzufuegen(m_fenster.EMail());
         m.AbsenderSetzen(cacheapi::Sitzungsdaten().EMailName + Werte().ParDomain);
-        m.BetreffSetzen(ui->txt_Betreff->text());
-        m.TextSetzen(ui->RTXT->Text());
+        m.BetreffSetzen(m_fenster.Betreff());
+        m.TextSetzen(m_fenster.Text());
 
-        if (runtime::MsgBox(QStringLiteral("Wollen Sie die Nachricht senden?"), runtime::vbYesNo, QString())
-            != runtime::vbYes) {
+        if (!m_nachfrage.Fragen(QStringLiteral("Wollen Sie die Nachricht senden?"), QString())) {
             return;
         }
         Protokoll(tag, QStringLiteral("Mail Senden"), QString());
-        const widgets::Sanduhr sanduhr;
+        const cacheapi::NachfrageSanduhr sanduhr(m_nachfrage);
         // Returns only once the server accepted the message.
         smtp.Senden();
     } catch (const runtime::Laufzeitfehler &e) {
         if (!SmtpFehlerText.isEmpty()) {
             Protokoll(tag, QStringLiteral("Mail Senden Fehler1"), SmtpFehlerText);
-            runtime::MsgBox(QStringLiteral("Fehler Mailerstellung : #") + SmtpFehlerText, runtime::vbOKOnly, QString());
+            m_nachfrage.Melden(QStringLiteral("Fehler Mailerstellung : #") + SmtpFehlerText, cacheapi::Symbol::Keines,
+                               QString());
             SmtpFehlerText.clear();
         } else {
             Protokoll(tag, QStringLiteral("Mail Senden Fehler2"), e.Beschreibung());
-            runtime::MsgBox(QStringLiteral("Smtp Fehler : #") + e.Beschreibung(), runtime::vbOKOnly, QString());
+            m_nachfrage.Melden(QStringLiteral("Smtp Fehler : #") + e.Beschreibung(), cacheapi::Symbol::Keines,
+                               QString());
         }
         return;
     }
     const QString belegNummer = versand::Belegnummer(cacheapi::Sitzungsdaten().Personalcode, runtime::Jetzt());
-    UebergabeZumDokumentRenderingFuerArchiv(belegNummer, false, false);
+    Uebergabe(belegNummer, false, false);
 }
 
-void FMStart::Smtp1_progress(int Method, int Status, const QString &Reply, qint64 Transferred, qint64 Total)
+void Sendeablauf::SmtpFortschritt(int Method, int Status, const QString &Reply, qint64 Transferred, qint64 Total)
 {
     const QString tag = QStringLiteral("fmstart.Smtp1_progress");
     {
-        const widgets::Sanduhr sanduhr;
+        const cacheapi::NachfrageSanduhr sanduhr(m_nachfrage);
         if (Method == 2 && Status == 4 && Total != 0) {
             // No percentage of nothing: a report without a total logs nothing.
             const double prozent = qMin(100.0, double(Transferred) / double(Total) * 100.0);
@@ -94,7 +93,7 @@ void FMStart::Smtp1_progress(int Method, int Status, const QString &Reply, qint6
     }
 }
 
-QString FMStart::TranslateMethod(int Code)
+QString Sendeablauf::TranslateMethod(int Code)
 {
     switch (Code) {
     case 0:
@@ -114,7 +113,7 @@ QString FMStart::TranslateMethod(int Code)
     }
 }
 
-QString FMStart::TranslateStatus(int Code)
+QString Sendeablauf::TranslateStatus(int Code)
 {
     switch (Code) {
     case 0:
@@ -131,3 +130,5 @@ QString FMStart::TranslateStatus(int Code)
         return kUnbekannt + QString::number(Code);
     }
 }
+
+} // namespace korrespondenz

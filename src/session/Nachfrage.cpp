@@ -1,0 +1,7 @@
+#include "session/Nachfrage.h"
+
+namespace cacheapi {
+
+Nachfrage::~Nachfrage() = default;
+
+} // namespace cacheapi

@@ -1,0 +1,141 @@
+#pragma once
+// The correspondence workflows' world without a widget: the demo database
+// logged on as the demo user ABC, a fax server spool, the user as a script
+// (cacheapi::Nachfrage for the workflows, cacheapi::Rueckfrage for the
+// session's own boxes), and the program log.
+
+#include "FaxServerSimulator.h"
+#include "datenbestand/Demodaten.h"
+#include "objectdb/Datenbestand.h"
+#include "session/DBZugriff.h"
+#include "session/FaxAnmeldung.h"
+#include "session/FaxSitzung.h"
+#include "session/Nachfrage.h"
+#include "session/Programmwerte.h"
+#include "session/Protokoll.h"
+#include "session/Sitzung.h"
+
+#include <QDir>
+#include <QQueue>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Every question and box as "Art|Titel|Text"; answers come from the queues,
+// a question without an answer gets "Nein" or "" and is marked unexpected.
+struct Skriptnutzer
+    : cacheapi::Nachfrage
+    , cacheapi::Rueckfrage {
+    QStringList gezeigt;
+    QQueue<bool> antworten;
+    QQueue<QString> eingaben;
+    int sanduhr = 0; // the hourglass's depth, 0 once every one went
+
+    void Melden(const QString &text, cacheapi::Symbol symbol, const QString &titel) override
+    {
+        gezeigt << QStringLiteral("Melden%1|%2|%3")
+                       .arg(symbol == cacheapi::Symbol::Kritisch ? QStringLiteral("!") : QString(), titel, text);
+    }
+    bool Fragen(const QString &text, const QString &titel) override
+    {
+        gezeigt << QStringLiteral("Fragen|%1|%2").arg(titel, text);
+        if (antworten.isEmpty()) {
+            gezeigt << QStringLiteral("UNERWARTET");
+            return false;
+        }
+        return antworten.dequeue();
+    }
+    QString Eingeben(const QString &text, const QString &titel) override
+    {
+        gezeigt << QStringLiteral("Eingeben|%1|%2").arg(titel, text);
+        if (eingaben.isEmpty()) {
+            gezeigt << QStringLiteral("UNERWARTET");
+            return QString();
+        }
+        return eingaben.dequeue();
+    }
+    void Sanduhr(bool an) override { sanduhr += an ? 1 : -1; }
+};
+
+// The program log, oldest line first, each as "Programmteil|Text|Parameter".
+inline QStringList protokollZeilen()
+{
+    QStringList l;
+    auto &p = globalVelmarisk::Programmverlauf();
+    for (int i = p.Anzahl() - 1; i >= 0; --i) {
+        l << p.Zeile(i).join(QLatin1Char('|'));
+    }
+    return l;
+}
+
+struct Testwelt {
+    QTemporaryDir dir;
+    QString datenbank;
+    Skriptnutzer nutzer;
+
+    QString pfad(const QString &rest) const { return dir.filePath(rest); }
+
+    // False (with the reason in grund) when the world cannot be built.
+    bool einrichten(QString &grund)
+    {
+        qputenv("VELMARISK_FAXSPOOL", pfad(QStringLiteral("spool")).toUtf8());
+        qputenv("VELMARISK_USERNAME", "testnutzer");
+        datenbank = pfad(QStringLiteral("tolvar.sqlite"));
+        objectdb::DemoDatenLaden(objectdb::VerbindungsText(datenbank, QStringLiteral("1972")));
+        faxserver::ServerAnlegen(QStringLiteral("FAXSRV01"), {QStringLiteral("testnutzer")});
+        cacheapi::setzeRueckfrage(&nutzer);
+        cacheapi::setzeProgrammEndeBeobachter([] {});
+        cacheapi::setzeBefehlszeile(QStringLiteral("1 0 ABC Sand2003 %1 1972 TOLVAR").arg(datenbank));
+        if (!cacheapi::Anmelden()) {
+            grund = QStringLiteral("Anmeldung an der Demodatenbank fehlgeschlagen: ") + nutzer.gezeigt.join(u'\n');
+            return false;
+        }
+        return true;
+    }
+
+    // Fresh program values, the document folder, a fax session, an empty log.
+    void vorbereiten()
+    {
+        auto &w = globalVelmarisk::Werte();
+        w = globalVelmarisk::Programmwerte{};
+        w.ParDirPdfFile = pfad(QStringLiteral("dokumente")) + QLatin1Char('/');
+        w.ParDomain = QStringLiteral("@uerma-baustoffe.de");
+        w.AktKontoKreis = QStringLiteral("K");
+        QDir().mkpath(pfad(QStringLiteral("dokumente")));
+        globalVelmarisk::ParFaxServer = QStringLiteral("FAXSRV01");
+        globalVelmarisk::AnmeldenAmFaxserver();
+        globalVelmarisk::FaxPruefungOffen = false;
+        globalVelmarisk::ProgrammverlaufEntladen();
+        nutzer.gezeigt.clear();
+        nutzer.antworten.clear();
+        nutzer.eingaben.clear();
+    }
+
+    void beenden()
+    {
+        globalVelmarisk::FaxSitzung.reset();
+        cacheapi::Trennen();
+        cacheapi::setzeRueckfrage(nullptr);
+        globalVelmarisk::ProgrammverlaufEntladen();
+    }
+
+    QList<QSqlRecord> zeilen(const QString &tabelle)
+    {
+        QList<QSqlRecord> l;
+        {
+            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lesen"));
+            db.setDatabaseName(datenbank);
+            db.open();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(tabelle));
+            while (q.next()) {
+                l << q.record();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lesen"));
+        return l;
+    }
+};
