@@ -7,6 +7,7 @@
 #include "FaxServerSimulator.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
+#include "session/Anmeldung.h"
 #include "session/DBZugriff.h"
 #include "session/FaxAnmeldung.h"
 #include "session/FaxSitzung.h"
@@ -16,7 +17,6 @@
 #include "session/Sitzung.h"
 
 #include <QDir>
-#include <QQueue>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -30,8 +30,8 @@ struct Skriptnutzer
     : cacheapi::Nachfrage
     , cacheapi::Rueckfrage {
     QStringList gezeigt;
-    QQueue<bool> antworten;
-    QQueue<QString> eingaben;
+    QList<bool> antworten;
+    QStringList eingaben;
     int sanduhr = 0; // the hourglass's depth, 0 once every one went
 
     void Melden(const QString &text, cacheapi::Symbol symbol, const QString &titel) override
@@ -46,7 +46,7 @@ struct Skriptnutzer
             gezeigt << QStringLiteral("UNERWARTET");
             return false;
         }
-        return antworten.dequeue();
+        return antworten.takeFirst();
     }
     QString Eingeben(const QString &text, const QString &titel) override
     {
@@ -55,7 +55,7 @@ struct Skriptnutzer
             gezeigt << QStringLiteral("UNERWARTET");
             return QString();
         }
-        return eingaben.dequeue();
+        return eingaben.takeFirst();
     }
     void Sanduhr(bool an) override { sanduhr += an ? 1 : -1; }
 };

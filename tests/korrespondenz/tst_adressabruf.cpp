@@ -167,7 +167,7 @@ private slots:
         QTest::addColumn<QString>("nummer");
         QTest::addColumn<QString>("waehlform");
         QTest::newRow("eigene Vorwahl") << "05121 / 88 30-0"
-                                        << "883000";
+                                        << "88300";
         QTest::newRow("fremde Vorwahl") << "0511 4711"
                                         << "05114711";
         QTest::newRow("international") << "+49 (511) 4711"
