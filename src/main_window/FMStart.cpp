@@ -3,6 +3,7 @@
 #include "fax_mail_forms/frmFaxHintergrund.h"
 #include "main_window/FMStartBildfenster.h"
 #include "main_window/FMStartMenue.h"
+#include "main_window/FMStartPostfachfenster.h"
 #include "main_window/FMStartSendefenster.h"
 #include "main_window/FMStartUi.h"
 #include "main_window/PanelListen.h"
@@ -339,7 +340,7 @@ void FMStart::Form_QueryUnload(int &Cancel, int UnloadMode)
     }
     // A running mailbox check ends with the log-on it waits for: no further
     // mailbox is tried while the window closes.
-    m_mailPruefungBeenden = m_mailPruefungLaeuft;
+    m_postfach->Beenden();
     Imap1().Logoff();
 }
 

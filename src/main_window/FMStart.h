@@ -33,11 +33,15 @@ class FileOpenQuelle;
 class FMStartBildfenster;
 class FMStartSendefenster;
 class FMStartAdressfenster;
+class FMStartPostfachfenster;
 namespace FILE_ {
 class Bildfenster;
 }
 namespace korrespondenz {
 class Sendeablauf;
+}
+namespace postfach {
+class Postfachpruefung;
 }
 namespace mail {
 class Imap;
@@ -287,6 +291,7 @@ private:
     friend class FMStartBildfenster;
     friend class FMStartSendefenster;
     friend class FMStartAdressfenster;
+    friend class FMStartPostfachfenster;
     void BildSeitenlisteAufbauen(const QString &datei);
     void BildMenuesSetzen(bool anlage);
     void MenueVerbinden();
@@ -345,8 +350,8 @@ private:
     bool m_geladen = false; // Form_Load has finished: unloading cleans up
     mail::Imap *m_imap1 = nullptr;
     FaxPruefer m_faxPruefer;
-    bool m_mailPruefungLaeuft = false;
-    bool m_mailPruefungBeenden = false; // closing breaks the running check off
+    std::unique_ptr<FMStartPostfachfenster> m_postfachfenster;
+    std::unique_ptr<postfach::Postfachpruefung> m_postfach;
     QPointer<frmAbout> m_about;
     QPointer<frmProgrammverlauf> m_verlauf;
 };

@@ -1,8 +1,10 @@
-// The mail timer: the watched mailboxes' check, the fax checks on their
-// ticks, the presence menu and the two one-shot timers.
+// The mail timer: the watched mailboxes' check (postfach::Postfachpruefung
+// on the window's FMStartPostfachfenster), the fax checks on their ticks, the presence menu and the two one-shot
+// timers.
 #include "main_window/FMStart.h"
 
 #include "main_window/Bildlauf.h"
+#include "main_window/FMStartPostfachfenster.h"
 #include "main_window/FMStartUi.h"
 
 #include "fax_mail/MailProgramm.h"
@@ -26,16 +28,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QTimer>
 
 using globalVelmarisk::Protokoll;
 using globalVelmarisk::Werte;
-
-namespace {
-// Notice windows of one check are numbered as the presence menu's entries.
-constexpr int kHoechsterHinweis = 100;
-} // namespace
 
 void FMStart::MailTimerVerbinden()
 {
@@ -47,6 +43,8 @@ void FMStart::MailTimerVerbinden()
                     }};
     m_imap1 = new mail::Imap(this);
     m_imap1->setObjectName(QStringLiteral("Imap1"));
+    m_postfachfenster = std::make_unique<FMStartPostfachfenster>(*this);
+    m_postfach = std::make_unique<postfach::Postfachpruefung>(*m_imap1, *m_postfachfenster);
     connect(ui->Timer1, &QTimer::timeout, this, &FMStart::Timer1_Timer);
     connect(ui->mStatusMail, &QAction::triggered, this, &FMStart::mStatusMail_Click);
     // The entries are built at start-up; a checkable entry toggles itself
@@ -98,68 +96,51 @@ void FMStart::Timer1_Timer()
     Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("erledigt Warten ..."), QString());
 }
 
-void FMStart::mStatusMail_Click()
+FMStartPostfachfenster::FMStartPostfachfenster(FMStart &fenster)
+    : f(fenster)
+{}
+
+int FMStartPostfachfenster::EintraegeMerken()
 {
-    // The menu command can come while a tick's check waits for a server;
-    // nothing is checked any more once the program ends.
-    if (m_mailPruefungLaeuft || cacheapi::ProgrammEndet()) {
-        return;
+    m_eintraege.clear();
+    for (QAction *a : f.ui->mUser()) {
+        m_eintraege << a;
     }
-    m_mailPruefungLaeuft = true;
-    m_mailPruefungBeenden = false;
-    setCursor(Qt::WaitCursor);
-    const auto ende = qScopeGuard([this] {
-        m_mailPruefungLaeuft = false;
-        m_mailPruefungBeenden = false;
-        unsetCursor();
-    });
-    const auto abgebrochen = [this] { return m_mailPruefungBeenden || cacheapi::ProgrammEndet(); };
-    auto &werte = Werte();
-    QList<QPointer<QAction>> eintraege;
-    for (QAction *a : ui->mUser()) {
-        eintraege << a;
+    return int(m_eintraege.size());
+}
+
+std::optional<QString> FMStartPostfachfenster::Angehakt(int index) const
+{
+    const QPointer<QAction> &eintrag = m_eintraege.at(index);
+    if (!eintrag || !eintrag->isChecked()) {
+        return std::nullopt;
     }
-    runtime::DoEvents();
-    try {
-        for (int i = 1; i < eintraege.size(); ++i) {
-            if (!eintraege[i] || !eintraege[i]->isChecked()) {
-                continue;
-            }
-            werte.MailboxName = eintraege[i]->text();
-            Protokoll(QStringLiteral("fmstart.mStatusMail_click"), QStringLiteral("Suchlauf für Mailbox gestartet"),
-                      werte.MailboxName);
-            const bool angemeldet = MailGlobals::MailboxAnmelden(*m_imap1, werte.MailboxName, this);
-            if (abgebrochen()) {
-                Protokoll(QStringLiteral("fmstart.mStatusMail_Click"),
-                          QStringLiteral("Suchlauf für Mailbox abgebrochen"), werte.MailboxName);
-                return;
-            }
-            if (!angemeldet) {
-                continue;
-            }
-            if (!m_imap1->Status(QStringLiteral("INBOX"), QStringLiteral("RECENT")).isEmpty()) {
-                if (i > kHoechsterHinweis) {
-                    throw runtime::Laufzeitfehler(9, QStringLiteral("Index außerhalb des gültigen Bereichs"),
-                                                  QStringLiteral("mStatusMail_Click"));
-                }
-                auto *hinweis = new fmNewMail(this);
-                hinweis->setObjectName(QStringLiteral("fmNewMail(%1)").arg(i));
-                runtime::NichtblockierendZeigen(hinweis);
-                hinweis->setFocus();
-            }
-            m_imap1->Logoff();
-        }
-        Protokoll(QStringLiteral("fmstart.mStatusMail_Click"), QStringLiteral("Suchlauf für Mailbox beendet"),
-                  werte.MailboxName);
-    } catch (const runtime::Laufzeitfehler &e) {
-        // The check ends here without a box; the next tick tries again.
-        Protokoll(QStringLiteral("fmstart.mStatusMail_Click"),
-                  abgebrochen() ? QStringLiteral("Suchlauf für Mailbox abgebrochen")
-                                : QStringLiteral("Suchlauf für Mailbox Fehler"),
-                  werte.MailboxName + QStringLiteral(": Error#") + QString::number(e.Nummer()) + QStringLiteral(": ")
-                      + e.Beschreibung());
+    return eintrag->text();
+}
+
+bool FMStartPostfachfenster::Anmelden(mail::Imap &imap, const QString &mailbox)
+{
+    return MailGlobals::MailboxAnmelden(imap, mailbox, &f);
+}
+
+void FMStartPostfachfenster::NeueMailZeigen(int index)
+{
+    auto *hinweis = new fmNewMail(&f);
+    hinweis->setObjectName(QStringLiteral("fmNewMail(%1)").arg(index));
+    runtime::NichtblockierendZeigen(hinweis);
+    hinweis->setFocus();
+}
+
+void FMStartPostfachfenster::Sanduhr(bool an)
+{
+    if (an) {
+        f.setCursor(Qt::WaitCursor);
+    } else {
+        f.unsetCursor();
     }
 }
+
+void FMStart::mStatusMail_Click() { m_postfach->Pruefen(); }
 
 void FMStart::mUser_Click(int Index)
 {
