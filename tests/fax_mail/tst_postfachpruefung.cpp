@@ -2,7 +2,6 @@
 // menu and the notices as data, the log-on against the test Dovecot and the
 // in-process IMAP stand-in. Which mailboxes are tried, the notice only for
 // recent mail, breaking off, re-entry, and a failure that only logs.
-#include "TestMain.h"
 #include "Testdienste.h"
 
 #include "ImapAttrappe.h"
@@ -14,6 +13,9 @@
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -82,6 +84,7 @@ const QString kGestartet = QStringLiteral("fmstart.mStatusMail_click|Suchlauf f√
 class TstPostfachpruefung : public QObject
 {
     Q_OBJECT
+    QTemporaryDir ordner;
     std::unique_ptr<mail::Imap> imap;
     std::unique_ptr<Datenfenster> fenster;
     std::unique_ptr<postfach::Postfachpruefung> pruefung;
@@ -95,6 +98,16 @@ class TstPostfachpruefung : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        // Settings and logs of the test stay in its own folder.
+        for (const char *v :
+             {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+            const QString pfad = ordner.filePath(QLatin1String(v));
+            QDir().mkpath(pfad);
+            qputenv(v, QFile::encodeName(pfad));
+        }
+    }
     void init()
     {
         cacheapi::ProgrammEndeZuruecksetzen();
@@ -191,5 +204,5 @@ private slots:
     }
 };
 
-VELMARISK_TEST_GUILESS_MAIN(TstPostfachpruefung)
+QTEST_GUILESS_MAIN(TstPostfachpruefung)
 #include "tst_postfachpruefung.moc"

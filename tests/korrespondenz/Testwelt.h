@@ -1,5 +1,6 @@
 #pragma once
-// The correspondence workflows' world without a widget: the demo database
+// The correspondence workflows' world without a widget (the tests link no
+// widget library, not even the common test main's): the demo database
 // logged on as the demo user ABC, a fax server spool, the user as a script
 // (cacheapi::Nachfrage for the workflows, cacheapi::Rueckfrage for the
 // session's own boxes), and the program log.
@@ -17,6 +18,7 @@
 #include "session/Sitzung.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -71,6 +73,18 @@ inline QStringList protokollZeilen()
     return l;
 }
 
+// HOME, TMPDIR and the XDG folders point into the test's folder, so no
+// setting, outbox or work file touches the real ones.
+inline void eigeneOrdner(const QTemporaryDir &dir)
+{
+    for (const char *v : {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+        const QString pfad = dir.filePath(QStringLiteral("ordner/") + QLatin1String(v));
+        QDir().mkpath(pfad);
+        qputenv(v, QFile::encodeName(pfad));
+    }
+    qputenv("VELMARISK_REGISTRY_MASCHINE", QFile::encodeName(dir.filePath(QStringLiteral("maschine"))));
+}
+
 struct Testwelt {
     QTemporaryDir dir;
     QString datenbank;
@@ -81,6 +95,7 @@ struct Testwelt {
     // False (with the reason in grund) when the world cannot be built.
     bool einrichten(QString &grund)
     {
+        eigeneOrdner(dir);
         qputenv("VELMARISK_FAXSPOOL", pfad(QStringLiteral("spool")).toUtf8());
         qputenv("VELMARISK_USERNAME", "testnutzer");
         datenbank = pfad(QStringLiteral("tolvar.sqlite"));

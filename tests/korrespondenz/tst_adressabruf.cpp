@@ -1,7 +1,6 @@
 // The address fetch without a widget (a QCoreApplication) against the demo
 // database: the boxes of each kind, warehouses, contacts, fax numbers in
 // their dial form, and a database error.
-#include "TestMain.h"
 #include "Testwelt.h"
 
 #include "korrespondenz/Adressabruf.h"
@@ -185,5 +184,5 @@ private slots:
     }
 };
 
-VELMARISK_TEST_GUILESS_MAIN(TstAdressabruf)
+QTEST_GUILESS_MAIN(TstAdressabruf)
 #include "tst_adressabruf.moc"

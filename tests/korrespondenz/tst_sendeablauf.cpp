@@ -2,7 +2,6 @@
 // the user as a script, the demo database, the fax server spool and the
 // SMTP test server. The completeness check, each kind's road through the
 // send button, the hand-over and its hold-back, and the error paths.
-#include "TestMain.h"
 #include "Testdienste.h"
 #include "Testwelt.h"
 
@@ -523,5 +522,5 @@ private:
     static globalVelmarisk::Programmwerte &Werte() { return globalVelmarisk::Werte(); }
 };
 
-VELMARISK_TEST_GUILESS_MAIN(TstSendeablauf)
+QTEST_GUILESS_MAIN(TstSendeablauf)
 #include "tst_sendeablauf.moc"
