@@ -4,9 +4,12 @@
 #include "objectdb/DbError.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QtDebug>
@@ -27,6 +30,47 @@ bool istDateipfad(const QString &server)
 {
     return server.startsWith(QLatin1Char('/')) || server.endsWith(QLatin1String(".sqlite"), Qt::CaseInsensitive)
         || server.endsWith(QLatin1String(".db"), Qt::CaseInsensitive);
+}
+
+// Our own statements live on QtSql's handle. QtSql closes what is still
+// open when its globals go at exit, and sqlite3_close refuses a handle with
+// statements prepared (QtSql then drops it, unfreed). So whatever is open
+// when the application object goes is closed first, statements included.
+struct OffeneVerbindungen {
+    QMutex sperre;
+    QSet<Verbindung *> alle;
+};
+Q_GLOBAL_STATIC(OffeneVerbindungen, s_offene)
+
+void alleSchliessen()
+{
+    if (!s_offene.exists())
+        return;
+    QSet<Verbindung *> alle;
+    {
+        const QMutexLocker l(&s_offene->sperre);
+        alle = s_offene->alle;
+    }
+    for (Verbindung *v : std::as_const(alle))
+        v->schliessen();
+}
+
+void anmelden(Verbindung *v)
+{
+    const QMutexLocker l(&s_offene->sperre);
+    if (s_offene->alle.isEmpty()) {
+        qRemovePostRoutine(alleSchliessen);
+        qAddPostRoutine(alleSchliessen);
+    }
+    s_offene->alle.insert(v);
+}
+
+void abmelden(Verbindung *v)
+{
+    if (s_offene.isDestroyed())
+        return;
+    const QMutexLocker l(&s_offene->sperre);
+    s_offene->alle.remove(v);
 }
 
 QString falscheVersion(int version)
@@ -138,6 +182,7 @@ QString Verbindung::oeffnen(bool anlegen)
     if (!d.open())
         return QStringLiteral("Keine Verbindung zur Datenbank: %1").arg(d.lastError().text().trimmed());
     m_offen = true;
+    anmelden(this);
     try {
         // The version first: a database of another schema is left untouched.
         if (!anlegen) {
@@ -198,6 +243,7 @@ void Verbindung::schliessen()
     if (m_offen) {
         QSqlDatabase d = db();
         d.close();
+        abmelden(this);
     }
     m_offen = false;
 }
