@@ -108,7 +108,7 @@ void malen(QWidget &w) { w.repaint(); }
 // came into view; the rest is moved, as on screen).
 void nachziehen() { QCoreApplication::processEvents(); }
 
-// Customer search by a common prefix (25,002 hits, 500 stored): load and
+// Customer search by a common prefix (25,002 hits, 500 shown): load and
 // paint the first screen.
 void KundensucheErsterBildschirm(benchmark::State &state, const char *art)
 {
@@ -150,9 +150,8 @@ void KundensucheKlickErsterBildschirm(benchmark::State &state, const char *art)
     state.counters["Treffer"] = d.KNRSULI()->RowCount();
 }
 
-// Scrolling the stored rows screen by screen, each screen painted: rows are
-// asked for only when they come into view, and no screen loads from the
-// database.
+// Scrolling the 500 rows screen by screen, each screen painted: rows are
+// asked for (and read from the database) only when they come into view.
 void KundensucheBlaettern(benchmark::State &state, const char *art)
 {
     if (!verbinden(state, art))

@@ -241,8 +241,9 @@ void FMArtsu::ListeLaden()
     }
     if (voll) {
         m_liste->setRowCount(std::min(int(anzahl) * 3 / 2, int(TolvarSu::MaxArtikelZeilen)));
-        // Rows answered before their batch came are asked for again.
-        m_liste->Refresh();
+        // No refresh here: it would repaint every visible row, and scrolling
+        // brings a batch with nearly every screen. A row shown empty asks
+        // for one (see ARTSULI_GetRow).
     } else {
         m_fertig = true;
         m_liste->setRowCount(anzahl);
@@ -258,8 +259,13 @@ void FMArtsu::ARTSULI_GetRow(int zeile)
     if (zeile > TolvarSu::ArtikelAnzahl())
         ListeLaden();
     Suchdialog::ZeileFaerben(m_liste, zeile, 4);
-    if (zeile < 1 || zeile > TolvarSu::ArtikelAnzahl())
-        return; // not loaded yet: asked for again once the batch is in
+    if (zeile < 1 || zeile > TolvarSu::ArtikelAnzahl()) {
+        // Not loaded yet: asked for again (and the next batch loaded) after
+        // this paint.
+        if (!m_fertig)
+            m_liste->Refresh();
+        return;
+    }
     const TolvarSu::ArtikelZeile &z = TolvarSu::ArtikelZeilen()[zeile];
     m_liste->setCellText(1, z.ArtNr);
     m_liste->setCellText(2, z.Bezeichnung);

@@ -3,6 +3,7 @@
 #include "forms/MessageBox.h"
 #include "lookups/Suchdialog.h"
 #include "objectdb/DbError.h"
+#include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
 #include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 
 using widgets::Steuerelement;
@@ -23,6 +25,8 @@ using widgets::Steuerelement;
 namespace {
 
 constexpr int kListenBreite = 7455;
+// Rows read at least when the list asks for one not read yet.
+constexpr int kNachladen = 32;
 
 struct Spalte {
     double anteil;
@@ -180,21 +184,56 @@ void FMKontoSuche::ListeLaden()
             throw objectdb::DbError(objectdb::Fehlernummer::FalscheArgumente,
                                     QStringLiteral("Der Filter \"%1\" hat keine Nummer.").arg(m_filter->currentText()));
         cacheapi::DBKlammer klammer;
-        auto rs = klammer.halten(s.CacheFactory->ResultSet(QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche")));
-        rs->Execute({s.Firma, m_m.kontokreis, m_skbez->text(), code});
-        int n = 0;
-        while (n < TolvarSu::MaxKontoZeilen && rs->Next()) {
-            ++n;
-            const auto tolvar = [&rs](int spalte) {
-                return cacheapi::Umwandeln(rs->GetData(spalte).toString(), QStringLiteral("TOLVAR"), false);
-            };
-            m_zeilen[n] = TolvarSu::LieferantSatzBilden(rs->GetData(1).toString(), rs->GetData(2).toString(), tolvar(3),
-                                                        rs->GetData(4).toString(), tolvar(5));
-        }
+        // Not held by the bracket: the result set stays for the rows the
+        // list asks for later (it keeps nothing open on the connection).
+        const QVariantList parameter{s.Firma, m_m.kontokreis, m_skbez->text(), code};
+        auto rs = s.CacheFactory->ResultSet(QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche"));
+        rs->Execute(parameter);
+        // The hits are counted on the index; the rows come as they are shown.
+        const int n = std::min(rs->Trefferzahl(), TolvarSu::MaxKontoZeilen);
+        m_factory = s.CacheFactory;
+        m_rs = std::move(rs);
+        m_parameter = parameter;
+        m_treffer = n;
+        m_geladen = 0;
         klammer.ende();
         m_liste->setRowCount(n);
         m_liste->Refresh();
     } catch (const objectdb::DbError &e) {
+        cacheapi::CacheFehler(e, m_m.sucheFehler);
+    }
+}
+
+void FMKontoSuche::zeilenLesen(int bis)
+{
+    if (!m_rs || m_geladen >= bis)
+        return;
+    // A screen's worth at a time, so that a scrolled screen costs one call.
+    bis = std::min(std::max(bis, m_geladen + kNachladen), m_treffer);
+    try {
+        cacheapi::DBKlammer klammer;
+        if (cacheapi::Sitzungsdaten().CacheFactory != m_factory) {
+            // Connected again meanwhile: the search runs on the new connection
+            // and steps over the rows already read.
+            m_factory = cacheapi::Sitzungsdaten().CacheFactory;
+            m_rs = m_factory->ResultSet(QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche"));
+            m_rs->Execute(m_parameter);
+            for (int i = 0; i < m_geladen; ++i)
+                if (!m_rs->Next())
+                    break;
+        }
+        while (m_geladen < bis && m_rs->Next()) {
+            const int n = ++m_geladen;
+            const auto tolvar = [this](int spalte) {
+                return cacheapi::Umwandeln(m_rs->GetData(spalte).toString(), QStringLiteral("TOLVAR"), false);
+            };
+            m_zeilen[n] = TolvarSu::LieferantSatzBilden(m_rs->GetData(1).toString(), m_rs->GetData(2).toString(),
+                                                        tolvar(3), m_rs->GetData(4).toString(), tolvar(5));
+        }
+        if (m_geladen < bis)
+            m_rs.reset(); // fewer rows now than counted: the rest stays empty
+    } catch (const objectdb::DbError &e) {
+        m_rs.reset();
         cacheapi::CacheFehler(e, m_m.sucheFehler);
     }
 }
@@ -204,6 +243,11 @@ void FMKontoSuche::Liste_GetRow(int zeile)
     Suchdialog::ZeileFaerben(m_liste, zeile, 6);
     if (zeile < 1 || zeile > TolvarSu::MaxKontoZeilen)
         return;
+    if (zeile > m_geladen) {
+        zeilenLesen(zeile);
+        if (zeile > m_geladen)
+            return;
+    }
     const TolvarSu::KontoZeile &z = m_zeilen[zeile];
     m_liste->setCellText(1, z.Nr);
     m_liste->setCellText(2, z.KBez);
@@ -216,6 +260,9 @@ void FMKontoSuche::Liste_Select()
 {
     const int r = m_liste->CurrentRow();
     if (r < 1 || r > TolvarSu::MaxKontoZeilen)
+        return;
+    zeilenLesen(r);
+    if (r > m_geladen)
         return;
     m_auswahl = m_zeilen[r].Nr;
     accept();

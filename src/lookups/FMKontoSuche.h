@@ -6,10 +6,18 @@
 #include "lookups/TolvarSu.h"
 
 #include <QDialog>
+#include <QVariantList>
+
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QPushButton;
+
+namespace objectdb {
+class DbResultSet;
+class Factory;
+} // namespace objectdb
 
 namespace widgets {
 class ctVList;
@@ -43,7 +51,8 @@ public:
     void SKBEZ_LostFocus();
     void Liste_GetRow(int zeile);
     void Liste_Select();
-    // The loader: the query, the row table, the list's row count.
+    // The loader: the query and the list's row count; the row table fills
+    // as the list asks for the rows.
     void ListeLaden();
     // The filter code the query gets; false when the entry has no number.
     bool FilterCode(QString &code) const;
@@ -57,6 +66,9 @@ protected:
     void changeEvent(QEvent *ereignis) override;
 
 private:
+    // Reads the hits up to row bis (at least a screen's worth) into the table.
+    void zeilenLesen(int bis);
+
     Merkmale m_m;
     TolvarSu::KontoTabelle &m_zeilen;
     QString &m_auswahl;
@@ -64,6 +76,11 @@ private:
     QComboBox *m_filter;
     QPushButton *m_busuch;
     widgets::ctVList *m_liste;
+    std::shared_ptr<objectdb::Factory> m_factory; // where m_rs runs
+    std::shared_ptr<objectdb::DbResultSet> m_rs;  // the search, while it has rows to read
+    QVariantList m_parameter;
+    int m_treffer = 0; // rows of the search (at most MaxKontoZeilen)
+    int m_geladen = 0; // rows read into the table
 };
 
 // The supplier search dialog.

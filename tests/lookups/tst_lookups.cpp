@@ -317,6 +317,11 @@ private slots:
             QCOMPARE(TolvarSu::ArtikelAnzahl(), qint16(8));
             QCoreApplication::processEvents();
             QCOMPARE(f.ARTSULI()->RowCount(), 12);
+            // The batch filled no row shown empty: the rows keep their answers.
+            const qint64 gefragt = f.ARTSULI()->GetRowAufrufe();
+            QVERIFY(!f.ARTSULI()->angezeigterText(4, 1).isEmpty());
+            QVERIFY(!f.ARTSULI()->angezeigterText(5, 1).isEmpty());
+            QCOMPARE(f.ARTSULI()->GetRowAufrufe(), gefragt);
             f.ARTSULI()->angezeigterText(9, 1);
             QCOMPARE(f.Stapelabrufe(), 3);
             QCoreApplication::processEvents();
@@ -875,12 +880,39 @@ private slots:
         g.bausteine = 0;
         g.belege = 300;
         objectdb::GrossdatenErzeugen(m_s.db->connectString(), g);
+        // The search as one read of all its rows, to hold the list against.
+        QStringList alleMueller;
+        {
+            auto rs = cacheapi::Sitzungsdaten().CacheFactory->ResultSet(QStringLiteral("TL.Windows"),
+                                                                        QStringLiteral("KkrSuche"));
+            rs->Execute({QStringLiteral("1"), QStringLiteral("K"), QStringLiteral("MUELLER"), QString()});
+            while (rs->Next())
+                alleMueller << rs->GetData(1).toString() + QLatin1Char('|') + rs->GetData(2).toString();
+        }
+        QCOMPARE(alleMueller.size(), 500);
         ScriptedDialogs sd;
-        sd.onForm(QStringLiteral("FMKnrsu"), [](QDialog &d) {
+        sd.onForm(QStringLiteral("FMKnrsu"), [&](QDialog &d) {
             auto &f = static_cast<FMKnrsu &>(d);
+            auto &tabelle = TolvarSu::KundenZeilen();
+            tabelle[400] = {QStringLiteral("unberührt"), {}, {}, {}, {}};
             f.SKBEZ()->setzeText(QStringLiteral("MUELLER"));
             f.BUSuch()->click();
             QCOMPARE(f.KNRSULI()->RowCount(), 500);
+            // Only what is shown is read; the rest comes as the list asks.
+            QCOMPARE(tabelle[400].Nr, QStringLiteral("unberührt"));
+            const auto gezeigt = [&](int r) {
+                return f.KNRSULI()->angezeigterText(r, 1) + QLatin1Char('|') + f.KNRSULI()->angezeigterText(r, 2);
+            };
+            QCOMPARE(gezeigt(400), alleMueller.at(399));
+            QCOMPARE(tabelle[400].Nr, alleMueller.at(399).section(QLatin1Char('|'), 0, 0));
+            // The idle timer ended the session meanwhile: the rest comes over
+            // the new connection, each hit once, in order.
+            cacheapi::Trennen();
+            QStringList liste;
+            for (int r = 1; r <= 500; ++r)
+                liste << gezeigt(r);
+            QCOMPARE(liste, alleMueller);
+            QVERIFY(cacheapi::Sitzungsdaten().CacheFactory->IsConnected());
             f.SKGRP()->setCurrentIndex(2);
             f.BUSuch()->click();
             QCOMPARE(f.KNRSULI()->RowCount(), 1);
@@ -892,6 +924,18 @@ private slots:
             auto &f = static_cast<FMArtsu &>(d);
             f.SAKTIV()->setCurrentIndex(0);
             f.BUSuch()->click();
+            // A row asked for beyond the next batch shows empty, and its text
+            // once a later batch has brought it.
+            f.ARTSULI()->angezeigterText(6, 1);
+            QCoreApplication::processEvents();
+            f.ARTSULI()->angezeigterText(12, 1);
+            QCoreApplication::processEvents();
+            QCOMPARE(TolvarSu::ArtikelAnzahl(), qint16(12));
+            QCOMPARE(f.ARTSULI()->RowCount(), 18);
+            QCOMPARE(f.ARTSULI()->angezeigterText(18, 1), QString());
+            QCOMPARE(TolvarSu::ArtikelAnzahl(), qint16(16));
+            QTRY_VERIFY(!f.ARTSULI()->angezeigterText(18, 1).isEmpty());
+            QCOMPARE(f.ARTSULI()->angezeigterText(18, 1), TolvarSu::ArtikelZeilen()[18].ArtNr);
             int r = 1;
             while (f.Statuszeile()->text().isEmpty() && r <= 10000) {
                 f.ARTSULI()->angezeigterText(r, 1);

@@ -243,12 +243,12 @@ QList<AbfrageDef> alleAbfragen()
                       }
                   }
                   // The term arrives folded; keys are folded the same way. A key
-                  // range, so the index gives the rows already in order.
+                  // range, so the index gives the rows already in order (the
+                  // order and the limit of 500 come with the paging keys).
                   const QString term = tolvar::Suchform(p[2]);
                   if (!term.isEmpty())
                       b.und(QStringLiteral("suchkey >= ? AND suchkey < ?"), {term, tolvar::PrefixObergrenze(term)});
-                  return b.text(QStringLiteral("SELECT nr, kbez, name, plz, strasse FROM tl_kontostamm"),
-                                QStringLiteral("ORDER BY suchkey, nr LIMIT 500"));
+                  return b.text(QStringLiteral("SELECT nr, kbez, name, plz, strasse FROM tl_kontostamm"), QString());
               },
               {}});
     a.append({QStringLiteral("TL.ParABTNR"),
@@ -405,6 +405,9 @@ const Seitenschluessel *SchluesselVon(const AbfrageDef &a)
         {QStringLiteral("tl.lieflager1\nlageradresse"), {L({"lief", "lager"}), false}},
         {QStringLiteral("tl.wc\nwc"), {L({"wc"}), false}},
         {QStringLiteral("tl.kundbau\nbaustellenauswahl"), {L({"kunde", "bau"}), false}},
+        // The account search: a first chunk for the first screen, the rest
+        // as the list scrolls.
+        {QStringLiteral("tl.windows\nkkrsuche"), {L({"suchkey", "nr"}), false, 500, 32}},
         {QStringLiteral("tl.auftrmakundebeleg\nbeleg"), {L({"datum", "nr", "fil", "typ"}), true}},
         {QStringLiteral("tl.besthaupt\nbestellung"), {L({"datum", "nr", "fil"}), true}},
         {QStringLiteral("tl.einrehaupt\nrechnung"), {L({"datum", "nr", "fil"}), true}},
@@ -435,6 +438,16 @@ SqlText Abschnitt(const Seitenschluessel &k, int gezeigteSpalten, const SqlText 
     for (qsizetype i = 0; i < k.spalten.size(); ++i)
         ordnung << QString::number(erste + i) + (k.absteigend ? QLatin1String(" DESC") : QLatin1String(""));
     t.sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(ordnung.join(QLatin1String(", ")), QString::number(anzahl));
+    return t;
+}
+
+SqlText Zaehlung(const SqlText &basis, int grenze)
+{
+    SqlText t = basis;
+    t.sql.replace(0, t.sql.indexOf(QLatin1String(" FROM ")), QLatin1String("SELECT 1"));
+    if (grenze > 0)
+        t.sql += QStringLiteral(" LIMIT %1").arg(grenze);
+    t.sql = QStringLiteral("SELECT COUNT(*) FROM (%1) AS treffer").arg(t.sql);
     return t;
 }
 

@@ -34,6 +34,8 @@ struct AbfrageDef {
 struct Seitenschluessel {
     QStringList spalten;
     bool absteigend = false;
+    int hoechstens = 0;      // rows the query gives at most, 0: all
+    int ersterAbschnitt = 0; // rows of the first chunk, 0: the result set's default
 };
 // The keys of a query, nullptr for the queries that stream.
 const Seitenschluessel *SchluesselVon(const AbfrageDef &a);
@@ -43,6 +45,10 @@ const Seitenschluessel *SchluesselVon(const AbfrageDef &a);
 // from the start), in key order.
 SqlText Abschnitt(const Seitenschluessel &k, int gezeigteSpalten, const SqlText &basis, const QVariantList &nach,
                   int anzahl);
+
+// Counts the rows of a query up to grenze (0: all) without reading them: the
+// select list becomes a constant, so that an index alone can answer.
+SqlText Zaehlung(const SqlText &basis, int grenze);
 
 // The query of that class and name (any letter case); nullptr when unknown.
 const AbfrageDef *AbfrageFinden(const QString &klasse, const QString &name);

@@ -33,6 +33,10 @@ public:
     virtual QString GetParamName(int n) const = 0; // from 1
     // Column holding the object identifier, 0 when none.
     virtual int ContainsID() const = 0;
+    // How many rows the executed query gives (within its own limit), counted
+    // on the database without reading them; the current row stays. 0 before
+    // Execute.
+    virtual int Trefferzahl() = 0;
 
     virtual void Close() = 0;
     virtual void SYS_Close() = 0;

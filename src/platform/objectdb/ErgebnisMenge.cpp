@@ -6,6 +6,7 @@
 #include "objectdb/Objekt.h"
 #include "objectdb/Verbindung.h"
 
+#include <algorithm>
 #include <array>
 
 namespace objectdb {
@@ -42,6 +43,8 @@ public:
         const SqlText s = m_a.bauen(p);
         m_laeuft = true;
         m_nach.clear();
+        m_gelesen = 0;
+        m_treffer = -1;
         if (m_schluessel) {
             m_basis = s;
             m_letzterAbschnitt = false;
@@ -49,6 +52,16 @@ public:
         }
         m_letzterAbschnitt = true;
         m_v->lesen(s.sql, s.werte, [this](const LeseZeile &z) { m_puffer << zeileLesen(z); });
+        m_treffer = int(m_puffer.size());
+    }
+
+    int Trefferzahl() override
+    {
+        if (m_treffer < 0 && m_schluessel && !m_basis.sql.isEmpty()) {
+            const SqlText t = Zaehlung(m_basis, m_schluessel->hoechstens);
+            m_v->lesen(t.sql, t.werte, [this](const LeseZeile &z) { m_treffer = int(z.wert(0).toLongLong()); });
+        }
+        return std::max(m_treffer, 0);
     }
 
     void SetParam(int n, const QVariant &wert) override
@@ -134,7 +147,14 @@ private:
     void abschnittLesen()
     {
         m_v->pruefeOffen();
-        const int anzahl = m_nach.isEmpty() ? kErsterAbschnitt : kAbschnitt;
+        const int erster = m_schluessel->ersterAbschnitt > 0 ? m_schluessel->ersterAbschnitt : kErsterAbschnitt;
+        int anzahl = m_nach.isEmpty() ? erster : kAbschnitt;
+        if (m_schluessel->hoechstens > 0)
+            anzahl = std::min(anzahl, m_schluessel->hoechstens - m_gelesen);
+        if (anzahl <= 0) {
+            m_letzterAbschnitt = true;
+            return;
+        }
         const SqlText t = Abschnitt(*m_schluessel, int(m_a.spalten.size()), m_basis, m_nach, anzahl);
         const int spalten = int(m_a.spalten.size());
         const int schluessel = int(m_schluessel->spalten.size());
@@ -146,7 +166,8 @@ private:
                 m_nach << z.wert(spalten + k);
             ++n;
         });
-        m_letzterAbschnitt = n < anzahl;
+        m_gelesen += n;
+        m_letzterAbschnitt = n < anzahl || m_gelesen == m_schluessel->hoechstens;
     }
 
     QStringList zeileLesen(const LeseZeile &z) const
@@ -178,6 +199,8 @@ private:
     SqlText m_basis;     // keyset paging: the query without order and limit
     QVariantList m_nach; // the key of the last row read
     bool m_letzterAbschnitt = false;
+    int m_gelesen = 0;  // rows read from the database since Execute
+    int m_treffer = -1; // counted rows, -1: not counted yet
 };
 
 } // namespace

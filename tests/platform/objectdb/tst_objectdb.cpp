@@ -23,6 +23,7 @@
 #include <QThread>
 
 #include <functional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -1208,6 +1209,73 @@ private slots:
         while (q.next())
             erwartet << q.value(0).toString();
         QCOMPARE(nummern, erwartet);
+    }
+
+    // The account search over many hits: read in chunks as the rows are
+    // asked for, in key order, at most 500; the hits counted beforehand.
+    void kontoSucheUeberAbschnitte_data()
+    {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("bedingung");
+        QTest::newRow("alle, bis zur Grenze") << ""
+                                              << ""
+                                              << "";
+        QTest::newRow("Präfix über mehrere Abschnitte") << "S"
+                                                        << ""
+                                                        << "AND suchkey LIKE 'S%'";
+        QTest::newRow("Gruppe") << ""
+                                << "02"
+                                << "AND gruppe = '02'";
+        QTest::newRow("kein Treffer") << "QQQ"
+                                      << ""
+                                      << "AND suchkey LIKE 'QQQ%'";
+    }
+    void kontoSucheUeberAbschnitte()
+    {
+        QFETCH(QString, term);
+        QFETCH(QString, filter);
+        QFETCH(QString, bedingung);
+        static bool angelegt = false;
+        if (!std::exchange(angelegt, true)) {
+            Grossdaten g;
+            g.konten = 1500;
+            g.artikel = 0;
+            g.bausteine = 0;
+            g.belege = 0;
+            GrossdatenErzeugen(m_db.connectString(), g);
+        }
+        m_f = neueFactory();
+        QSqlQuery q(pruefVerbindung());
+        QVERIFY(q.exec(QStringLiteral("SELECT nr FROM tl_kontostamm WHERE firma = '1' AND kkr = 'K' %1 "
+                                      "ORDER BY suchkey, nr LIMIT 500")
+                           .arg(bedingung)));
+        QStringList erwartet;
+        while (q.next())
+            erwartet << q.value(0).toString();
+        if (term.isEmpty() && filter.isEmpty())
+            QCOMPARE(erwartet.size(), 500);
+        if (term == QLatin1String("S"))
+            QVERIFY2(erwartet.size() > 160 && erwartet.size() < 500, qPrintable(QString::number(erwartet.size())));
+
+        auto rs = m_f->ResultSet(QStringLiteral("TL.Windows"), QStringLiteral("KkrSuche"));
+        QCOMPARE(rs->Trefferzahl(), 0);
+        rs->Execute({"1", "K", term, filter});
+        QCOMPARE(rs->Trefferzahl(), int(erwartet.size()));
+        QStringList gelesen;
+        while (rs->Next()) {
+            gelesen << rs->GetData(1).toString();
+            if (gelesen.size() == 40) {
+                // Counting in the middle leaves the current row alone.
+                QCOMPARE(rs->Trefferzahl(), int(erwartet.size()));
+                QCOMPARE(rs->GetData(1).toString(), gelesen.last());
+            }
+        }
+        QCOMPARE(gelesen, erwartet);
+        QVERIFY(!rs->Next());
+        // Run again: the same rows from the start.
+        rs->Execute({"1", "K", term, filter});
+        QCOMPARE(alleZeilen(rs).size(), erwartet.size());
     }
 
 private:
