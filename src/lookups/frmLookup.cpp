@@ -36,6 +36,8 @@ constexpr int kLabelTop[] = {240, 840, 1440};
 constexpr int kFeldTop[] = {480, 1080, 1680};
 constexpr int kMinBreite = 250;
 constexpr int kMaxBreite = 1500;
+// Texts whose measured width is kept (a deep result has a new number per row).
+constexpr int kGemesseneTexte = 4096;
 
 bool istEnter(int taste) { return taste == Qt::Key_Return || taste == Qt::Key_Enter; }
 
@@ -270,6 +272,7 @@ void frmLookup::SpaltenAufbauen()
     m_liste->ColumnHeadersClear();
     const int spalten = m_rs->GetColumnCount();
     m_breiten = QList<int>(spalten + 1, 0);
+    m_textbreiten.clear();
     m_idSpalte = m_rs->ContainsID();
     int v = 0;
     for (int c = 1; c <= spalten; ++c) {
@@ -383,10 +386,21 @@ void frmLookup::EintragHinzufuegen(const QStringList &werte)
                 text = FeldUmwandeln(art, {text});
             probe = text;
         }
-        const int w = std::clamp(m_liste->TextBreiteTwips(probe + QStringLiteral("xX")), kMinBreite, kMaxBreite);
-        if (v < m_breiten.size() && m_breiten[v] < w) {
-            m_breiten[v] = w;
-            m_liste->setColumnHeaderWidth(v, w);
+        // Measuring a text lays it out: a column at its widest is not measured
+        // any more, and a text measured before is not measured again.
+        if (v < m_breiten.size() && m_breiten[v] < kMaxBreite) {
+            const QString messtext = probe + QStringLiteral("xX");
+            auto gemessen = m_textbreiten.constFind(messtext);
+            if (gemessen == m_textbreiten.constEnd()) {
+                if (m_textbreiten.size() >= kGemesseneTexte)
+                    m_textbreiten.clear();
+                gemessen = m_textbreiten.insert(messtext, m_liste->TextBreiteTwips(messtext));
+            }
+            const int w = std::clamp(gemessen.value(), kMinBreite, kMaxBreite);
+            if (m_breiten[v] < w) {
+                m_breiten[v] = w;
+                m_liste->setColumnHeaderWidth(v, w);
+            }
         }
         const QString zelle = datumSpalte ? datum : text;
         if (v == 1)

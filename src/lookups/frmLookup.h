@@ -9,6 +9,7 @@
 #include "session/DBKlammer.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -135,7 +136,8 @@ private:
     bool m_mehr = false;
     QStringList m_ids; // index 0 unused
     int m_idSpalte = 0;
-    QList<int> m_breiten; // index 0 unused
+    QList<int> m_breiten;              // index 0 unused
+    QHash<QString, int> m_textbreiten; // measured texts (twips)
     int m_parameter = 0;
     int m_parameterZeilen = 0;
     bool m_laden = false;

@@ -980,6 +980,18 @@ private slots:
                 for (int r = 1; r <= f.ListView1()->ListItemsCount(); ++r)
                     QCOMPARE(f.ListView1()->SubItem(r, 2),
                              f.FeldUmwandeln(11, {f.Kennung(r).section(QStringLiteral("||"), 3, 3)}));
+                // Each column as wide as its title or its widest text (with
+                // room for two letters), within 250 … 1500 twips.
+                const auto *l = f.ListView1();
+                for (int v = 1; v <= l->ColumnHeadersCount(); ++v) {
+                    int breite = l->TextBreiteTwips(l->ColumnHeaderText(v));
+                    for (int r = 1; r <= l->ListItemsCount(); ++r) {
+                        const QString text = v == 1 ? l->ItemText(r) : l->SubItem(r, v - 1);
+                        breite =
+                            std::max(breite, std::clamp(l->TextBreiteTwips(text + QStringLiteral("xX")), 250, 1500));
+                    }
+                    QCOMPARE(l->ColumnHeaderWidth(v), breite);
+                }
                 f.cmdCancel()->click();
             },
             o);
