@@ -168,10 +168,15 @@ public:
             const Eigenschaft &e = m_k.eigenschaften.at(i);
             if (e.spalte.isEmpty())
                 continue;
-            const QVariant w = z.wert(spalte++);
-            m_werte[i] = e.art == Art::Zahl ? QVariant(w.toInt())
-                : e.art == Art::Stream      ? QVariant(w.toByteArray())
-                                            : QVariant(w.isNull() ? QStringLiteral("") : w.toString());
+            const int s = spalte++;
+            if (e.art == Art::Zahl) {
+                m_werte[i] = QVariant(z.wert(s).toInt());
+            } else if (e.art == Art::Stream) {
+                m_werte[i] = QVariant(z.wert(s).toByteArray());
+            } else {
+                const QString t = z.text(s);
+                m_werte[i] = QVariant(t.isNull() ? QStringLiteral("") : t);
+            }
         }
     }
 

@@ -78,9 +78,10 @@ public:
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(m_s, i)).toString();
         default: {
-            const void *t = sqlite3_column_text16(m_s, i);
-            const int bytes = sqlite3_column_bytes16(m_s, i);
-            return t ? QString(static_cast<const QChar *>(t), bytes / 2) : QString(QLatin1String(""));
+            // UTF-8 as stored: one conversion, straight into the string.
+            const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_s, i));
+            const int bytes = sqlite3_column_bytes(m_s, i);
+            return t ? QString::fromUtf8(t, bytes) : QString(QLatin1String(""));
         }
         }
     }
