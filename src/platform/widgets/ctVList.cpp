@@ -110,6 +110,10 @@ public:
         if (n == m_zeilen)
             return;
         if (n > m_zeilen) {
+            // Rows added below the visible ones change the scroll range only.
+            m_nurAngehaengt = m_zeilen > 0 && m_liste->rowViewportPosition(m_zeilen - 1) >= 0
+                && m_liste->rowViewportPosition(m_zeilen - 1) + m_liste->rowHeight(m_zeilen - 1)
+                    >= m_liste->viewport()->height();
             beginInsertRows({}, m_zeilen, n - 1);
             m_zeilen = n;
             endInsertRows();
@@ -161,6 +165,7 @@ public:
     int m_neueZeilen = -1;
     int m_neueAktuelle = -1;
     bool m_auffrischen = false;
+    bool m_nurAngehaengt = false; // the last row change appended rows out of view
 
 private:
     // Changes the owner made while answering; applied after the paint.
@@ -241,6 +246,17 @@ ctVList::ctVList(QWidget *parent)
 }
 
 ctVList::~ctVList() = default;
+
+void ctVList::doItemsLayout()
+{
+    // Appending rows out of view (a batch load while scrolling) needs the
+    // new scroll range, not a repaint of every visible row.
+    if (std::exchange(m_modell->m_nurAngehaengt, false)) {
+        updateGeometries();
+        return;
+    }
+    QTableView::doItemsLayout();
+}
 
 void ctVList::setColumnCount(int spalten) { m_modell->setzeSpalten(spalten); }
 int ctVList::ColumnCount() const { return int(m_modell->m_titel.size()); }

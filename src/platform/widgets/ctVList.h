@@ -48,6 +48,8 @@ public:
     void setCellText(int spalte, const QString &text);
     void setCellColor(int spalte, const QColor &farbe);
 
+    void doItemsLayout() override;
+
     // How often GetRow was raised (for tests and benchmarks).
     qint64 GetRowAufrufe() const;
 

@@ -4,6 +4,7 @@
 #include "widgets/MaskEdit.h"
 #include "widgets/ctVList.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -128,6 +129,51 @@ private slots:
         QCOMPARE(l.CurrentRow(), 4);
         QTest::keyClick(&l, Qt::Key_Return);
         QCOMPARE(gewaehlt.size(), 1);
+    }
+
+    // Rows appended below the visible ones (a batch load while scrolling)
+    // extend the scroll range without repainting the visible rows; rows
+    // appended into view are painted.
+    void vlistAnhaengen()
+    {
+        struct Malzaehler : QObject {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } gemalt;
+        ctVList l;
+        l.resize(400, 200);
+        l.setColumnCount(1);
+        QList<int> gefragt;
+        connect(&l, &ctVList::GetRow, this, [&](int r) {
+            gefragt << r;
+            l.setCellText(1, QString::number(r));
+        });
+        l.setRowCount(3);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        QCoreApplication::processEvents();
+        QCOMPARE(gefragt, QList<int>({1, 2, 3}));
+        // Into view: painted.
+        l.setRowCount(50);
+        QTRY_VERIFY(gefragt.contains(4));
+        QVERIFY(l.verticalScrollBar()->maximum() > 0);
+        // Out of view: no paint, a longer scroll range.
+        l.viewport()->installEventFilter(&gemalt);
+        const int vorher = l.verticalScrollBar()->maximum();
+        const QList<int> bisher = gefragt;
+        l.setRowCount(80);
+        QTRY_VERIFY(l.verticalScrollBar()->maximum() > vorher);
+        QCoreApplication::processEvents();
+        QCOMPARE(gemalt.n, 0);
+        QCOMPARE(gefragt, bisher);
+        // Scrolled to the end, they come into view.
+        l.verticalScrollBar()->setValue(l.verticalScrollBar()->maximum());
+        QTRY_VERIFY(gefragt.contains(80));
+        QCOMPARE(l.angezeigterText(80, 1), QStringLiteral("80"));
     }
 
     // A request that arrives while another is answered (a message box of the
