@@ -406,8 +406,8 @@ const Seitenschluessel *SchluesselVon(const AbfrageDef &a)
         {QStringLiteral("tl.wc\nwc"), {L({"wc"}), false}},
         {QStringLiteral("tl.kundbau\nbaustellenauswahl"), {L({"kunde", "bau"}), false}},
         // The account search: a first chunk for the first screen, the rest
-        // as the list scrolls.
-        {QStringLiteral("tl.windows\nkkrsuche"), {L({"suchkey", "nr"}), false, 500, 32}},
+        // as the list scrolls, in few statements (each one a round trip).
+        {QStringLiteral("tl.windows\nkkrsuche"), {L({"suchkey", "nr"}), false, 500, 32, 4}},
         {QStringLiteral("tl.auftrmakundebeleg\nbeleg"), {L({"datum", "nr", "fil", "typ"}), true}},
         {QStringLiteral("tl.besthaupt\nbestellung"), {L({"datum", "nr", "fil"}), true}},
         {QStringLiteral("tl.einrehaupt\nrechnung"), {L({"datum", "nr", "fil"}), true}},

@@ -36,6 +36,7 @@ struct Seitenschluessel {
     bool absteigend = false;
     int hoechstens = 0;      // rows the query gives at most, 0: all
     int ersterAbschnitt = 0; // rows of the first chunk, 0: the result set's default
+    int wachstum = 1;        // each further chunk this many times the one before
 };
 // The keys of a query, nullptr for the queries that stream.
 const Seitenschluessel *SchluesselVon(const AbfrageDef &a);

@@ -148,13 +148,14 @@ private:
     {
         m_v->pruefeOffen();
         const int erster = m_schluessel->ersterAbschnitt > 0 ? m_schluessel->ersterAbschnitt : kErsterAbschnitt;
-        int anzahl = m_nach.isEmpty() ? erster : kAbschnitt;
+        int anzahl = m_nach.isEmpty() ? erster : std::max(kAbschnitt, m_abschnitt * m_schluessel->wachstum);
         if (m_schluessel->hoechstens > 0)
             anzahl = std::min(anzahl, m_schluessel->hoechstens - m_gelesen);
         if (anzahl <= 0) {
             m_letzterAbschnitt = true;
             return;
         }
+        m_abschnitt = anzahl;
         const SqlText t = Abschnitt(*m_schluessel, int(m_a.spalten.size()), m_basis, m_nach, anzahl);
         const int spalten = int(m_a.spalten.size());
         const int schluessel = int(m_schluessel->spalten.size());
@@ -199,8 +200,9 @@ private:
     SqlText m_basis;     // keyset paging: the query without order and limit
     QVariantList m_nach; // the key of the last row read
     bool m_letzterAbschnitt = false;
-    int m_gelesen = 0;  // rows read from the database since Execute
-    int m_treffer = -1; // counted rows, -1: not counted yet
+    int m_gelesen = 0;   // rows read from the database since Execute
+    int m_abschnitt = 0; // rows asked for by the last chunk
+    int m_treffer = -1;  // counted rows, -1: not counted yet
 };
 
 } // namespace
