@@ -221,11 +221,13 @@ Zeiten starten(const QString &befehl, const QStringList &argumente, const Passt 
     return z;
 }
 
+// The program stays until its window was seen and is then ended from
+// outside: one that leaves by itself may be gone before its title is read.
 Zeiten velmariskStarten()
 {
     return starten(
         programm(), welt().anmeldung(), [](const Karte &k) { return k.titel == QLatin1String("Bitte warten..."); },
-        [](const Karte &k) { return k.titel.startsWith(QLatin1String("TOLVAR Velmarisk")); }, false);
+        [](const Karte &k) { return k.titel.startsWith(QLatin1String("TOLVAR Velmarisk")); }, true);
 }
 
 // Writer with a profile of its own, warm after its first start.
@@ -249,6 +251,7 @@ void BM_StartX11(benchmark::State &state)
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     welt();
+    qunsetenv("VELMARISK_STARTMESSUNG");
     const bool writer = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
     QTemporaryDir profil;
     // Both once unmeasured: caches and Writer's new profile.
@@ -275,6 +278,7 @@ void BM_StartX11(benchmark::State &state)
         }
     }
     qunsetenv("QT_QPA_PLATFORM");
+    qputenv("VELMARISK_STARTMESSUNG", "1");
 }
 BENCHMARK(BM_StartX11)
     ->UseManualTime()
