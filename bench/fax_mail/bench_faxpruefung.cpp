@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -57,6 +58,16 @@ public:
     }
 };
 
+// A file written plainly: the data set is made once, nobody reads it
+// meanwhile, so it needs none of the spool's flushing.
+void schreiben(const QString &pfad, const QByteArray &inhalt)
+{
+    QFile f(pfad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(inhalt) != inhalt.size()) {
+        qFatal("%s kann nicht geschrieben werden", qUtf8Printable(pfad));
+    }
+}
+
 // Writes a message as the server keeps it: its directory with the record
 // and its documents.
 void ablegen(const faxclient::Spool &sp, const faxclient::NachrichtDaten &n, bool mitAnhang)
@@ -64,10 +75,9 @@ void ablegen(const faxclient::Spool &sp, const faxclient::NachrichtDaten &n, boo
     const QString dir = sp.nachrichtVerzeichnis(n.owner, n.ordner, n.id);
     QDir().mkpath(dir);
     if (mitAnhang) {
-        faxclient::Spool::dateiSchreiben(dir + QStringLiteral("/anhang-1.tif"), QByteArray("II*\0", 4));
+        schreiben(dir + QStringLiteral("/anhang-1.tif"), QByteArray("II*\0", 4));
     }
-    faxclient::Spool::dateiSchreiben(dir + QStringLiteral("/message.json"),
-                                     QJsonDocument(faxclient::json::ausNachricht(n)).toJson());
+    schreiben(dir + QStringLiteral("/message.json"), QJsonDocument(faxclient::json::ausNachricht(n)).toJson());
 }
 
 struct Welt {
@@ -136,7 +146,7 @@ struct Welt {
             e.attachments.append({QStringLiteral("anhang-1.tif"), QStringLiteral("tif")});
             ablegen(sp, e, true);
         }
-        faxclient::Spool::dateiSchreiben(pfad + QStringLiteral("/counter"), QByteArray::number(2 * anzahl) + '\n');
+        schreiben(pfad + QStringLiteral("/counter"), QByteArray::number(2 * anzahl) + '\n');
         return pfad;
     }
 
@@ -165,15 +175,26 @@ struct Welt {
         offeneFuer = anzahl;
     }
 
+    // Every received fax read or unread, its record rewritten as the server
+    // replaces it (a new file).
     void ungelesenSetzen(bool ungelesen)
     {
         anmelden(kAnzahl);
         const faxclient::FaxFolder eingang = globalVelmarisk::FaxSitzung->RootFolder().SubFolders().Item(2);
-        faxclient::Spool sp(spool(kAnzahl));
+        const faxclient::Spool sp(spool(kAnzahl));
         const faxclient::FaxMessages alle = eingang.Messages();
         for (int i = 1; i <= alle.Count(); ++i) {
-            sp.aendern(kNutzer, faxclient::Ordner::Eingang, alle.Item(i).Id(),
-                       [=](faxclient::NachrichtDaten &n, const QString &) { n.unread = ungelesen; });
+            const faxclient::FaxMessage m = alle.Item(i);
+            if (m.Unread() == ungelesen) {
+                continue;
+            }
+            auto n = sp.nachricht(kNutzer, m.Id());
+            n->unread = ungelesen;
+            const QString datei =
+                sp.nachrichtVerzeichnis(kNutzer, faxclient::Ordner::Eingang, m.Id()) + QStringLiteral("/message.json");
+            schreiben(datei + QStringLiteral(".neu"), QJsonDocument(faxclient::json::ausNachricht(*n)).toJson());
+            QFile::remove(datei);
+            QFile::rename(datei + QStringLiteral(".neu"), datei);
         }
     }
 };
@@ -267,7 +288,7 @@ void BM_EmpfangAlleGelesen(benchmark::State &state)
 BENCHMARK(BM_EmpfangAlleGelesen)->Unit(benchmark::kMillisecond);
 
 // The receive check over 10,000 unread faxes: the list of all of them,
-// sorted, with a log line per fax.
+// sorted, with a log line per fax, shown and its first screen painted.
 void BM_EmpfangAlleUngelesen(benchmark::State &state)
 {
     welt().ungelesenSetzen(true);
@@ -277,20 +298,23 @@ void BM_EmpfangAlleUngelesen(benchmark::State &state)
     for (auto _ : state) {
         bool intern = false;
         frmFaxHintergrundForm().Empfangsueberpruefung(intern);
-        if (frmFaxHintergrundForm().lstMsgs()->ListCount() != kAnzahl) {
+        widgets::ctList &liste = *frmFaxHintergrundForm().lstMsgs();
+        if (liste.ListCount() != kAnzahl || !liste.isVisible()) {
             state.SkipWithError("Liste unvollständig");
         }
+        liste.viewport()->repaint();
         frmFaxHintergrundForm().done(QDialog::Rejected);
     }
 }
 BENCHMARK(BM_EmpfangAlleUngelesen)->Unit(benchmark::kMillisecond);
 
 // The fax folder browser's "Gesendete": 10,000 sent faxes listed, sorted
-// by time, a log line per row.
+// by time, a log line per row, and the list's first screen painted.
 void BM_FaxserverAnzeigen(benchmark::State &state)
 {
     welt().anmelden(kAnzahl);
     frmFaxServer fenster;
+    fenster.show();
     fenster.Form_Load();
     for (auto _ : state) {
         fenster.FaxArt(0)->setChecked(true);
@@ -298,6 +322,7 @@ void BM_FaxserverAnzeigen(benchmark::State &state)
         if (fenster.lstMsgs()->ListCount() != kAnzahl) {
             state.SkipWithError("Liste unvollständig");
         }
+        fenster.lstMsgs()->viewport()->repaint();
     }
 }
 BENCHMARK(BM_FaxserverAnzeigen)->Unit(benchmark::kMillisecond);

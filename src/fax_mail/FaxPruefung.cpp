@@ -12,6 +12,7 @@
 #include "session/Sitzung.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -107,14 +108,25 @@ DatumZeit Aufteilen(const QString &zeitText)
     return {zeitText.left(blank), zeitText.mid(blank + 1)};
 }
 
+namespace {
+double serienwert(const QDateTime &zeit)
+{
+    static const QDate basis(1899, 12, 30);
+    return double(basis.daysTo(zeit.date())) + zeit.time().msecsSinceStartOfDay() / 86400000.0;
+}
+} // namespace
+
 QString Seriennummer(const QDateTime &zeit)
 {
     if (!zeit.isValid()) {
         return QStringLiteral("0");
     }
-    static const QDate basis(1899, 12, 30);
-    const double wert = double(basis.daysTo(zeit.date())) + zeit.time().msecsSinceStartOfDay() / 86400000.0;
-    return QString::number(wert, 'f', 8);
+    return QString::number(serienwert(zeit), 'f', 8);
+}
+
+double SeriennummerWert(const QDateTime &zeit)
+{
+    return zeit.isValid() ? std::round(serienwert(zeit) * 1e8) / 1e8 : 0.0;
 }
 
 QString Arbeitsverzeichnis()

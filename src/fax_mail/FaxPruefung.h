@@ -73,6 +73,8 @@ DatumZeit Aufteilen(const QString &zeitText);
 // The date serial number (days since 30.12.1899, the time as the fraction)
 // as decimal text: the lists' sort key. "0" for no time.
 QString Seriennummer(const QDateTime &zeit);
+// The same number to eight decimals, as the lists sort by it.
+double SeriennummerWert(const QDateTime &zeit);
 
 // The fax work directory: the application parameter "PFAD_PDF" of group
 // "FTL" read raw, every "@" replaced by "_", mapped onto this machine; the

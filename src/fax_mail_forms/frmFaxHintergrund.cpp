@@ -2,6 +2,7 @@
 
 #include "fax_mail/FacSysParameter.h"
 #include "fax_mail/FaxOrdner.h"
+#include "fax_mail_forms/Faxlisten.h"
 #include "forms/DialogHook.h"
 #include "forms/MessageBox.h"
 #include "forms/TwipsGeometrie.h"
@@ -21,9 +22,6 @@ namespace {
 
 // The columns of the received-fax list, counted from 1.
 enum Spalte { SpalteBild = 1, SpalteVon, SpalteDatum, SpalteSeiten, SpalteStatus, SpaltenAnzahl = SpalteStatus };
-// Pictures of the list's strip: a stack of pages on an even or an odd row.
-constexpr int BildAnhangGerade = 6;
-constexpr int BildAnhangUngerade = 4;
 
 QPointer<QWidget> &hauptfenster()
 {
@@ -155,19 +153,7 @@ void frmFaxHintergrund::lstMsgs_DblClick(int zeile)
 
 void frmFaxHintergrund::ListeFuellen(const QList<FaxPruefung::EmpfangsZeile> &zeilen)
 {
-    m_lstMsgs->Clear();
-    int r = 0;
-    for (const FaxPruefung::EmpfangsZeile &z : zeilen) {
-        const int zeile =
-            m_lstMsgs->AddItem(QStringList{QString(), z.sender, FaxPruefung::ZeitText(z.zeit),
-                                           QString::number(z.seiten), FacSysParameter::StatusText(z.status)});
-        m_lstMsgs->setItemData(zeile, z.id);
-        m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(z.zeit));
-        if (z.anhang) {
-            m_lstMsgs->setCellPicture(zeile, SpalteBild, r % 2 == 0 ? BildAnhangGerade : BildAnhangUngerade);
-        }
-        ++r;
-    }
+    m_lstMsgs->setQuelle(std::make_shared<EmpfangsQuelle>(zeilen));
     m_lstMsgs->setSortColumn(SpalteDatum);
     m_lstMsgs->setSortOrder(1);
     m_lstMsgs->setSorted(true);

@@ -3,6 +3,8 @@
 #include "fax_mail/FacSysParameter.h"
 #include "fax_mail/FaxOrdner.h"
 #include "fax_mail/FaxPruefung.h"
+#include "fax_mail/Faxliste.h"
+#include "fax_mail_forms/Faxlisten.h"
 #include "fax_mail_forms/frmFaxHintergrund.h"
 #include "faxclient/FaxSession.h"
 #include "forms/MessageBox.h"
@@ -26,7 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 
-#include <optional>
+#include <memory>
 
 using globalVelmarisk::Protokoll;
 using runtime::PfadVerbinden;
@@ -47,16 +49,6 @@ enum Spalte {
     SpalteId,
     SpaltenAnzahl = SpalteId,
 };
-// Pictures of the list's strip on even and odd rows: a page (cover page),
-// a stack of pages (attachments).
-constexpr int BildDeckblattGerade = 5;
-constexpr int BildDeckblattUngerade = 3;
-constexpr int BildAnhangGerade = 6;
-constexpr int BildAnhangUngerade = 4;
-// Display styles of a received fax's row.
-constexpr int StilGelesen = 1;
-constexpr int StilUngelesen = 2;
-
 const QString kTitel = QStringLiteral("Faxe am Faxserver");
 
 QPointer<frmFaxServer> &offen()
@@ -181,49 +173,7 @@ void frmFaxServer::GetMessages(const faxclient::FaxFolder &ordner)
     const faxclient::FaxMessages nachrichten = ordner.Messages();
     m_lstMsgs->Clear();
     const bool gesendet = m_ordner == OrdnerGesendet;
-    for (int l = 1; l <= nachrichten.Count(); ++l) {
-        const faxclient::FaxMessage n = nachrichten.Item(l);
-        const QString id = QString::number(n.Id());
-        const faxclient::FaxRecipients empfaenger = n.Recipients();
-        if (gesendet) {
-            for (int i = 1; i <= n.RecipientCount(); ++i) {
-                const faxclient::FaxRecipient e = empfaenger.Item(i);
-                const int zeile = m_lstMsgs->AddItem(QStringList{
-                    QString(), QString(), e.Name(), n.Subject(), FaxPruefung::ZeitText(e.TransmissionTime()),
-                    QString::number(n.PageCount()), FacSysParameter::ErgebnisText(e.TransmissionStatus()), id});
-                m_lstMsgs->setItemData(zeile, n.Id());
-                Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
-                          QStringLiteral("Sent Nachrichten von ") + e.Name() + QStringLiteral(" lesen"), id);
-                m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(e.TransmissionTime()));
-                const bool gerade = zeile % 2 == 0;
-                if (n.DocumentCount() > 1) {
-                    m_lstMsgs->setCellPicture(zeile, SpalteAnhaenge, gerade ? BildAnhangGerade : BildAnhangUngerade);
-                }
-                if (n.DocumentCount() > 0) {
-                    m_lstMsgs->setCellPicture(zeile, SpalteDeckblatt,
-                                              gerade ? BildDeckblattGerade : BildDeckblattUngerade);
-                }
-            }
-        } else {
-            const std::optional<faxclient::FaxRecipient> erster =
-                n.RecipientCount() >= 1 ? std::optional(empfaenger.Item(1)) : std::nullopt;
-            const QDateTime zeit = erster ? erster->TransmissionTime() : QDateTime();
-            const int zeile = m_lstMsgs->AddItem(
-                QStringList{QString(), QString(), n.Sender(), QString(), FaxPruefung::ZeitText(zeit),
-                            QString::number(n.PageCount()), FacSysParameter::StatusText(n.Status()), id});
-            m_lstMsgs->setItemStyle(zeile, n.Unread() ? StilUngelesen : StilGelesen);
-            m_lstMsgs->setItemData(zeile, n.Id());
-            Protokoll(QStringLiteral("frmFaxServer.GetMessages"),
-                      QStringLiteral("Get Nachrichten von ") + (erster ? erster->Name() : QString())
-                          + QStringLiteral(" lesen"),
-                      id);
-            m_lstMsgs->setItemSortKey(zeile, FaxPruefung::Seriennummer(zeit));
-            if (n.DocumentCount() == 1) {
-                m_lstMsgs->setCellPicture(zeile, SpalteAnhaenge,
-                                          zeile % 2 == 0 ? BildAnhangGerade : BildAnhangUngerade);
-            }
-        }
-    }
+    m_lstMsgs->setQuelle(std::make_shared<FaxOrdnerQuelle>(FaxPruefung::OrdnerZeilen(nachrichten, gesendet), gesendet));
     m_lstMsgs->setSortColumn(SpalteDatum);
     m_lstMsgs->setSortOrder(1);
     m_lstMsgs->setSorted(true);

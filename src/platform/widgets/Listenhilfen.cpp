@@ -1,10 +1,10 @@
 #include "widgets/Listenhilfen.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace widgets {
 
-void ListeEinrichten(QTreeWidget *liste)
+void ListeEinrichten(QTreeView *liste)
 {
     liste->setRootIsDecorated(false);
     liste->setUniformRowHeights(true);

@@ -1,12 +1,12 @@
 #pragma once
 // What the report lists (ListView, ctList) share.
 
-class QTreeWidget;
+class QTreeView;
 
 namespace widgets {
 
 // A flat list of rows: no tree decoration, rows of one height, whole rows
 // selected one at a time, nothing edited in place.
-void ListeEinrichten(QTreeWidget *liste);
+void ListeEinrichten(QTreeView *liste);
 
 } // namespace widgets

@@ -8,32 +8,48 @@
 // Sorting compares the rows' sort keys (the cell text of the sort column for
 // a row without one), as numbers when both are numbers, else as texts.
 // Sort order 1 is ascending, 2 descending, 0 leaves the order alone.
+//
+// The list is a view over one model for its whole life. Its rows come either
+// from AddItem and the setters, or all at once from a ctListQuelle: a list of
+// thousands of messages then costs one model reset, and only the rows on the
+// screen are ever turned into texts.
 
-#include <QTreeWidget>
+#include "widgets/ctListQuelle.h"
+
+#include <QTreeView>
+
+#include <memory>
 
 namespace widgets {
 
-class ctList : public QTreeWidget
+class ctListModell;
+
+class ctList : public QTreeView
 {
     Q_OBJECT
 public:
     // Pictures of the list's strip, numbered as the forms name them.
-    static constexpr int BildAnzahl = 6;
+    static constexpr int BildAnzahl = ctListQuelle::BildAnzahl;
 
     explicit ctList(QWidget *parent = nullptr);
+    ~ctList() override;
 
     void setColumns(int spalten);
-    int Columns() const { return columnCount(); }
+    int Columns() const;
     void setColumnTitle(int spalte, const QString &titel);
     QString ColumnTitle(int spalte) const;
     void setColumnWidthTwips(int spalte, int twips);
 
     // Adds a row at the end, cells from column 1 on; returns its index.
     int AddItem(const QStringList &zellen);
-    int ListCount() const { return topLevelItemCount(); }
+    // Shows the rows of quelle in its order, in place of every row before
+    // (unsorted until Sort).
+    void setQuelle(std::shared_ptr<const ctListQuelle> quelle);
+    int ListCount() const;
     void Clear();
     QString CellText(int zeile, int spalte) const;
 
+    // The setters act on rows added with AddItem.
     void setItemData(int zeile, qint64 wert);
     qint64 ItemData(int zeile) const;
     void setItemSortKey(int zeile, const QString &schluessel);
@@ -69,8 +85,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *ereignis) override;
 
 private:
-    QTreeWidgetItem *zeileItem(int zeile) const;
-
+    ctListModell *m_modell = nullptr;
     int m_sortSpalte = 1;
     int m_sortOrdnung = 0;
     bool m_sortiert = false;
