@@ -34,6 +34,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -147,6 +148,8 @@ struct Welt {
             ablegen(sp, e, true);
         }
         schreiben(pfad + QStringLiteral("/counter"), QByteArray::number(2 * anzahl) + '\n');
+        // Older than a second, as at a later timer tick (see ungelesenSetzen).
+        QThread::sleep(2);
         return pfad;
     }
 
@@ -196,6 +199,9 @@ struct Welt {
             QFile::remove(datei);
             QFile::rename(datei + QStringLiteral(".neu"), datei);
         }
+        // The client reads a record changed within the last second again at
+        // every listing; a timer tick finds them older.
+        QThread::sleep(2);
     }
 };
 

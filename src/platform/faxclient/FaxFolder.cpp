@@ -24,10 +24,12 @@ FaxMessages FaxFolder::Messages() const
     v->pruefe();
     QList<FaxMessage> liste;
     if (m_ordner) {
-        for (const NachrichtDaten &n : v->spool.nachrichten(v->benutzer, *m_ordner)) {
+        QList<NachrichtDaten> gelesen = v->spool.nachrichten(v->benutzer, *m_ordner);
+        liste.reserve(gelesen.size());
+        for (NachrichtDaten &n : gelesen) {
             auto z = std::make_shared<detail::NachrichtZustand>();
             z->verbindung = v;
-            z->daten = n;
+            z->daten = std::move(n);
             z->gesendet = true;
             liste.append(FaxMessage(z));
         }

@@ -3,6 +3,7 @@
 #include "faxclient/FaxError.h"
 
 #include "runtime/Pfade.h"
+#include "runtime/Uhr.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,9 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcFaxSpool, "velmarisk.faxclient")
 
@@ -142,6 +145,12 @@ struct Stempel {
     bool operator==(const Stempel &) const = default;
 };
 
+// How long a change may go unseen by a stamp: file times advance by the
+// kernel's clock tick, not by the nanosecond.
+constexpr qint64 FrischNs = 1'000'000'000;
+
+qint64 jetztNs() { return runtime::Jetzt().toMSecsSinceEpoch() * 1000000; }
+
 Stempel stempel(const struct stat &st)
 {
     return {st.st_dev, st.st_ino, st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
@@ -150,9 +159,13 @@ Stempel stempel(const struct stat &st)
 
 // The records of a folder as last read, by directory path: a folder listed
 // again reads only the records whose files changed, so a check over
-// thousands of faxes does not parse them all at every timer tick.
+// thousands of faxes does not parse them all at every timer tick. A message
+// is taken again as it was only while neither its record nor its directory
+// changed: a document removed, added or replaced by a link changes the
+// directory, so its documents need no look of their own.
 struct Lesepuffer {
     struct Eintrag {
+        Stempel verzeichnis;
         Stempel stempel;
         NachrichtDaten daten;
     };
@@ -215,21 +228,66 @@ std::optional<NachrichtDaten> leseEintrag(const QString &dir, const QString &ben
     return n;
 }
 
-// Neither the message directory nor its record is a link; st gets the
-// record's state (all zero when there is no record).
-bool keinVerweis(const Verzeichnis &ordner, const QByteArray &eintrag, struct stat &st, QString &fehler)
-{
+// What a look at a message directory found: the directory's own state and
+// its record's, neither followed when it is a link.
+struct Blick {
     struct stat verzeichnis {};
-    const bool dirLink = ::fstatat(ordner.fd(), eintrag.constData(), &verzeichnis, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISLNK(verzeichnis.st_mode);
+    struct stat datei {};
+    bool dirLink = false;
+    bool gelesen = false; // the record is there
+};
+
+Blick blicken(const Verzeichnis &ordner, const QByteArray &eintrag)
+{
+    Blick b;
+    b.dirLink = ::fstatat(ordner.fd(), eintrag.constData(), &b.verzeichnis, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(b.verzeichnis.st_mode);
     const QByteArray datei = eintrag + '/' + QFile::encodeName(NachrichtDatei);
-    const bool gelesen = ::fstatat(ordner.fd(), datei.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (dirLink || (gelesen && S_ISLNK(st.st_mode))) {
+    b.gelesen = ::fstatat(ordner.fd(), datei.constData(), &b.datei, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!b.gelesen) {
+        b.datei = {};
+    }
+    return b;
+}
+
+// The looks at every message directory of a folder. Each costs two system
+// calls; a folder of thousands of messages shares them among a few threads.
+std::vector<Blick> blicken(const Verzeichnis &ordner, const QList<QByteArray> &eintraege)
+{
+    constexpr qsizetype ProFaden = 1024;
+    std::vector<Blick> blicke(size_t(eintraege.size()));
+    const auto teil = [&](qsizetype von, qsizetype bis) {
+        for (qsizetype i = von; i < bis; ++i) {
+            blicke[size_t(i)] = blicken(ordner, eintraege.at(i));
+        }
+    };
+    const qsizetype faeden =
+        std::min<qsizetype>({eintraege.size() / ProFaden, 4, std::max(1, int(std::thread::hardware_concurrency()))});
+    if (faeden < 2) {
+        teil(0, eintraege.size());
+        return blicke;
+    }
+    const qsizetype stueck = (eintraege.size() + faeden - 1) / faeden;
+    {
+        std::vector<std::jthread> helfer;
+        for (qsizetype f = 1; f < faeden; ++f) {
+            helfer.emplace_back(teil, f * stueck, std::min(eintraege.size(), (f + 1) * stueck));
+        }
+        teil(0, stueck);
+    }
+    return blicke;
+}
+
+// Neither the message directory nor its record is a link; st gets the
+// record's state (all zero when there is no record), verzeichnis the
+// directory's.
+bool keinVerweis(const Blick &b, struct stat &st, QString &fehler, struct stat &verzeichnis)
+{
+    verzeichnis = b.verzeichnis;
+    st = b.datei;
+    if (b.dirLink || (b.gelesen && S_ISLNK(b.datei.st_mode))) {
         fehler = QStringLiteral("das Nachrichtenverzeichnis oder sein Eintrag ist ein Verweis");
         return false;
-    }
-    if (!gelesen) {
-        st = {};
     }
     return true;
 }
@@ -243,7 +301,8 @@ std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &b
     const Verzeichnis oben(info.path());
     const QByteArray eintrag = QFile::encodeName(info.fileName());
     struct stat st {};
-    if (!keinVerweis(oben, eintrag, st, fehler)) {
+    struct stat verzeichnis {};
+    if (!keinVerweis(blicken(oben, eintrag), st, fehler, verzeichnis)) {
         return std::nullopt;
     }
     auto n = leseEintrag(dir, benutzer, ordner, id, fehler);
@@ -431,31 +490,40 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
     }
     QHash<qint32, Lesepuffer::Eintrag> jetzt;
     jetzt.reserve(eintraege.size());
-    for (const QByteArray &e : eintraege) {
+    // A change within the file system's clock tick may leave a stamp as it
+    // was: what changed in the last seconds is read again next time.
+    const qint64 frisch = jetztNs() - FrischNs;
+    const auto alt = [&](const Stempel &s) { return s.geaendert < frisch && s.statusGeaendert < frisch; };
+    const std::vector<Blick> blicke = blicken(ordnerFd, eintraege);
+    for (qsizetype i = 0; i < eintraege.size(); ++i) {
+        const QByteArray &e = eintraege.at(i);
         QString fehler;
         std::optional<NachrichtDaten> n;
         struct stat st {};
+        struct stat dst {};
         const auto pfad = [&] { return dir.filePath(QFile::decodeName(e)); };
         if (!nachrichtenName(e)) {
             fehler = QStringLiteral("kein Nachrichtenverzeichnis");
-        } else if (keinVerweis(ordnerFd, e, st, fehler)) {
+        } else if (keinVerweis(blicke[size_t(i)], st, fehler, dst)) {
             const qint32 id = e.toInt();
             const Stempel s = stempel(st);
-            const auto alt = vorher.constFind(id);
-            if (st.st_ino != 0 && alt != vorher.constEnd() && alt->stempel == s) {
-                n = alt->daten;
-            } else {
-                n = leseEintrag(pfad(), benutzer, ordner, id, fehler);
+            const Stempel ds = stempel(dst);
+            const auto gelesen = vorher.find(id);
+            if (st.st_ino != 0 && gelesen != vorher.end() && gelesen->stempel == s && gelesen->verzeichnis == ds) {
+                liste.append(gelesen->daten);
+                jetzt.insert(id, std::move(*gelesen));
+                continue;
             }
-            if (n && st.st_ino != 0) {
-                jetzt.insert(id, {s, *n});
-            }
+            n = leseEintrag(pfad(), benutzer, ordner, id, fehler);
             if (n && !dokumenteVorhanden(ordnerFd, e, *n, fehler)) {
                 n.reset();
             }
+            if (n && st.st_ino != 0 && alt(s) && alt(ds)) {
+                jetzt.insert(id, {ds, s, *n});
+            }
         }
         if (n) {
-            liste.append(*n);
+            liste.append(std::move(*n));
             continue;
         }
         qCWarning(lcFaxSpool, "Faxserver-Spool: Nachricht %s ist beschädigt und wird übersprungen: %s",

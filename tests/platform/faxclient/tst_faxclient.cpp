@@ -449,6 +449,46 @@ private slots:
         QCOMPARE(liste.Item(1).Subject(), QStringLiteral("geändert"));
     }
 
+    // A folder listed again takes a message unchanged since as it was, but
+    // a document removed (the record unchanged) and a record rewritten in
+    // place to the same size are seen.
+    void changeAfterListingIsSeen()
+    {
+        // Every file counts as settled, so the second listing takes what the
+        // first one read.
+        const runtime::FesteUhr uhr(QDateTime::currentDateTime().addSecs(60));
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        const QString datei = m_dateien.filePath(QStringLiteral("sofort.txt"));
+        schreiben(datei, "x");
+        const qint32 id =
+            senden(*s, QStringLiteral("a"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei}).Id();
+        const qint32 zweite =
+            senden(*s, QStringLiteral("b"), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}, {datei}).Id();
+        QCOMPARE(ordner(*s, QStringLiteral("Sent Items")).Messages().Count(), 2);
+        QCOMPARE(ordner(*s, QStringLiteral("Sent Items")).Messages().Count(), 2);
+
+        const Spool spool(m_server->spool());
+        const QString verzeichnis = spool.nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, id);
+        QVERIFY(QFile::remove(verzeichnis + QStringLiteral("/anhang-1.txt")));
+        // Rewritten in place to the same size: only the times could tell.
+        const QString zweiterEintrag = spool.nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, zweite)
+            + QStringLiteral("/message.json");
+        QByteArray inhalt = lesen(zweiterEintrag);
+        const qsizetype stelle = inhalt.indexOf("\"subject\": \"b\"");
+        QVERIFY(stelle >= 0);
+        inhalt[stelle + qsizetype(qstrlen("\"subject\": \""))] = 'c';
+        QFile f(zweiterEintrag);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(inhalt), inhalt.size());
+        f.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt.*anhang-1.txt fehlt")));
+        const FaxMessages liste = ordner(*s, QStringLiteral("Sent Items")).Messages();
+        QCOMPARE(liste.Count(), 1);
+        QCOMPARE(liste.Item(1).Id(), zweite);
+        QCOMPARE(liste.Item(1).Subject(), QStringLiteral("c"));
+    }
+
     void collectionsCountFromOne()
     {
         auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
