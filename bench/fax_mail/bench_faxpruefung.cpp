@@ -248,7 +248,7 @@ void BM_OffeneFaxeLesen(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_OffeneFaxeLesen)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffeneFaxeLesen)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_GesendeteLesen(benchmark::State &state)
 {

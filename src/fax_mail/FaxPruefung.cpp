@@ -32,7 +32,7 @@ QList<FaxZeile> OffeneFaxeLesen(const QString &firma, const QString &personalcod
     rs->Execute({firma, personalcode});
     while (rs->Next()) {
         const auto spalte = [&rs](int i) { return rs->GetData(i).toString(); };
-        FaxZeile z;
+        FaxZeile &z = zeilen.emplaceBack();
         z.id = spalte(1);
         z.faxid = spalte(2).section(QLatin1Char('.'), 0, 0);
         z.Suchbegriff = spalte(3);
@@ -44,7 +44,6 @@ QList<FaxZeile> OffeneFaxeLesen(const QString &firma, const QString &personalcod
         z.LinkBelNr = spalte(9);
         z.LinkBelDat = spalte(10);
         z.Baust = spalte(12);
-        zeilen.append(z);
     }
     rs->Close();
     return zeilen;

@@ -33,6 +33,10 @@ struct FaxZeile {
     QString LinkBelDat;
     QString Baust;
 };
+} // namespace FaxPruefung
+// A table of tens of thousands of rows grows by moving its memory.
+Q_DECLARE_TYPEINFO(FaxPruefung::FaxZeile, Q_RELOCATABLE_TYPE);
+namespace FaxPruefung {
 
 // Reads the user's open fax records (class query OffeneFaxe of FTL.Faxe) in
 // the order of the result, inside a database access. Errors of the query
