@@ -142,6 +142,7 @@ void Empfangspruefung::EinzelnesFax(const faxclient::FaxMessage &nachricht, int 
 void Empfangspruefung::FaxListe(const faxclient::FaxMessages &nachrichten, int ungelesen, bool Intern)
 {
     QList<EmpfangsZeile> zeilen;
+    zeilen.reserve(nachrichten.Count());
     const QString tag = QStringLiteral("frmFaxHintergrund.GetRecivedMessgeses");
     const QString text =
         QStringLiteral("Empfangene Nachricht in Archivsystem überprüfe (Ungelesene) ") + QString::number(ungelesen);

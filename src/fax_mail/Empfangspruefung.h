@@ -28,6 +28,9 @@ struct EmpfangsZeile {
     int status = 0; // job state
     bool anhang = false;
 };
+} // namespace FaxPruefung
+Q_DECLARE_TYPEINFO(FaxPruefung::EmpfangsZeile, Q_RELOCATABLE_TYPE);
+namespace FaxPruefung {
 
 class Empfangspruefung : public QObject
 {

@@ -22,6 +22,9 @@ struct OrdnerZeile {
     bool ungelesen = false;
     int dokumente = 0;
 };
+} // namespace FaxPruefung
+Q_DECLARE_TYPEINFO(FaxPruefung::OrdnerZeile, Q_RELOCATABLE_TYPE);
+namespace FaxPruefung {
 
 // The rows of a folder's messages in folder order ("Sent Items" when
 // gesendet, else "Inbox"); every row writes its log line
