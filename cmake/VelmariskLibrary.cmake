@@ -1,13 +1,23 @@
-# velmarisk_add_library(<target> [DEPS ...] [OPTIONAL_DEPS ...] [INTERN <header>...])
+# velmarisk_add_library(<target> [PUBLIC ...] [PRIVATE ...] [INTERN <header>...])
 # A static library of the folder's sources. Its headers are included as
 # <folder>/<Header>.h. Users of the library see only its public headers (all
-# but those listed after INTERN) and those of what it links: each library
-# gets an include folder of its own in the build tree that forwards to the
-# real headers, so no project-wide include path exists. The library itself
-# and <target>_intern (for its tests) see the internal headers too.
-# Optional dependencies are linked when their target exists.
+# but those listed after INTERN) and those of what it links PUBLIC: each
+# library gets an include folder of its own in the build tree that forwards
+# to the real headers, so no project-wide include path exists. PUBLIC names
+# what the public headers include, PRIVATE what only the sources and the
+# internal headers need. The library itself and <target>_intern (for its
+# tests) see the internal headers and the PRIVATE dependencies too. Every
+# dependency must exist: a missing one fails the configure.
 function(velmarisk_add_library target)
-  cmake_parse_arguments(L "" "" "DEPS;OPTIONAL_DEPS;INTERN" ${ARGN})
+  cmake_parse_arguments(L "" "" "PUBLIC;PRIVATE;INTERN" ${ARGN})
+  if(L_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "${target}: unknown arguments ${L_UNPARSED_ARGUMENTS} (PUBLIC, PRIVATE, INTERN)")
+  endif()
+  foreach(dep ${L_PUBLIC} ${L_PRIVATE})
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${target}: dependency ${dep} is no target (missing, or added after ${target})")
+    endif()
+  endforeach()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   # A sub-folder with a CMakeLists.txt of its own is a library of its own.
   file(GLOB_RECURSE eigene CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
@@ -45,16 +55,11 @@ function(velmarisk_add_library target)
   endforeach()
 
   target_include_directories(${target} PUBLIC ${oeffentlich} PRIVATE ${intern})
-  target_link_libraries(${target} PUBLIC ${L_DEPS})
-  foreach(dep ${L_OPTIONAL_DEPS})
-    if(TARGET ${dep})
-      target_link_libraries(${target} PUBLIC ${dep})
-    endif()
-  endforeach()
+  target_link_libraries(${target} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
 
   add_library(${target}_intern INTERFACE)
   target_include_directories(${target}_intern INTERFACE ${intern})
-  target_link_libraries(${target}_intern INTERFACE ${target})
+  target_link_libraries(${target}_intern INTERFACE ${target} ${L_PRIVATE})
 endfunction()
 
 # Adds every sub-folder that has a CMakeLists.txt (tools, benchmarks, fuzzers).

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-image-formats-plugins qt6-translations-l10n
   libpoppler-qt6-dev poppler-utils libzip-dev libcurl4-openssl-dev libsodium-dev
-  libtiff-dev libtiff-tools libx11-dev libxtst-dev libbenchmark-dev
+  libtiff-dev libtiff-tools libx11-dev libxtst-dev libglib2.0-dev libbenchmark-dev
   postgresql libpq-dev dovecot-imapd python3-aiosmtpd
   cups cups-client cups-filters printer-driver-cups-pdf
   xvfb xauth x11-utils imagemagick openbox fonts-dejavu fonts-liberation2
