@@ -83,6 +83,14 @@ class TstMailprogramm : public QObject
         QFile::remove(args);
         return l;
     }
+    // True while the desktop has an open command for mailto links.
+    static bool mailtoBefehl()
+    {
+        registry::Wert w;
+        return registry::Registry().wertLesen(registry::Wurzel::Klassen, QStringLiteral("mailto\\Shell\\Open\\command"),
+                                              QString(), w)
+            == registry::Code::Erfolg;
+    }
 
 private slots:
     void initTestCase()
@@ -179,12 +187,15 @@ private slots:
         QVERIFY(m.open(QIODevice::WriteOnly));
         m.write("[Default Applications]\nx-scheme-handler/mailto=testpost.desktop\n");
         m.close();
+        // The desktop (GIO) learns of changed files from its file monitors.
+        QTRY_VERIFY2_WITH_TIMEOUT(mailtoBefehl(), "the desktop to see the new mailto handler", 60000);
         globalVelmarisk::Werte().MailClientOutlook = true;
         MailProgrammAufruf::MailProgrammStarten(QStringLiteral("anna"));
         QCOMPARE(gestartet(QStringLiteral("mailto-handler")), std::optional<QStringList>(QStringList{"--verfassen"}));
         // Without any handler the start fails for the caller to handle.
         QFile::remove(m.fileName());
         QFile::remove(d.fileName());
+        QTRY_VERIFY2_WITH_TIMEOUT(!mailtoBefehl(), "the desktop to see the mailto handler gone", 60000);
         QVERIFY_THROWS_EXCEPTION(runtime::Laufzeitfehler, MailProgrammAufruf::MailProgrammStarten(QString()));
     }
 

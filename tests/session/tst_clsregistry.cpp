@@ -77,6 +77,10 @@ private slots:
                 "[Desktop Entry]\nType=Application\nName=Fax\nMimeType=application/x-velmarisk-fax;\nExec=\"%1\" %f\n")
                 .arg(m_oeffner)
                 .toUtf8());
+        // What update-desktop-database writes for it: the desktop finds
+        // applications by type through this cache.
+        schreibe(daten + QStringLiteral("/applications/mimeinfo.cache"),
+                 "[MIME Cache]\napplication/x-velmarisk-fax=vm-fax.desktop;\n");
     }
 
     void errorTable_data()

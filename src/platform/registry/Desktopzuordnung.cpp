@@ -1,125 +1,46 @@
 #include "registry/Desktopzuordnung.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+// GLib names a struct member "signals", which Qt's keyword would replace.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 #include <QMimeDatabase>
-#include <QSet>
-#include <QStandardPaths>
-#include <QTextStream>
+
+#include <memory>
 
 namespace registry {
 
 namespace {
 
-// The user's folder first, then $XDG_DATA_DIRS (Qt reads the XDG variables).
-QStringList anwendungsVerzeichnisse()
+struct GObjektFrei {
+    void operator()(gpointer p) const { g_object_unref(p); }
+};
+struct GFrei {
+    void operator()(gpointer p) const { g_free(p); }
+};
+struct GStrvFrei {
+    void operator()(gchar **p) const { g_strfreev(p); }
+};
+struct GKeyFileFrei {
+    void operator()(GKeyFile *p) const { g_key_file_free(p); }
+};
+
+// A command line after the shell rules GIO itself starts a desktop entry
+// with; empty for a malformed one.
+QStringList argumenteDerKommandozeile(const QByteArray &zeile)
 {
-    return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-}
-
-// mimeapps.list files, most important first, as the XDG rules order them.
-QStringList mimeappsListen()
-{
-    QStringList desktops;
-    for (const QString &d : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        desktops << d.toLower();
+    gchar **roh = nullptr;
+    if (zeile.isEmpty() || !g_shell_parse_argv(zeile.constData(), nullptr, &roh, nullptr)) {
+        return {};
     }
-    QStringList basen = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
-    basen << anwendungsVerzeichnisse();
-    QStringList listen;
-    for (const QString &b : basen) {
-        for (const QString &d : desktops) {
-            listen << b + QLatin1Char('/') + d + QStringLiteral("-mimeapps.list");
-        }
-        listen << b + QStringLiteral("/mimeapps.list");
+    const std::unique_ptr<gchar *, GStrvFrei> argv(roh);
+    QStringList args;
+    for (gchar **a = argv.get(); *a; ++a) {
+        args << QString::fromUtf8(*a);
     }
-    return listen;
-}
-
-using Gruppen = QHash<QString, QHash<QString, QString>>;
-
-// Key=value lines by [group]; comments and blank lines skipped.
-Gruppen iniLesen(const QString &datei)
-{
-    Gruppen gruppen;
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return gruppen;
-    }
-    QTextStream in(&f);
-    QString gruppe;
-    while (!in.atEnd()) {
-        const QString zeile = in.readLine().trimmed();
-        if (zeile.isEmpty() || zeile.startsWith(QLatin1Char('#'))) {
-            continue;
-        }
-        if (zeile.startsWith(QLatin1Char('[')) && zeile.endsWith(QLatin1Char(']'))) {
-            gruppe = zeile.mid(1, zeile.size() - 2);
-            continue;
-        }
-        const qsizetype gleich = zeile.indexOf(QLatin1Char('='));
-        if (gleich > 0 && !gruppen[gruppe].contains(zeile.left(gleich).trimmed())) {
-            gruppen[gruppe].insert(zeile.left(gleich).trimmed(), zeile.mid(gleich + 1).trimmed());
-        }
-    }
-    return gruppen;
-}
-
-QStringList idListe(const QString &wert) { return wert.split(QLatin1Char(';'), Qt::SkipEmptyParts); }
-
-// Path of an installed desktop entry by its id ("a-b.desktop" may live in a/b.desktop).
-QString desktopDatei(const QString &id)
-{
-    for (const QString &dir : anwendungsVerzeichnisse()) {
-        const QString direkt = dir + QLatin1Char('/') + id;
-        if (QFileInfo::exists(direkt)) {
-            return direkt;
-        }
-        QString unter = id;
-        unter.replace(QLatin1Char('-'), QLatin1Char('/'));
-        if (unter != id && QFileInfo::exists(dir + QLatin1Char('/') + unter)) {
-            return dir + QLatin1Char('/') + unter;
-        }
-    }
-    return {};
-}
-
-// The value's string escapes (\s \n \t \r \\) of the desktop entry format.
-QString wertEntschluesseln(const QString &roh)
-{
-    QString out;
-    for (qsizetype i = 0; i < roh.size(); ++i) {
-        const QChar c = roh.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < roh.size()) {
-            const QChar n = roh.at(++i);
-            switch (n.unicode()) {
-            case 's':
-                out += QLatin1Char(' ');
-                break;
-            case 'n':
-                out += QLatin1Char('\n');
-                break;
-            case 't':
-                out += QLatin1Char('\t');
-                break;
-            case 'r':
-                out += QLatin1Char('\r');
-                break;
-            case '\\':
-                out += QLatin1Char('\\');
-                break;
-            default:
-                out += QLatin1Char('\\');
-                out += n;
-                break;
-            }
-        } else {
-            out += c;
-        }
-    }
-    return out;
+    return args;
 }
 
 QString quoten(const QString &argument)
@@ -133,10 +54,10 @@ QString quoten(const QString &argument)
     return QLatin1Char('"') + a + QLatin1Char('"');
 }
 
-// The registry form of a desktop entry's Exec value.
-QString befehlAusExec(const QString &exec)
+// The registry form of an application's command line (field codes as in Exec).
+QString befehlAusKommandozeile(const QByteArray &zeile)
 {
-    const QStringList args = execArgumente(exec);
+    const QStringList args = argumenteDerKommandozeile(zeile);
     if (args.isEmpty()) {
         return {};
     }
@@ -164,63 +85,18 @@ QString befehlAusExec(const QString &exec)
     return teile.join(QLatin1Char(' '));
 }
 
-// Exec of a usable desktop entry, "" when it is hidden or has none.
-QString execVon(const QString &id)
+// The command line of the desktop's default application for exactly this
+// type (GIO: mimeapps.list defaults and additions, removals, hidden and
+// uninstalled entries, then the entries that list the type in mimeinfo.cache).
+QByteArray kommandozeileFuer(const QString &mimeTyp)
 {
-    const QString datei = desktopDatei(id);
-    if (datei.isEmpty()) {
+    const std::unique_ptr<GAppInfo, GObjektFrei> app(
+        g_app_info_get_default_for_type(mimeTyp.toUtf8().constData(), FALSE));
+    if (!app) {
         return {};
     }
-    const auto eintrag = iniLesen(datei).value(QStringLiteral("Desktop Entry"));
-    if (eintrag.value(QStringLiteral("Hidden")) == QLatin1String("true")) {
-        return {};
-    }
-    return eintrag.value(QStringLiteral("Exec"));
-}
-
-QString anwendungFuer(const QString &mimeTyp, const QList<Gruppen> &listen)
-{
-    QSet<QString> entfernt;
-    for (const Gruppen &g : listen) {
-        for (const QString &id : idListe(g.value(QStringLiteral("Removed Associations")).value(mimeTyp))) {
-            entfernt.insert(id);
-        }
-    }
-    for (const char *gruppe : {"Default Applications", "Added Associations"}) {
-        for (const Gruppen &g : listen) {
-            for (const QString &id : idListe(g.value(QString::fromLatin1(gruppe)).value(mimeTyp))) {
-                if (entfernt.contains(id)) {
-                    continue;
-                }
-                const QString exec = execVon(id);
-                if (!exec.isEmpty()) {
-                    return exec;
-                }
-            }
-        }
-    }
-    // No list names one: any installed entry that declares the type, in a
-    // fixed order so the answer does not depend on the file system.
-    for (const QString &dir : anwendungsVerzeichnisse()) {
-        QStringList dateien;
-        QDirIterator it(dir, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            dateien << it.next();
-        }
-        dateien.sort();
-        for (const QString &datei : dateien) {
-            const auto eintrag = iniLesen(datei).value(QStringLiteral("Desktop Entry"));
-            const QString id = QDir(dir).relativeFilePath(datei).replace(QLatin1Char('/'), QLatin1Char('-'));
-            if (entfernt.contains(id) || eintrag.value(QStringLiteral("Hidden")) == QLatin1String("true")) {
-                continue;
-            }
-            if (idListe(eintrag.value(QStringLiteral("MimeType"))).contains(mimeTyp)
-                && !eintrag.value(QStringLiteral("Exec")).isEmpty()) {
-                return eintrag.value(QStringLiteral("Exec"));
-            }
-        }
-    }
-    return {};
+    const char *zeile = g_app_info_get_commandline(app.get());
+    return zeile ? QByteArray(zeile) : QByteArray();
 }
 
 } // namespace
@@ -247,20 +123,16 @@ QString oeffnenBefehlFuerMimeTyp(const QString &mimeTyp)
     if (!typ.isValid() && !protokoll) {
         return {};
     }
-    QList<Gruppen> listen;
-    for (const QString &datei : mimeappsListen()) {
-        if (QFileInfo::exists(datei)) {
-            listen << iniLesen(datei);
-        }
-    }
+    // Aliases and parents as the MIME database the rest of the program reads
+    // knows them (GIO only knows those of a compiled database).
     QStringList kandidaten{mimeTyp};
     if (typ.isValid()) {
         kandidaten = QStringList{typ.name()} << typ.aliases() << typ.allAncestors();
     }
     for (const QString &k : kandidaten) {
-        const QString exec = anwendungFuer(k, listen);
-        if (!exec.isEmpty()) {
-            return befehlAusExec(exec);
+        const QString befehl = befehlAusKommandozeile(kommandozeileFuer(k));
+        if (!befehl.isEmpty()) {
+            return befehl;
         }
     }
     return {};
@@ -268,42 +140,17 @@ QString oeffnenBefehlFuerMimeTyp(const QString &mimeTyp)
 
 QStringList execArgumente(const QString &exec)
 {
-    const QString text = wertEntschluesseln(exec);
-    QStringList args;
-    QString aktuell;
-    bool inQuote = false;
-    bool hatArgument = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (inQuote) {
-            if (c == QLatin1Char('\\') && i + 1 < text.size()) {
-                aktuell += text.at(++i);
-            } else if (c == QLatin1Char('"')) {
-                inQuote = false;
-            } else {
-                aktuell += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            inQuote = true;
-            hatArgument = true;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            if (hatArgument) {
-                args << aktuell;
-                aktuell.clear();
-                hatArgument = false;
-            }
-        } else {
-            aktuell += c;
-            hatArgument = true;
-        }
-    }
-    if (inQuote) {
+    // The value's escapes (\s \n \t \r \\) as the key-file reader undoes them.
+    if (exec.contains(QLatin1Char('\n')) || exec.contains(QLatin1Char('\r'))) {
         return {};
     }
-    if (hatArgument) {
-        args << aktuell;
+    const std::unique_ptr<GKeyFile, GKeyFileFrei> datei(g_key_file_new());
+    const QByteArray text = "[Desktop Entry]\nExec=" + exec.toUtf8() + '\n';
+    if (!g_key_file_load_from_data(datei.get(), text.constData(), gsize(text.size()), G_KEY_FILE_NONE, nullptr)) {
+        return {};
     }
-    return args;
+    const std::unique_ptr<gchar, GFrei> wert(g_key_file_get_string(datei.get(), "Desktop Entry", "Exec", nullptr));
+    return wert ? argumenteDerKommandozeile(QByteArray(wert.get())) : QStringList();
 }
 
 } // namespace registry

@@ -34,6 +34,8 @@ class TstRegistry : public QObject
     QTemporaryDir m_dir;
 
     QString datei(const QString &name) const { return m_dir.filePath(name); }
+    QString oeffnerVerzeichnis() const { return m_dir.filePath(QStringLiteral("mein programm")); }
+    QString oeffner() const { return oeffnerVerzeichnis() + QStringLiteral("/oeffnen"); }
 
     Registry neueRegistry(const QString &name)
     {
@@ -59,10 +61,17 @@ private slots:
             "<mime-type type=\"application/x-velmarisk-ohne\"><comment>Ohne</comment><glob "
             "pattern=\"*.vmohne\"/></mime-type>\n"
             "</mime-info>\n");
+        // The desktop offers only applications whose program is there.
+        QDir().mkpath(oeffnerVerzeichnis());
+        schreibe(oeffner(), "#!/bin/sh\n");
+        QFile(oeffner()).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         schreibe(daten + QStringLiteral("/applications/vm-oeffner.desktop"),
-                 "[Desktop Entry]\nType=Application\nName=Oeffner\nExec=\"/opt/mein programm/oeffnen\" --neu %f\n");
+                 "[Desktop Entry]\nType=Application\nName=Oeffner\nExec=\"" + oeffner().toUtf8() + "\" --neu %f\n");
+        schreibe(daten + QStringLiteral("/applications/vm-ohneprogramm.desktop"),
+                 "[Desktop Entry]\nType=Application\nName=Weg\nExec=/opt/gibt-es-nicht/oeffnen %f\n");
         schreibe(m_dir.filePath(QStringLiteral("mimeapps.list")),
-                 "[Default Applications]\napplication/x-velmarisk-test=fehlt.desktop;vm-oeffner.desktop;\n");
+                 "[Default Applications]\napplication/x-velmarisk-test=fehlt.desktop;vm-ohneprogramm.desktop;"
+                 "vm-oeffner.desktop;\n");
         qputenv("XDG_DATA_HOME", daten.toLocal8Bit());
         qputenv("XDG_DATA_DIRS", daten.toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
@@ -304,9 +313,10 @@ private slots:
         QCOMPARE(
             reg.wertLesen(hkcr, QStringLiteral("application/x-velmarisk-test\\shell\\open\\Command"), QString(), w),
             Code::Erfolg);
-        // The first listed application is not installed; the second one's Exec
-        // keeps its fixed argument and passes the file as "%1".
-        QCOMPARE(w.text, QStringLiteral("\"/opt/mein programm/oeffnen\" --neu \"%1\""));
+        // The first listed application is not installed, the second one's
+        // program is missing; the third one's Exec keeps its fixed argument
+        // and passes the file as "%1".
+        QCOMPARE(w.text, QStringLiteral("\"%1\" --neu \"%2\"").arg(oeffner(), QStringLiteral("%1")));
         QStringList namen;
         QCOMPARE(reg.unterschluessel(hkcr, QStringLiteral("application/x-velmarisk-test\\Shell"), namen), Code::Erfolg);
         QCOMPARE(namen, QStringList{QStringLiteral("Open")});
