@@ -3,6 +3,7 @@
 #include "runtime/Pfade.h"
 #include "session/Protokoll.h"
 
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -37,7 +38,7 @@ QString FileOpenQuelle::Pfad()
     // else may enter it; the shared temporary folder would let another
     // user take the name first.
     const QString ordner = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return ordner.isEmpty() ? QString() : ordner + QLatin1Char('/') + Name();
+    return ordner.isEmpty() ? QString() : QDir(ordner).filePath(Name());
 }
 
 bool FileOpenQuelle::Starten()

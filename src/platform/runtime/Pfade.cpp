@@ -63,18 +63,19 @@ QString PfadVerbinden(const QString &a, const QString &b)
     if (b.isEmpty()) {
         return a;
     }
+    // A stored Windows folder may end in a backslash, a name begin with one;
+    // on this side they are separators. The rest is Qt's path cleaning.
     QString links = a;
-    while (links.size() > 1 && (links.endsWith(QLatin1Char('/')) || links.endsWith(QLatin1Char('\\')))) {
+    while (links.size() > 1 && links.endsWith(QLatin1Char('\\'))) {
         links.chop(1);
     }
     QString rechts = b;
     while (rechts.startsWith(QLatin1Char('/')) || rechts.startsWith(QLatin1Char('\\'))) {
         rechts.remove(0, 1);
     }
-    if (links == QLatin1String("/")) {
-        return links + rechts;
-    }
-    return links + QLatin1Char('/') + rechts;
+    const QString pfad = QDir::cleanPath(links + QLatin1Char('/') + rechts);
+    // A folder named with its trailing slash stays a folder.
+    return b.endsWith(QLatin1Char('/')) && pfad != QLatin1String("/") ? pfad + QLatin1Char('/') : pfad;
 }
 
 QString DatenVerzeichnis() { return xdg(QStandardPaths::GenericDataLocation); }

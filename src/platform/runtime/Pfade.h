@@ -11,7 +11,9 @@ QString TempVerzeichnis();
 // The log-in name of the process's user; VELMARISK_USERNAME overrides it
 // (demo set-ups and tests).
 QString Benutzername();
-// Joins two path pieces with exactly one "/" between them.
+// Joins two path pieces with one "/" between them (a backslash at the seam
+// counts as one), cleaned as QDir::cleanPath does; a trailing "/" of the
+// second piece stays.
 QString PfadVerbinden(const QString &a, const QString &b);
 // $XDG_DATA_HOME/velmarisk (default ~/.local/share/velmarisk).
 QString DatenVerzeichnis();

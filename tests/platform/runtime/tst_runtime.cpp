@@ -186,6 +186,47 @@ private slots:
         QVERIFY(DatumAusText(QStringLiteral("  .  .")).isNull());
     }
 
+    void pfadVerbinden_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("pfad");
+        QTest::newRow("Schrägstriche an der Naht") << "/tmp/"
+                                                   << "/ImageEditDocSeite0"
+                                                   << "/tmp/ImageEditDocSeite0";
+        QTest::newRow("Wurzel") << "/"
+                                << "etc"
+                                << "/etc";
+        QTest::newRow("Backslash am Ordner") << "/daten\\"
+                                             << "\\ABC.ntf"
+                                             << "/daten/ABC.ntf";
+        QTest::newRow("doppelte und Punkt-Stücke") << "/a//./b"
+                                                   << "c//d"
+                                                   << "/a/b/c/d";
+        QTest::newRow("Ordner bleibt Ordner") << "/a"
+                                              << "b/"
+                                              << "/a/b/";
+        QTest::newRow("nur Schrägstrich") << "/a"
+                                          << "/"
+                                          << "/a/";
+        QTest::newRow("relativ") << "ordner"
+                                 << "datei"
+                                 << "ordner/datei";
+        QTest::newRow("links leer") << ""
+                                    << "datei"
+                                    << "datei";
+        QTest::newRow("rechts leer") << "/a/"
+                                     << ""
+                                     << "/a/";
+    }
+    void pfadVerbinden()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, pfad);
+        QCOMPARE(PfadVerbinden(a, b), pfad);
+    }
+
     void paths()
     {
         const testsupport::UmgebungSichern umgebung;
