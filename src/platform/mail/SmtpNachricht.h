@@ -18,7 +18,8 @@ namespace mail {
 bool EinfacheAdresse(const QString &adresse);
 
 // Quoted-printable per RFC 2045 of text whose lines end in CR LF; no
-// encoded line is longer than 76 characters.
+// encoded line is longer than 76 characters. Our own: curl's MIME API only
+// builds multipart messages and has no call for its encoder alone.
 QByteArray QuotedPrintable(const QByteArray &text);
 
 // The subject as it goes into the header: printable ASCII as it is, else
