@@ -168,8 +168,10 @@ struct Lesepuffer {
         Stempel verzeichnis;
         Stempel stempel;
         NachrichtDaten daten;
+        quint64 lauf = 0; // the listing that last saw it
     };
     QMutex mutex;
+    quint64 laeufe = 0;
     QHash<QString, QHash<qint32, Eintrag>> ordner;
 };
 
@@ -483,13 +485,15 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
     const QList<QByteArray> eintraege = unterverzeichnisse(ordnerFd);
     liste.reserve(eintraege.size());
     Lesepuffer &puffer = lesepuffer();
-    QHash<qint32, Lesepuffer::Eintrag> vorher;
+    // Updated in place: a folder of thousands of messages that did not
+    // change moves none of them.
+    QHash<qint32, Lesepuffer::Eintrag> gelesen;
+    quint64 lauf = 0;
     {
         const QMutexLocker sperre(&puffer.mutex);
-        vorher = puffer.ordner.take(dir.path());
+        gelesen = puffer.ordner.take(dir.path());
+        lauf = ++puffer.laeufe;
     }
-    QHash<qint32, Lesepuffer::Eintrag> jetzt;
-    jetzt.reserve(eintraege.size());
     // A change within the file system's clock tick may leave a stamp as it
     // was: what changed in the last seconds is read again next time.
     const qint64 frisch = jetztNs() - FrischNs;
@@ -508,10 +512,10 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
             const qint32 id = e.toInt();
             const Stempel s = stempel(st);
             const Stempel ds = stempel(dst);
-            const auto gelesen = vorher.find(id);
-            if (st.st_ino != 0 && gelesen != vorher.end() && gelesen->stempel == s && gelesen->verzeichnis == ds) {
-                liste.append(gelesen->daten);
-                jetzt.insert(id, std::move(*gelesen));
+            const auto bekannt = gelesen.find(id);
+            if (st.st_ino != 0 && bekannt != gelesen.end() && bekannt->stempel == s && bekannt->verzeichnis == ds) {
+                bekannt->lauf = lauf;
+                liste.append(bekannt->daten);
                 continue;
             }
             n = leseEintrag(pfad(), benutzer, ordner, id, fehler);
@@ -519,7 +523,7 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
                 n.reset();
             }
             if (n && st.st_ino != 0 && alt(s) && alt(ds)) {
-                jetzt.insert(id, {ds, s, *n});
+                gelesen.insert(id, {ds, s, *n, lauf});
             }
         }
         if (n) {
@@ -532,8 +536,12 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
             beschaedigt->append(pfad() + QStringLiteral(": ") + fehler);
         }
     }
+    // What this listing did not see or take is gone, changed or damaged.
+    for (auto it = gelesen.begin(); it != gelesen.end();) {
+        it = it->lauf == lauf ? std::next(it) : gelesen.erase(it);
+    }
     const QMutexLocker sperre(&puffer.mutex);
-    puffer.ordner.insert(dir.path(), std::move(jetzt));
+    puffer.ordner.insert(dir.path(), std::move(gelesen));
     return liste;
 }
 
