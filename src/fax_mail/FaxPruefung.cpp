@@ -54,7 +54,7 @@ std::optional<qint64> NachrichtenNummer(const QString &faxid)
     if (faxid.size() < 8) {
         return std::nullopt;
     }
-    const QString rest = faxid.mid(8).trimmed();
+    const QStringView rest = QStringView(faxid).mid(8).trimmed();
     qint64 nummer = 0;
     for (const QChar c : rest) {
         if (!c.isDigit() || nummer > (std::numeric_limits<qint64>::max() - 9) / 10) {
