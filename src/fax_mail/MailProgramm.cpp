@@ -19,12 +19,10 @@ namespace {
 
 QString maschinenWert(const QString &name, const QString &vorgabe)
 {
-    registry::Wert wert;
-    if (registry::Registry().wertLesen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk\\Mail"),
-                                       name, wert)
-            == registry::Code::Erfolg
-        && wert.typ == registry::Typ::Text && !wert.text.isEmpty()) {
-        return wert.text;
+    const auto gelesen = registry::Registry().wertLesen(registry::Wurzel::LokaleMaschine,
+                                                        QStringLiteral("Software\\Velmarisk\\Mail"), name);
+    if (gelesen.ok() && gelesen.wert().typ == registry::Typ::Text && !gelesen.wert().text.isEmpty()) {
+        return gelesen.wert().text;
     }
     return vorgabe;
 }

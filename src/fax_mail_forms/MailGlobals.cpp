@@ -26,12 +26,13 @@ int zeitlimit = 10000;
 // double word other than 0).
 bool klartextErlaubt()
 {
-    registry::Wert wert;
-    if (registry::Registry().wertLesen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk\\Mail"),
-                                       QStringLiteral("ImapKlartextErlaubt"), wert)
-        != registry::Code::Erfolg) {
+    const auto gelesen =
+        registry::Registry().wertLesen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk\\Mail"),
+                                       QStringLiteral("ImapKlartextErlaubt"));
+    if (!gelesen.ok()) {
         return false;
     }
+    const registry::Wert &wert = gelesen.wert();
     if (wert.typ == registry::Typ::DoppelWort) {
         return wert.dword != 0;
     }

@@ -27,24 +27,22 @@ QString bezeichnung(const globalVelmarisk::ZurueckgestellteUebergabe &u)
 
 } // namespace
 
-bool Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe u, const QString &dokumentdatei, const QString &tag,
-                    const QString &grund, QString *fehler)
+runtime::Ergebnis<void> Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe u, const QString &dokumentdatei,
+                                       const QString &tag, const QString &grund)
 {
     const auto &s = cacheapi::Sitzungsdaten();
     u.verbindung = s.Verbindung;
     u.firma = s.Firma;
     u.personalcode = s.Personalcode;
-    QString warum;
-    if (!globalVelmarisk::UebergabeAusgang().ablegen(u, dokumentdatei, &warum)) {
-        Protokoll(tag, QStringLiteral("\u00dcbergabe zum Archivsystem nicht aufbewahrt"), warum);
-        if (fehler) {
-            *fehler = warum;
-        }
-        return false;
+    auto abgelegt = globalVelmarisk::UebergabeAusgang().ablegen(u, dokumentdatei);
+    if (!abgelegt.ok()) {
+        Protokoll(tag, QStringLiteral("\u00dcbergabe zum Archivsystem nicht aufbewahrt"),
+                  abgelegt.fehler().Beschreibung());
+        return abgelegt;
     }
     Protokoll(tag, QStringLiteral("\u00dcbergabe zum Archivsystem im Archivausgang zur\u00fcckgestellt"),
               bezeichnung(u) + QStringLiteral(": ") + grund);
-    return true;
+    return {};
 }
 
 int Nachliefern(const QString &tag)
@@ -61,11 +59,11 @@ int Nachliefern(const QString &tag)
                       bezeichnung(u) + QStringLiteral(": Dokument fehlt: ") + u.dokument);
             break;
         }
-        const ziparchiv::Ergebnis gepackt = ziparchiv::Packen(u.zipDatei, {u.dokument}, 9);
+        const auto gepackt = ziparchiv::Packen(u.zipDatei, {u.dokument}, 9);
         if (!gepackt.ok()) {
             Protokoll(tag, QStringLiteral("Nachlieferung der \u00dcbergabe fehlgeschlagen"),
-                      bezeichnung(u) + QStringLiteral(": Zippfehler:") + QString::number(gepackt.Fehlercode)
-                          + QLatin1Char(' ') + gepackt.Beschreibung);
+                      bezeichnung(u) + QStringLiteral(": Zippfehler:") + QString::number(gepackt.fehler().Nummer())
+                          + QLatin1Char(' ') + gepackt.fehler().Beschreibung());
             break;
         }
         if (u.auftrag && !versand::DruckauftragSchreiben(*u.auftrag, tag)) {
@@ -82,10 +80,9 @@ int Nachliefern(const QString &tag)
                           bezeichnung(u) + QStringLiteral(": ") + e.Beschreibung());
             }
         }
-        QString fehler;
-        if (!ausgang.entfernen(u, &fehler)) {
+        if (const auto entfernt = ausgang.entfernen(u); !entfernt.ok()) {
             // Delivered but still listed: stop, or the next round would deliver it twice.
-            Protokoll(tag, QStringLiteral("Archivausgang nicht beschreibbar"), fehler);
+            Protokoll(tag, QStringLiteral("Archivausgang nicht beschreibbar"), entfernt.fehler().Beschreibung());
             ++geliefert;
             break;
         }

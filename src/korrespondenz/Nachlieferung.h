@@ -4,6 +4,7 @@
 // held pieces of the session's user once their zip file can be written, at
 // the next hand-over and at the start.
 
+#include "runtime/Ergebnis.h"
 #include "session/UebergabeAusgang.h"
 
 #include <QString>
@@ -11,10 +12,10 @@
 namespace nachlieferung {
 
 // Keeps the piece's document file and its job and registration in the
-// archive outbox and logs it under tag; grund is why packing failed. False
+// archive outbox and logs it under tag; grund is why packing failed. Fails
 // (logged, the document file left where it is) when it cannot be kept.
-bool Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe uebergabe, const QString &dokumentdatei,
-                    const QString &tag, const QString &grund, QString *fehler);
+runtime::Ergebnis<void> Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe uebergabe,
+                                       const QString &dokumentdatei, const QString &tag, const QString &grund);
 
 // Packs each held piece into its zip file, writes its job and its
 // registration, and removes it from the outbox, oldest first; stops at the

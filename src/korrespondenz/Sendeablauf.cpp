@@ -256,7 +256,7 @@ void Sendeablauf::Uebergabe(const QString &belegNummer, bool drucken, bool ohneD
 
         const QString dokument = dokumentdatei();
         const QString zip = zipdatei();
-        const ziparchiv::Ergebnis gepackt = ziparchiv::Packen(zip, {dokument}, 9);
+        const auto gepackt = ziparchiv::Packen(zip, {dokument}, 9);
         Protokoll(kUebergabe, kUebergabeText, QStringLiteral("Zippen"));
         const versand::Beleg beleg = BelegAusFenster(belegNummer);
         const auto registrierung = [&] {
@@ -268,7 +268,8 @@ void Sendeablauf::Uebergabe(const QString &belegNummer, bool drucken, bool ohneD
         if (!gepackt.ok()) {
             m_nachfrage.Melden(QStringLiteral("Fehler beim Zipfile erstellen"), cacheapi::Symbol::Kritisch,
                                QStringLiteral("Zippfehler"));
-            Protokoll(kUebergabe, kUebergabeText, QStringLiteral("Zippfehler:") + QString::number(gepackt.Fehlercode));
+            Protokoll(kUebergabe, kUebergabeText,
+                      QStringLiteral("Zippfehler:") + QString::number(gepackt.fehler().Nummer()));
             // Job and registration would carry or name the previous piece's
             // zip file: the piece waits in the archive outbox with its
             // document file until its own zip file can be written.
@@ -280,11 +281,13 @@ void Sendeablauf::Uebergabe(const QString &belegNummer, bool drucken, bool ohneD
             if (!belegNummer.isEmpty()) {
                 zurueck.registrierung = registrierung();
             }
-            QString fehler;
-            if (!nachlieferung::Zurueckstellen(zurueck, dokument, kUebergabe, gepackt.Beschreibung, &fehler)) {
+            const auto zurueckgestellt =
+                nachlieferung::Zurueckstellen(zurueck, dokument, kUebergabe, gepackt.fehler().Beschreibung());
+            if (!zurueckgestellt.ok()) {
                 m_nachfrage.Melden(
-                    QStringLiteral("Die \u00dcbergabe zum Archivsystem konnte nicht aufbewahrt werden:\r\n") + fehler
-                        + QStringLiteral("\r\nDas Dokument bleibt in ") + dokument + QLatin1Char('.'),
+                    QStringLiteral("Die \u00dcbergabe zum Archivsystem konnte nicht aufbewahrt werden:\r\n")
+                        + zurueckgestellt.fehler().Beschreibung() + QStringLiteral("\r\nDas Dokument bleibt in ")
+                        + dokument + QLatin1Char('.'),
                     cacheapi::Symbol::Kritisch, QStringLiteral("Zippfehler"));
             }
             return;

@@ -50,20 +50,12 @@ ArchivAusgang::ArchivAusgang(QString datei)
     : m_liste(std::move(datei), true)
 {}
 
-namespace {
-runtime::Ergebnis<void> fehlgeschlagen(const QString &fehler)
-{
-    return runtime::Fehlschlag(75, fehler, QStringLiteral("Archivausgang"));
-}
-} // namespace
-
 runtime::Ergebnis<void> ArchivAusgang::ablegen(const QString &verbindung, const QStringList &parameter)
 {
     const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    QString fehler;
-    if (!m_liste.zumAendernLesen(inhalt, ausObjekt, &fehler)) {
-        return fehlgeschlagen(fehler);
+    if (auto gelesen = m_liste.zumAendernLesen(inhalt, ausObjekt); !gelesen.ok()) {
+        return gelesen;
     }
     ArchivAusgangEintrag e;
     e.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -71,10 +63,7 @@ runtime::Ergebnis<void> ArchivAusgang::ablegen(const QString &verbindung, const 
     e.verbindung = verbindung;
     e.parameter = parameter;
     inhalt.eintraege << e;
-    if (!m_liste.schreiben(inhalt.eintraege, alsObjekt, &fehler)) {
-        return fehlgeschlagen(fehler);
-    }
-    return {};
+    return m_liste.schreiben(inhalt.eintraege, alsObjekt);
 }
 
 QList<ArchivAusgangEintrag> ArchivAusgang::eintraege(const QString &verbindung) const
@@ -97,18 +86,14 @@ runtime::Ergebnis<void> ArchivAusgang::entfernen(const QString &id)
 {
     const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    QString fehler;
-    if (!m_liste.zumAendernLesen(inhalt, ausObjekt, &fehler)) {
-        return fehlgeschlagen(fehler);
+    if (auto gelesen = m_liste.zumAendernLesen(inhalt, ausObjekt); !gelesen.ok()) {
+        return gelesen;
     }
     const auto n = inhalt.eintraege.removeIf([&id](const ArchivAusgangEintrag &e) { return e.id == id; });
     if (n == 0 && !inhalt.defekt) {
         return {};
     }
-    if (!m_liste.schreiben(inhalt.eintraege, alsObjekt, &fehler)) {
-        return fehlgeschlagen(fehler);
-    }
-    return {};
+    return m_liste.schreiben(inhalt.eintraege, alsObjekt);
 }
 
 } // namespace globalVelmarisk

@@ -47,35 +47,34 @@ std::optional<QJsonArray> JsonListe::feldLesen() const
     return doc.array();
 }
 
-bool JsonListe::feldSchreiben(const QJsonArray &feld, QString *fehler) const
+runtime::Ergebnis<void> JsonListe::fehlschlag(const QString &text)
+{
+    return runtime::Fehlschlag(75, text, QStringLiteral("Archivausgang"));
+}
+
+runtime::Ergebnis<void> JsonListe::feldSchreiben(const QJsonArray &feld) const
 {
     QSaveFile f(m_datei);
     if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(feld).toJson(QJsonDocument::Indented)) < 0
         || !f.commit()) {
-        if (fehler) {
-            *fehler =
-                QStringLiteral("Der Archivausgang %1 kann nicht geschrieben werden: %2").arg(m_datei, f.errorString());
-        }
-        return false;
+        return fehlschlag(
+            QStringLiteral("Der Archivausgang %1 kann nicht geschrieben werden: %2").arg(m_datei, f.errorString()));
     }
-    return true;
+    return {};
 }
 
-bool JsonListe::defektBeiseite(QString *fehler) const
+runtime::Ergebnis<void> JsonListe::defektBeiseite() const
 {
     const QString ziel = m_datei + QStringLiteral(".defekt-")
         + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
     QFile quelle(m_datei);
     if (quelle.copy(ziel)) {
-        return true;
+        return {};
     }
-    if (fehler) {
-        *fehler =
-            QStringLiteral("Der beschädigte Archivausgang %1 kann nicht nach %2 gesichert werden").arg(m_datei, ziel)
-            + (m_grundNennen ? QStringLiteral(" (%1); er wird nicht überschrieben.").arg(quelle.errorString())
-                             : QStringLiteral("."));
-    }
-    return false;
+    return fehlschlag(
+        QStringLiteral("Der beschädigte Archivausgang %1 kann nicht nach %2 gesichert werden").arg(m_datei, ziel)
+        + (m_grundNennen ? QStringLiteral(" (%1); er wird nicht überschrieben.").arg(quelle.errorString())
+                         : QStringLiteral(".")));
 }
 
 } // namespace globalVelmarisk

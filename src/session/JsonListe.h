@@ -7,6 +7,8 @@
 // cannot be read as a list is copied aside before it is written anew; when
 // even that copy fails, nothing is written.
 
+#include "runtime/Ergebnis.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -65,31 +67,37 @@ public:
         return inhalt;
     }
 
-    // Reads the entries for a change; false (with the reason) when a damaged
-    // file could not be set aside, and then nothing may be written.
+    // Reads the entries for a change; fails when a damaged file could not be
+    // set aside, and then nothing may be written.
     template<typename T, typename Aus>
-    bool zumAendernLesen(JsonListenInhalt<T> &inhalt, Aus ausObjekt, QString *fehler) const
+    runtime::Ergebnis<void> zumAendernLesen(JsonListenInhalt<T> &inhalt, Aus ausObjekt) const
     {
         inhalt = lesen<T>(ausObjekt);
-        return !inhalt.defekt || defektBeiseite(fehler);
+        if (!inhalt.defekt) {
+            return {};
+        }
+        return defektBeiseite();
     }
 
-    // Writes the entries, each through alsObjekt; false with the reason.
+    // Writes the entries, each through alsObjekt.
     template<typename T, typename Als>
-    bool schreiben(const QList<T> &eintraege, Als alsObjekt, QString *fehler) const
+    runtime::Ergebnis<void> schreiben(const QList<T> &eintraege, Als alsObjekt) const
     {
         QJsonArray feld;
         for (const T &e : eintraege) {
             feld.append(alsObjekt(e));
         }
-        return feldSchreiben(feld, fehler);
+        return feldSchreiben(feld);
     }
+
+    // The failures of the outboxes: number 75, source "Archivausgang".
+    static runtime::Ergebnis<void> fehlschlag(const QString &text);
 
 private:
     // Empty when the file exists but cannot be read as a list.
     std::optional<QJsonArray> feldLesen() const;
-    bool feldSchreiben(const QJsonArray &feld, QString *fehler) const;
-    bool defektBeiseite(QString *fehler) const;
+    runtime::Ergebnis<void> feldSchreiben(const QJsonArray &feld) const;
+    runtime::Ergebnis<void> defektBeiseite() const;
 
     QString m_datei;
     bool m_grundNennen;

@@ -30,12 +30,10 @@ QString Verbindungstext(const QString &server, const QString &port)
 
 QString StandardServer()
 {
-    registry::Wert wert;
-    if (registry::Registry().wertLesen(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"),
-                                       QStringLiteral("StandardServer"), wert)
-            == registry::Code::Erfolg
-        && wert.typ == registry::Typ::Text && !wert.text.isEmpty()) {
-        return wert.text;
+    const auto gelesen = registry::Registry().wertLesen(
+        registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"), QStringLiteral("StandardServer"));
+    if (gelesen.ok() && gelesen.wert().typ == registry::Typ::Text && !gelesen.wert().text.isEmpty()) {
+        return gelesen.wert().text;
     }
     return objectdb::StandardDatenbank();
 }

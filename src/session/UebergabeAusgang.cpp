@@ -159,40 +159,34 @@ UebergabeAusgang::UebergabeAusgang(QString datei, QString ordner)
     , m_ordner(std::move(ordner))
 {}
 
-bool UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, const QString &dokumentdatei, QString *fehler)
+runtime::Ergebnis<void> UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, const QString &dokumentdatei)
 {
     const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    if (!m_liste.zumAendernLesen(inhalt, gueltigAusObjekt, fehler)) {
-        return false;
+    if (auto gelesen = m_liste.zumAendernLesen(inhalt, gueltigAusObjekt); !gelesen.ok()) {
+        return gelesen;
     }
     u.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     u.zeit = QDateTime::currentDateTimeUtc();
     const QString ordner = runtime::PfadVerbinden(m_ordner, u.id);
     u.dokument = runtime::PfadVerbinden(ordner, QFileInfo(dokumentdatei).fileName());
     if (!QDir().mkpath(ordner)) {
-        if (fehler) {
-            *fehler = QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ordner);
-        }
-        return false;
+        return JsonListe::fehlschlag(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ordner));
     }
     QFile dokument(dokumentdatei);
     if (!dokument.rename(u.dokument)) {
-        if (fehler) {
-            *fehler = QStringLiteral("Die Datei %1 kann nicht nach %2 verschoben werden: %3")
-                          .arg(dokumentdatei, u.dokument, dokument.errorString());
-        }
         QDir(ordner).removeRecursively();
-        return false;
+        return JsonListe::fehlschlag(QStringLiteral("Die Datei %1 kann nicht nach %2 verschoben werden: %3")
+                                         .arg(dokumentdatei, u.dokument, dokument.errorString()));
     }
     inhalt.eintraege << u;
-    if (!m_liste.schreiben(inhalt.eintraege, eintragAlsObjekt, fehler)) {
+    if (auto geschrieben = m_liste.schreiben(inhalt.eintraege, eintragAlsObjekt); !geschrieben.ok()) {
         // Without its entry the document goes back where it was.
         QFile::rename(u.dokument, dokumentdatei);
         QDir(ordner).removeRecursively();
-        return false;
+        return geschrieben;
     }
-    return true;
+    return {};
 }
 
 QList<ZurueckgestellteUebergabe> UebergabeAusgang::eintraege(const QString &verbindung, const QString &firma,
@@ -208,23 +202,25 @@ QList<ZurueckgestellteUebergabe> UebergabeAusgang::eintraege(const QString &verb
     return passend;
 }
 
-bool UebergabeAusgang::entfernen(const ZurueckgestellteUebergabe &u, QString *fehler)
+runtime::Ergebnis<void> UebergabeAusgang::entfernen(const ZurueckgestellteUebergabe &u)
 {
     const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
-    if (!m_liste.zumAendernLesen(inhalt, gueltigAusObjekt, fehler)) {
-        return false;
+    if (auto gelesen = m_liste.zumAendernLesen(inhalt, gueltigAusObjekt); !gelesen.ok()) {
+        return gelesen;
     }
     const auto n = inhalt.eintraege.removeIf([&u](const ZurueckgestellteUebergabe &e) { return e.id == u.id; });
-    if ((n > 0 || inhalt.defekt) && !m_liste.schreiben(inhalt.eintraege, eintragAlsObjekt, fehler)) {
-        return false;
+    if (n > 0 || inhalt.defekt) {
+        if (auto geschrieben = m_liste.schreiben(inhalt.eintraege, eintragAlsObjekt); !geschrieben.ok()) {
+            return geschrieben;
+        }
     }
     // Only a folder of this outbox is removed, never what an entry names elsewhere.
     const QString ordner = runtime::PfadVerbinden(m_ordner, u.id);
     if (QFileInfo(u.dokument).absolutePath() == QFileInfo(ordner).absoluteFilePath()) {
         QDir(ordner).removeRecursively();
     }
-    return true;
+    return {};
 }
 
 } // namespace globalVelmarisk

@@ -7,6 +7,7 @@
 // document file in a folder of its own named after the entry, under the
 // name it has in the zip file.
 
+#include "runtime/Ergebnis.h"
 #include "session/Archiv.h"
 #include "session/JsonListe.h"
 #include "session/Versand.h"
@@ -43,15 +44,16 @@ public:
     QString ordner() const { return m_ordner; }
 
     // Moves the document file into a folder of its own and appends the
-    // entry (id, time and the kept file's path are set here). False with
-    // the reason when either fails; the document file is then where it was.
-    bool ablegen(ZurueckgestellteUebergabe &uebergabe, const QString &dokumentdatei, QString *fehler = nullptr);
+    // entry (id, time and the kept file's path are set here). Fails (number
+    // 75, source "Archivausgang") when either fails; the document file is
+    // then where it was.
+    runtime::Ergebnis<void> ablegen(ZurueckgestellteUebergabe &uebergabe, const QString &dokumentdatei);
     // The entries of one database, company and user, oldest first.
     QList<ZurueckgestellteUebergabe> eintraege(const QString &verbindung, const QString &firma,
                                                const QString &personalcode) const;
-    // Removes the entry and its kept document file; false when the file of
+    // Removes the entry and its kept document file; fails when the file of
     // entries cannot be written.
-    bool entfernen(const ZurueckgestellteUebergabe &uebergabe, QString *fehler = nullptr);
+    runtime::Ergebnis<void> entfernen(const ZurueckgestellteUebergabe &uebergabe);
 
 private:
     JsonListe m_liste;

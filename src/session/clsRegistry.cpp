@@ -68,7 +68,7 @@ clsRegistry::OffenerSchluessel clsRegistry::OpenKey(const QString &pfad)
         return {getRoot(pfad), QString()};
     }
     OffenerSchluessel s{getRoot(pfad.left(pos)), pfad.mid(pos + 1)};
-    const long code = m_registry.schluesselPruefen(s.wurzel, s.pfad);
+    const long code = registry::CodeVon(m_registry.schluesselPruefen(s.wurzel, s.pfad));
     if (code != registry::Code::Erfolg) {
         fehler(516, QStringLiteral("OpenKey"),
                QStringLiteral("Kann Schlüssel nicht öffnen ") + gequotet(s.pfad) + QStringLiteral(", Error # ")
@@ -77,7 +77,7 @@ clsRegistry::OffenerSchluessel clsRegistry::OpenKey(const QString &pfad)
     return s;
 }
 
-long clsRegistry::delKey()
+runtime::Ergebnis<void> clsRegistry::delKey()
 {
     setKey(m_key);
     QString pfad = m_key;
@@ -91,7 +91,7 @@ long clsRegistry::delKey()
             fehler(514, QStringLiteral("delKey"), QStringLiteral("Ungültiger Schlüssel!"));
         }
         if (!pfad.contains(QLatin1Char('\\'))) {
-            return registry::Code::ZugriffVerweigert; // a root cannot be deleted
+            return registry::Fehler(registry::Code::ZugriffVerweigert); // a root cannot be deleted
         }
     }
     const auto [elternPfad, letztes] = amLetztenTrennen(pfad);
@@ -112,13 +112,9 @@ QStringList clsRegistry::regEnum()
         pfad.chop(1);
     }
     const OffenerSchluessel s = OpenKey(pfad);
-    QStringList namen;
-    if (unterschluessel) {
-        m_registry.unterschluessel(s.wurzel, s.pfad, namen);
-    } else {
-        m_registry.wertNamen(s.wurzel, s.pfad, namen);
-    }
-    return namen;
+    // A key that went meanwhile has no names.
+    return (unterschluessel ? m_registry.unterschluessel(s.wurzel, s.pfad) : m_registry.wertNamen(s.wurzel, s.pfad))
+        .wertOder({});
 }
 
 QString clsRegistry::getValue()
@@ -129,10 +125,11 @@ QString clsRegistry::getValue()
     }
     const auto [schluesselPfad, name] = amLetztenTrennen(m_key);
     const OffenerSchluessel s = OpenKey(schluesselPfad);
-    registry::Wert wert;
-    if (m_registry.wertLesen(s.wurzel, s.pfad, name, wert) != registry::Code::Erfolg) {
+    const auto gelesen = m_registry.wertLesen(s.wurzel, s.pfad, name);
+    if (!gelesen.ok()) {
         fehler(520, QStringLiteral("getValue"), QStringLiteral("Kann Schlüssel nicht lesen ") + gequotet(m_key));
     }
+    const registry::Wert &wert = gelesen.wert();
     switch (wert.typ) {
     case registry::Typ::Text:
     case registry::Typ::ErweiterbarerText:
@@ -159,7 +156,7 @@ bool clsRegistry::setValue(const QString &strStore, long regType)
         if (!KeyExists() && !m_autoCreate) {
             fehler(517, QStringLiteral("setValue"), QStringLiteral("Schlüssel wird nicht angelegt"));
         }
-        const long code = m_registry.schluesselAnlegen(wurzel, unterPfad);
+        const long code = registry::CodeVon(m_registry.schluesselAnlegen(wurzel, unterPfad));
         if (code != registry::Code::Erfolg) {
             fehler(527, QStringLiteral("setValue"),
                    QStringLiteral("Fehler beim Erstellen/Zugriff auf Schlüssel ") + gequotet(m_key)
@@ -199,7 +196,7 @@ bool clsRegistry::setValue(const QString &strStore, long regType)
     default:
         return false; // unknown type: nothing written
     }
-    return m_registry.wertSchreiben(wurzel, unterPfad, name, wert) == registry::Code::Erfolg;
+    return m_registry.wertSchreiben(wurzel, unterPfad, name, wert).ok();
 }
 
 bool clsRegistry::KeyExists()

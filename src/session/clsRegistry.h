@@ -31,7 +31,8 @@ public:
     // For tests and tools: another set of store files.
     explicit clsRegistry(const registry::Registry &registry);
 
-    long delKey();
+    // The failure carries the registry's code (registry::CodeVon).
+    runtime::Ergebnis<void> delKey();
     QStringList regEnum();
     QString getValue();
     bool setValue(const QString &strStore, long regType);

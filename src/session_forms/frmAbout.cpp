@@ -118,10 +118,11 @@ bool frmAbout::GetKeyValue(registry::Wurzel KeyRoot, const QString &KeyName, con
 {
     KeyVal.clear();
     const registry::Registry reg;
-    registry::Wert wert;
-    if (reg.wertLesen(KeyRoot, KeyName, SubKeyRef, wert) != registry::Code::Erfolg) {
+    const auto gelesen = reg.wertLesen(KeyRoot, KeyName, SubKeyRef);
+    if (!gelesen.ok()) {
         return false;
     }
+    const registry::Wert &wert = gelesen.wert();
     switch (wert.typ) {
     case registry::Typ::DoppelWort:
         KeyVal = QString::number(wert.dword, 16);

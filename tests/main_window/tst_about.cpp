@@ -20,7 +20,7 @@ class TstAbout : public QObject
     void maschinenWert(const QString &schluessel, const QString &name, const registry::Wert &wert)
     {
         registry::Registry reg;
-        QCOMPARE(reg.werteSchreiben(registry::Wurzel::LokaleMaschine, schluessel, {{name, wert}}),
+        QCOMPARE(registry::CodeVon(reg.werteSchreiben(registry::Wurzel::LokaleMaschine, schluessel, {{name, wert}})),
                  registry::Code::Erfolg);
     }
 

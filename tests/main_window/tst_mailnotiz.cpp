@@ -379,12 +379,15 @@ private slots:
 
         registry::Registry reg;
         const QString schluessel = QStringLiteral("Software\\Velmarisk\\Mail");
-        QCOMPARE(reg.schluesselAnlegen(registry::Wurzel::LokaleMaschine, schluessel), long(registry::Code::Erfolg));
-        QCOMPARE(reg.wertSchreiben(registry::Wurzel::LokaleMaschine, schluessel, QStringLiteral("ImapKlartextErlaubt"),
-                                   registry::Wert::alsText(QStringLiteral("Wahr"))),
+        QCOMPARE(registry::CodeVon(reg.schluesselAnlegen(registry::Wurzel::LokaleMaschine, schluessel)),
+                 long(registry::Code::Erfolg));
+        QCOMPARE(registry::CodeVon(reg.wertSchreiben(registry::Wurzel::LokaleMaschine, schluessel,
+                                                     QStringLiteral("ImapKlartextErlaubt"),
+                                                     registry::Wert::alsText(QStringLiteral("Wahr")))),
                  long(registry::Code::Erfolg));
         const auto zurueck = qScopeGuard([&] {
-            reg.wertLoeschen(registry::Wurzel::LokaleMaschine, schluessel, QStringLiteral("ImapKlartextErlaubt"));
+            static_cast<void>(
+                reg.wertLoeschen(registry::Wurzel::LokaleMaschine, schluessel, QStringLiteral("ImapKlartextErlaubt")));
         });
         ScriptedDialogs still;
         QVERIFY(MailGlobals::MailboxAnmelden(imap, QStringLiteral("Anna"), nullptr));

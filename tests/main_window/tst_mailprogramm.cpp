@@ -34,8 +34,9 @@ const QString kApp = QStringLiteral("Mail Benachrichtigung\\Benutzer");
 void maschine(const QString &name, const QString &wert)
 {
     registry::Registry r;
-    QCOMPARE(r.werteSchreiben(registry::Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk\\Mail"),
-                              {{name, registry::Wert::alsText(wert)}}),
+    QCOMPARE(registry::CodeVon(r.werteSchreiben(registry::Wurzel::LokaleMaschine,
+                                                QStringLiteral("Software\\Velmarisk\\Mail"),
+                                                {{name, registry::Wert::alsText(wert)}})),
              registry::Code::Erfolg);
 }
 
@@ -108,8 +109,9 @@ private slots:
     void init()
     {
         settings::DeleteSetting(QStringLiteral("Mail Benachrichtigung"));
-        registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine,
-                                          QStringLiteral("Software\\Velmarisk\\Mail"));
+        // Gone already is as good.
+        static_cast<void>(registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine,
+                                                            QStringLiteral("Software\\Velmarisk\\Mail")));
         auto &werte = globalVelmarisk::Werte();
         werte = globalVelmarisk::Programmwerte{};
         werte.ParEXServer = QStringLiteral("mail_firma.example");
@@ -171,8 +173,9 @@ private slots:
 
     void withoutACommandTheDesktopsMailtoHandlerStarts()
     {
-        registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine,
-                                          QStringLiteral("Software\\Velmarisk\\Mail"));
+        // Gone already is as good.
+        static_cast<void>(registry::Registry().baumLoeschen(registry::Wurzel::LokaleMaschine,
+                                                            QStringLiteral("Software\\Velmarisk\\Mail")));
         const QString programm = standIn(QStringLiteral("mailto-handler"));
         const QString daten = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/applications");
         const QString konfig = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -59,9 +59,12 @@ public:
         const QString cs = db->connectString();
         server = cs.mid(9, cs.lastIndexOf(QLatin1Char('[')) - 9);
         port = postgres() ? QString::number(db->pgPort()) : QStringLiteral("1973");
-        registry::Registry(dir.filePath(QStringLiteral("maschine")), QString())
-            .werteSchreiben(registry::Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Velmarisk"),
-                            {{QStringLiteral("StandardServer"), registry::Wert::alsText(server)}});
+        if (!registry::Registry(dir.filePath(QStringLiteral("maschine")), QString())
+                 .werteSchreiben(registry::Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Velmarisk"),
+                                 {{QStringLiteral("StandardServer"), registry::Wert::alsText(server)}})
+                 .ok()) {
+            return false;
+        }
         cacheapi::setzeProgrammEndeBeobachter([this] { ++programmEnden; });
         cacheapi::setzeSitzungsbefehlBeobachter([this](const QString &b) { befehle << b; });
         return cacheapi::StandardServer() == server;

@@ -151,7 +151,7 @@ private slots:
             {QStringLiteral("delKey"),
              [&](clsRegistry &r) {
                  r.setKey(key);
-                 r.delKey();
+                 static_cast<void>(r.delKey());
              }},
             {QStringLiteral("getValue"),
              [&](clsRegistry &r) {
@@ -232,12 +232,12 @@ private slots:
 
         // delKey: a value, then a key; a key with sub-keys stays.
         reg.setKey(QStringLiteral("HKCU\\Software\\Test\\dw"));
-        QCOMPARE(reg.delKey(), 0L);
+        QCOMPARE(registry::CodeVon(reg.delKey()), 0L);
         QVERIFY(!reg.KeyExists());
         reg.setKey(QStringLiteral("HKCU\\Software\\Test\\Unter\\"));
-        QCOMPARE(reg.delKey(), 5L);
+        QCOMPARE(registry::CodeVon(reg.delKey()), 5L);
         reg.setKey(QStringLiteral("HKCU\\Software\\Test\\Unter\\Zwei\\"));
-        QCOMPARE(reg.delKey(), 0L);
+        QCOMPARE(registry::CodeVon(reg.delKey()), 0L);
         QVERIFY(!reg.KeyExists());
     }
 
@@ -291,7 +291,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ausgabe), 20000);
         QCOMPARE(lies(ausgabe), m_dir.filePath(QStringLiteral("c.vmfax\n")));
         reg.setKey(QStringLiteral("HKCU\\Software\\Classes\\.vmfax\\"));
-        QCOMPARE(reg.delKey(), 0L);
+        QCOMPARE(registry::CodeVon(reg.delKey()), 0L);
     }
 
     void missingProgramPassesToCaller()

@@ -83,9 +83,10 @@ private slots:
         objectdb::DemoDatenLaden(m_db->connectString());
         const QString cs = m_db->connectString();
         m_server = cs.mid(9, cs.lastIndexOf(QLatin1Char('[')) - 9);
-        registry::Registry(m_dir.filePath(QStringLiteral("maschine")), QString())
-            .werteSchreiben(registry::Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Velmarisk"),
-                            {{QStringLiteral("StandardServer"), registry::Wert::alsText(m_server)}});
+        QVERIFY(registry::Registry(m_dir.filePath(QStringLiteral("maschine")), QString())
+                    .werteSchreiben(registry::Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Velmarisk"),
+                                    {{QStringLiteral("StandardServer"), registry::Wert::alsText(m_server)}})
+                    .ok());
         QVERIFY(m_benutzer.aktiv);
         setzeProgrammEndeBeobachter([this] { ++m_enden; });
     }

@@ -139,9 +139,10 @@ private slots:
     void missingDocumentLeavesNoEntry()
     {
         ZurueckgestellteUebergabe u = uebergabe();
-        QString fehler;
-        QVERIFY(!ausgang().ablegen(u, dir.filePath(QStringLiteral("fehlt.ntf")), &fehler));
-        QVERIFY(fehler.contains(QStringLiteral("fehlt.ntf")));
+        const auto abgelegt = ausgang().ablegen(u, dir.filePath(QStringLiteral("fehlt.ntf")));
+        QVERIFY(!abgelegt.ok());
+        QVERIFY(abgelegt.fehler().Beschreibung().contains(QStringLiteral("fehlt.ntf")));
+        QCOMPARE(abgelegt.fehler().Quelle(), QStringLiteral("Archivausgang"));
         QVERIFY(ausgang().eintraege(u.verbindung, u.firma, u.personalcode).isEmpty());
         QVERIFY(QDir(dir.filePath(QStringLiteral("ausgang"))).isEmpty());
     }

@@ -6,46 +6,15 @@
 #include <QUrl>
 
 #include <arpa/inet.h>
-#include <cerrno>
 #include <netinet/in.h>
+
+#include <utility>
 
 namespace mail {
 
 namespace {
 
 const QString kQuelle = QStringLiteral("Imap");
-
-// The control's number and text for what curl reported.
-ImapFehler Fehler(const ImapTransfer::Ergebnis &e)
-{
-    switch (e.code) {
-    case CURLE_LOGIN_DENIED:
-        return {FehlerAnmeldung, QStringLiteral("Anmeldung abgelehnt: Benutzername oder Kennwort falsch")};
-    case CURLE_OPERATION_TIMEDOUT:
-        return {FehlerZeitueberschreitung, QStringLiteral("Zeitüberschreitung: der Server antwortet nicht")};
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return {FehlerServerUnbekannt, QStringLiteral("Der Server ist nicht bekannt")};
-    case CURLE_COULDNT_CONNECT:
-        switch (e.osFehler) {
-        case ECONNREFUSED:
-            return {FehlerVerbindungAbgelehnt, QStringLiteral("Der Server hat die Verbindung abgelehnt")};
-        case EHOSTUNREACH:
-            return {10065, QStringLiteral("Der Server ist nicht erreichbar")};
-        case ENETUNREACH:
-            return {10051, QStringLiteral("Das Netz des Servers ist nicht erreichbar")};
-        default:
-            return {FehlerZeitueberschreitung, QStringLiteral("Zeitüberschreitung beim Verbindungsaufbau")};
-        }
-    case CURLE_ABORTED_BY_CALLBACK:
-        return {12011, QStringLiteral("Die Verbindung wurde abgebrochen")};
-    case CURLE_USE_SSL_FAILED:
-        return {FehlerOhneVerschluesselung,
-                QStringLiteral("Der Mailserver bietet keine verschlüsselte Verbindung (STARTTLS) an; "
-                               "das Kennwort wird nicht unverschlüsselt gesendet.")};
-    default:
-        return {30000 + qint32(e.code), QStringLiteral("IMAP-Fehler: ") + e.text};
-    }
-}
 
 constexpr int kImapsPort = 993;
 
@@ -108,15 +77,14 @@ QByteArray Imap::Befehl(const QByteArray &befehl)
     }
     // The password goes in clear only to this machine or where allowed.
     const bool nurVerschluesselt = !m_klartextErlaubt && !AufLoopback(m_server);
-    const ImapTransfer::Ergebnis e =
-        m_transfer->Ausfuehren(ServerUrl(m_server), m_benutzer, m_kennwort, befehl, m_timeout, nurVerschluesselt);
-    if (e.code != CURLE_OK) {
+    auto e = m_transfer->Ausfuehren(ServerUrl(m_server), m_benutzer, m_kennwort, befehl, m_timeout, nurVerschluesselt);
+    if (!e.ok()) {
         // A failed connection is of no further use.
         m_transfer.reset();
         m_angemeldet = false;
-        throw Fehler(e);
+        throw ImapFehler(e.fehler().Nummer(), e.fehler().Beschreibung());
     }
-    return e.antwort;
+    return std::move(e).wert();
 }
 
 void Imap::Logon(const QString &server, const QString &benutzer, const QString &kennwort)

@@ -4,6 +4,7 @@
 // between requests.
 
 #include "mail/CurlTreiber.h"
+#include "runtime/Ergebnis.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,19 +22,13 @@ public:
     ImapTransfer(const ImapTransfer &) = delete;
     ImapTransfer &operator=(const ImapTransfer &) = delete;
 
-    struct Ergebnis {
-        CURLcode code = CURLE_OK;
-        long osFehler = 0; // errno of a failed connect
-        QString text;      // curl's own message
-        QByteArray antwort;
-    };
-
     // Runs one command on the URL imap://<server>/ or imaps://<server>/
     // (empty: NOOP, so only the greeting, capabilities and log-on happen).
     // nurVerschluesselt: on imap:// the log-on needs STARTTLS, else it only
-    // uses it when the server offers it.
-    Ergebnis Ausfuehren(const QByteArray &url, const QString &benutzer, const QString &kennwort,
-                        const QByteArray &befehl, int zeitlimitMs, bool nurVerschluesselt);
+    // uses it when the server offers it. The server's answer, or the failure
+    // with the control's number and text for what curl reported.
+    runtime::Ergebnis<QByteArray> Ausfuehren(const QByteArray &url, const QString &benutzer, const QString &kennwort,
+                                             const QByteArray &befehl, int zeitlimitMs, bool nurVerschluesselt);
     bool Laeuft() const { return m_schleife != nullptr; }
     // Breaks off the running request; it ends with CURLE_ABORTED_BY_CALLBACK.
     void Abbrechen();

@@ -54,19 +54,19 @@ void Baum::schluesselAnlegen(const QString &pfad)
     }
 }
 
-long Baum::schluesselLoeschen(const QString &pfad)
+runtime::Ergebnis<void> Baum::schluesselLoeschen(const QString &pfad)
 {
     if (pfad.isEmpty()) {
-        return Code::ZugriffVerweigert;
+        return Fehler(Code::ZugriffVerweigert);
     }
     if (!hatSchluessel(pfad)) {
-        return Code::NichtGefunden;
+        return Fehler(Code::NichtGefunden);
     }
     if (!unterschluessel(pfad).isEmpty()) {
-        return Code::ZugriffVerweigert;
+        return Fehler(Code::ZugriffVerweigert);
     }
     m_schluessel.remove(schluesselVon(pfad));
-    return Code::Erfolg;
+    return {};
 }
 
 QStringList Baum::unterschluessel(const QString &pfad) const
@@ -121,13 +121,13 @@ void Baum::setzeWert(const QString &pfad, const QString &name, const Wert &wert)
     }
 }
 
-long Baum::wertLoeschen(const QString &pfad, const QString &name)
+runtime::Ergebnis<void> Baum::wertLoeschen(const QString &pfad, const QString &name)
 {
     auto it = m_schluessel.find(schluesselVon(pfad));
-    if (it == m_schluessel.end()) {
-        return Code::NichtGefunden;
+    if (it == m_schluessel.end() || it->werte.remove(name.toLower()) == 0) {
+        return Fehler(Code::NichtGefunden);
     }
-    return it->werte.remove(name.toLower()) > 0 ? Code::Erfolg : Code::NichtGefunden;
+    return {};
 }
 
 // One line per key ("S path") and per value ("W path name type data"),

@@ -26,13 +26,13 @@ public:
     void schluesselAnlegen(const QString &pfad);
     // Fails with NichtGefunden, or ZugriffVerweigert while it has sub-keys
     // (or for the top).
-    long schluesselLoeschen(const QString &pfad);
+    runtime::Ergebnis<void> schluesselLoeschen(const QString &pfad);
     QStringList unterschluessel(const QString &pfad) const;
     QStringList wertNamen(const QString &pfad) const;
     const Wert *wert(const QString &pfad, const QString &name) const;
     // The key must exist.
     void setzeWert(const QString &pfad, const QString &name, const Wert &wert);
-    long wertLoeschen(const QString &pfad, const QString &name);
+    runtime::Ergebnis<void> wertLoeschen(const QString &pfad, const QString &name);
 
     bool operator==(const Baum &) const = default;
 

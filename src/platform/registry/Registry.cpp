@@ -157,68 +157,68 @@ Registry::Schreibziel Registry::schreibziel(Wurzel w, const QString &pfad, long 
     return z;
 }
 
-long Registry::schluesselPruefen(Wurzel w, const QString &pfad) const
+Registry::Ergebnis Registry::schluesselPruefen(Wurzel w, const QString &pfad) const
 {
     QString p = pfad;
     if (!Baum::normalisieren(p)) {
-        return Code::UngueltigerParameter;
+        return Fehler(Code::UngueltigerParameter);
     }
     if (w == Wurzel::Klassen) {
         if (m_benutzer.lesen().hatSchluessel(unter(kKlassen, p)) || m_maschine.lesen().hatSchluessel(unter(kKlassen, p))
             || p.isEmpty() || DesktopKlassen::schluessel(p, nullptr, nullptr)) {
-            return Code::Erfolg;
+            return {};
         }
-        return Code::NichtGefunden;
+        return Fehler(Code::NichtGefunden);
     }
     const Speicher *s = speicherVon(w, p);
     if (!s) {
-        return p.isEmpty() ? Code::Erfolg : Code::NichtGefunden;
+        return p.isEmpty() ? Ergebnis() : Ergebnis(Fehler(Code::NichtGefunden));
     }
-    return s->lesen().hatSchluessel(p) ? Code::Erfolg : Code::NichtGefunden;
+    return s->lesen().hatSchluessel(p) ? Ergebnis() : Ergebnis(Fehler(Code::NichtGefunden));
 }
 
-long Registry::schluesselAnlegen(Wurzel w, const QString &pfad)
+Registry::Ergebnis Registry::schluesselAnlegen(Wurzel w, const QString &pfad)
 {
     auto [s, p, fehler] = schreibziel(w, pfad, Code::UngueltigerParameter);
     if (!s) {
-        return fehler;
+        return Fehler(fehler);
     }
     if (!s->beschreibbar()) {
         // Opening an existing key of a read-only store still works.
-        return s->lesen().hatSchluessel(p) ? Code::Erfolg : Code::ZugriffVerweigert;
+        return s->lesen().hatSchluessel(p) ? Ergebnis() : Ergebnis(Fehler(Code::ZugriffVerweigert));
     }
     return s->aendern([&](Baum &b) {
         b.schluesselAnlegen(p);
-        return Code::Erfolg;
+        return Ergebnis();
     });
 }
 
-long Registry::schluesselLoeschen(Wurzel w, const QString &pfad)
+Registry::Ergebnis Registry::schluesselLoeschen(Wurzel w, const QString &pfad)
 {
     QString p = pfad;
     if (!Baum::normalisieren(p)) {
-        return Code::UngueltigerParameter;
+        return Fehler(Code::UngueltigerParameter);
     }
     Speicher *s = speicherVon(w, p);
     if (!s) {
-        return nurLesenWurzel(w) && p.isEmpty() ? Code::ZugriffVerweigert : Code::NichtGefunden;
+        return Fehler(nurLesenWurzel(w) && p.isEmpty() ? Code::ZugriffVerweigert : Code::NichtGefunden);
     }
     return s->aendern([&](Baum &b) { return b.schluesselLoeschen(p); });
 }
 
-long Registry::baumLoeschen(Wurzel w, const QString &pfad)
+Registry::Ergebnis Registry::baumLoeschen(Wurzel w, const QString &pfad)
 {
     QString p = pfad;
     if (!Baum::normalisieren(p) || p.isEmpty()) {
-        return Code::UngueltigerParameter;
+        return Fehler(Code::UngueltigerParameter);
     }
     Speicher *s = speicherVon(w, p);
     if (!s) {
-        return Code::NichtGefunden;
+        return Fehler(Code::NichtGefunden);
     }
-    return s->aendern([&](Baum &b) {
+    return s->aendern([&](Baum &b) -> Ergebnis {
         if (!b.hatSchluessel(p)) {
-            return Code::NichtGefunden;
+            return Fehler(Code::NichtGefunden);
         }
         // Deepest keys first, so each one is a leaf when it goes.
         QStringList alle{p};
@@ -228,115 +228,110 @@ long Registry::baumLoeschen(Wurzel w, const QString &pfad)
             }
         }
         for (qsizetype i = alle.size() - 1; i >= 0; --i) {
-            b.schluesselLoeschen(alle[i]);
+            static_cast<void>(b.schluesselLoeschen(alle[i]));
         }
-        return Code::Erfolg;
+        return {};
     });
 }
 
-long Registry::namenLesen(Wurzel w, const QString &pfad, QStringList &namen, NamenListe liste,
-                          QStringList (*desktop)(const QString &)) const
+runtime::Ergebnis<QStringList> Registry::namenLesen(Wurzel w, const QString &pfad, NamenListe liste,
+                                                    QStringList (*desktop)(const QString &)) const
 {
-    namen.clear();
-    const long code = schluesselPruefen(w, pfad);
-    if (code != Code::Erfolg) {
-        return code;
+    if (auto da = schluesselPruefen(w, pfad); !da.ok()) {
+        return da.fehler();
     }
     QString p = pfad;
     Baum::normalisieren(p);
     if (w == Wurzel::Klassen) {
-        namen = (m_benutzer.lesen().*liste)(unter(kKlassen, p));
+        QStringList namen = (m_benutzer.lesen().*liste)(unter(kKlassen, p));
         vereinigen(namen, (m_maschine.lesen().*liste)(unter(kKlassen, p)));
         vereinigen(namen, desktop(p));
-        return Code::Erfolg;
+        return namen;
     }
     if (const Speicher *s = speicherVon(w, p)) {
-        namen = (s->lesen().*liste)(p);
+        return (s->lesen().*liste)(p);
     }
-    return Code::Erfolg;
+    return QStringList();
 }
 
-long Registry::unterschluessel(Wurzel w, const QString &pfad, QStringList &namen) const
+runtime::Ergebnis<QStringList> Registry::unterschluessel(Wurzel w, const QString &pfad) const
 {
-    return namenLesen(w, pfad, namen, &Baum::unterschluessel, desktopUnterschluessel);
+    return namenLesen(w, pfad, &Baum::unterschluessel, desktopUnterschluessel);
 }
 
-long Registry::wertNamen(Wurzel w, const QString &pfad, QStringList &namen) const
+runtime::Ergebnis<QStringList> Registry::wertNamen(Wurzel w, const QString &pfad) const
 {
-    return namenLesen(w, pfad, namen, &Baum::wertNamen, desktopWertNamen);
+    return namenLesen(w, pfad, &Baum::wertNamen, desktopWertNamen);
 }
 
-long Registry::wertLesen(Wurzel w, const QString &pfad, const QString &name, Wert &wert) const
+runtime::Ergebnis<Wert> Registry::wertLesen(Wurzel w, const QString &pfad, const QString &name) const
 {
     QString p = pfad;
     if (!Baum::normalisieren(p)) {
-        return Code::UngueltigerParameter;
+        return Fehler(Code::UngueltigerParameter);
     }
     if (w == Wurzel::Klassen) {
         for (const Speicher *s : {&m_benutzer, &m_maschine}) {
             const Baum b = s->lesen();
             if (const Wert *gefunden = b.wert(unter(kKlassen, p), name)) {
-                wert = *gefunden;
-                return Code::Erfolg;
+                return *gefunden;
             }
         }
         QString standard;
         if (name.isEmpty() && DesktopKlassen::schluessel(p, nullptr, &standard) && !standard.isEmpty()) {
-            wert = Wert::alsText(standard);
-            return Code::Erfolg;
+            return Wert::alsText(standard);
         }
-        return Code::NichtGefunden;
+        return Fehler(Code::NichtGefunden);
     }
     const Speicher *s = speicherVon(w, p);
     if (!s) {
-        return Code::NichtGefunden;
+        return Fehler(Code::NichtGefunden);
     }
     const Baum b = s->lesen();
     if (const Wert *gefunden = b.wert(p, name)) {
-        wert = *gefunden;
-        return Code::Erfolg;
+        return *gefunden;
     }
-    return Code::NichtGefunden;
+    return Fehler(Code::NichtGefunden);
 }
 
-long Registry::wertSchreiben(Wurzel w, const QString &pfad, const QString &name, const Wert &wert)
+Registry::Ergebnis Registry::wertSchreiben(Wurzel w, const QString &pfad, const QString &name, const Wert &wert)
 {
     auto [s, p, fehler] = schreibziel(w, pfad, Code::UngueltigerParameter);
     if (!s) {
-        return fehler;
+        return Fehler(fehler);
     }
-    return s->aendern([&](Baum &b) {
+    return s->aendern([&](Baum &b) -> Ergebnis {
         if (w == Wurzel::Klassen) {
             b.schluesselAnlegen(p); // the merged view may show a key this store lacks
         }
         if (!b.hatSchluessel(p)) {
-            return Code::NichtGefunden;
+            return Fehler(Code::NichtGefunden);
         }
         b.setzeWert(p, name, wert);
-        return Code::Erfolg;
+        return {};
     });
 }
 
-long Registry::werteSchreiben(Wurzel w, const QString &pfad, const QList<QPair<QString, Wert>> &werte)
+Registry::Ergebnis Registry::werteSchreiben(Wurzel w, const QString &pfad, const QList<QPair<QString, Wert>> &werte)
 {
     auto [s, p, fehler] = schreibziel(w, pfad, Code::UngueltigerParameter);
     if (!s) {
-        return fehler;
+        return Fehler(fehler);
     }
     return s->aendern([&](Baum &b) {
         b.schluesselAnlegen(p);
         for (const auto &[name, wert] : werte) {
             b.setzeWert(p, name, wert);
         }
-        return Code::Erfolg;
+        return Ergebnis();
     });
 }
 
-long Registry::wertLoeschen(Wurzel w, const QString &pfad, const QString &name)
+Registry::Ergebnis Registry::wertLoeschen(Wurzel w, const QString &pfad, const QString &name)
 {
     auto [s, p, fehler] = schreibziel(w, pfad, Code::NichtGefunden);
     if (!s) {
-        return fehler;
+        return Fehler(fehler);
     }
     return s->aendern([&](Baum &b) { return b.wertLoeschen(p, name); });
 }

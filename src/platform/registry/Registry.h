@@ -15,7 +15,8 @@
 //
 // Paths below a root are key names joined with "\"; a trailing "\" is
 // ignored, an empty piece is invalid (UngueltigerParameter). The value name
-// "" is the key's default value. Every call returns a Code.
+// "" is the key's default value. Every call returns a runtime::Ergebnis
+// whose failure carries a Code (registry::CodeVon).
 
 #include "registry/Speicher.h"
 #include "registry/Wert.h"
@@ -45,21 +46,23 @@ public:
     static QString standardBenutzerDatei();
     static QString standardMaschinenDatei();
 
-    long schluesselPruefen(Wurzel w, const QString &pfad) const;
-    long schluesselAnlegen(Wurzel w, const QString &pfad);
+    using Ergebnis = runtime::Ergebnis<void>;
+
+    Ergebnis schluesselPruefen(Wurzel w, const QString &pfad) const;
+    Ergebnis schluesselAnlegen(Wurzel w, const QString &pfad);
     // The key must have no sub-keys.
-    long schluesselLoeschen(Wurzel w, const QString &pfad);
-    long unterschluessel(Wurzel w, const QString &pfad, QStringList &namen) const;
-    long wertNamen(Wurzel w, const QString &pfad, QStringList &namen) const;
-    long wertLesen(Wurzel w, const QString &pfad, const QString &name, Wert &wert) const;
+    Ergebnis schluesselLoeschen(Wurzel w, const QString &pfad);
+    runtime::Ergebnis<QStringList> unterschluessel(Wurzel w, const QString &pfad) const;
+    runtime::Ergebnis<QStringList> wertNamen(Wurzel w, const QString &pfad) const;
+    runtime::Ergebnis<Wert> wertLesen(Wurzel w, const QString &pfad, const QString &name) const;
     // The key must exist.
-    long wertSchreiben(Wurzel w, const QString &pfad, const QString &name, const Wert &wert);
-    long wertLoeschen(Wurzel w, const QString &pfad, const QString &name);
+    Ergebnis wertSchreiben(Wurzel w, const QString &pfad, const QString &name, const Wert &wert);
+    Ergebnis wertLoeschen(Wurzel w, const QString &pfad, const QString &name);
 
     // Several values of one key in one locked rewrite; the key is created.
-    long werteSchreiben(Wurzel w, const QString &pfad, const QList<QPair<QString, Wert>> &werte);
+    Ergebnis werteSchreiben(Wurzel w, const QString &pfad, const QList<QPair<QString, Wert>> &werte);
     // Deletes the key and everything below it.
-    long baumLoeschen(Wurzel w, const QString &pfad);
+    Ergebnis baumLoeschen(Wurzel w, const QString &pfad);
 
     Speicher &benutzer() { return m_benutzer; }
     Speicher &maschine() { return m_maschine; }
@@ -68,8 +71,8 @@ private:
     Speicher *speicherVon(Wurzel w, QString &pfad);
     const Speicher *speicherVon(Wurzel w, QString &pfad) const;
     // Where a write to pfad goes: the store and the normalised path there, or
-    // no store and the code to return (read-only roots refuse access, others
-    // answer ohneSpeicher).
+    // no store and the code to fail with (read-only roots refuse access,
+    // others answer ohneSpeicher).
     struct Schreibziel {
         Speicher *speicher;
         QString pfad;
@@ -79,8 +82,8 @@ private:
     // Sub-key or value names of a key; the classes root merges the user's,
     // the machine's and the desktop's names.
     using NamenListe = QStringList (Baum::*)(const QString &) const;
-    long namenLesen(Wurzel w, const QString &pfad, QStringList &namen, NamenListe liste,
-                    QStringList (*desktop)(const QString &)) const;
+    runtime::Ergebnis<QStringList> namenLesen(Wurzel w, const QString &pfad, NamenListe liste,
+                                              QStringList (*desktop)(const QString &)) const;
 
     Speicher m_benutzer;
     Speicher m_maschine;

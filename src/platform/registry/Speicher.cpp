@@ -144,42 +144,42 @@ bool Speicher::defektBeiseite() const
     return false;
 }
 
-long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
+runtime::Ergebnis<void> Speicher::aendern(const std::function<runtime::Ergebnis<void>(Baum &)> &aenderung)
 {
     if (!beschreibbar()) {
-        return Code::ZugriffVerweigert;
+        return Fehler(Code::ZugriffVerweigert);
     }
     const QFileInfo info(m_datei);
     if (!QDir().mkpath(info.absolutePath())) {
-        return Code::ZugriffVerweigert;
+        return Fehler(Code::ZugriffVerweigert);
     }
     // Writers hold the lock only for one rewrite: give up after ten seconds
     // rather than hang on a stuck instance; a crashed writer's lock is taken over.
     QLockFile dateiSperre(m_datei + QStringLiteral(".lock"));
     if (!dateiSperre.tryLock(10000)) {
         qWarning().noquote() << QStringLiteral("Registry-Datei %1: gesperrt, nicht geschrieben").arg(m_datei);
-        return Code::SpeicherDefekt;
+        return Fehler(Code::SpeicherDefekt);
     }
     QString bericht;
     const Baum vorher = lesen(&bericht);
     Baum baum = vorher;
-    const long code = aenderung(baum);
-    if (code != Code::Erfolg || (baum == vorher && bericht.isEmpty())) {
-        return code;
+    auto geaendert = aenderung(baum);
+    if (!geaendert.ok() || (baum == vorher && bericht.isEmpty())) {
+        return geaendert;
     }
     if (!bericht.isEmpty() && QFile::exists(m_datei) && !defektBeiseite()) {
-        return Code::SpeicherDefekt;
+        return Fehler(Code::SpeicherDefekt);
     }
     QSaveFile datei(m_datei);
     if (!datei.open(QIODevice::WriteOnly)) {
-        return Code::SpeicherDefekt;
+        return Fehler(Code::SpeicherDefekt);
     }
     if (!info.exists()) {
         datei.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     const QByteArray inhalt = baum.speichern();
     if (datei.write(inhalt) != inhalt.size() || !datei.commit()) {
-        return Code::SpeicherDefekt;
+        return Fehler(Code::SpeicherDefekt);
     }
     // What was written is what the next read would parse.
     struct stat st {};
@@ -188,7 +188,7 @@ long Speicher::aendern(const std::function<long(Baum &)> &aenderung)
         zwischenspeicher().insert(
             m_datei, Zwischenstand{st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, baum, {}});
     }
-    return Code::Erfolg;
+    return {};
 }
 
 } // namespace registry

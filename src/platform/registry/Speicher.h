@@ -26,11 +26,11 @@ public:
     // in it; the problem goes to bericht and to the program's warnings.
     Baum lesen(QString *bericht = nullptr) const;
 
-    // Runs aenderung on the current content under the lock; when it returns
-    // Code::Erfolg and changed the tree, the file is rewritten. A damaged file
-    // is kept beside the store as "<datei>.defekt" before it is rewritten;
-    // when it cannot be kept, nothing is written (Code::SpeicherDefekt).
-    long aendern(const std::function<long(Baum &)> &aenderung);
+    // Runs aenderung on the current content under the lock; when it succeeds
+    // and changed the tree, the file is rewritten. A damaged file is kept
+    // beside the store as "<datei>.defekt" before it is rewritten; when it
+    // cannot be kept, nothing is written (Code::SpeicherDefekt).
+    runtime::Ergebnis<void> aendern(const std::function<runtime::Ergebnis<void>(Baum &)> &aenderung);
 
 private:
     bool defektBeiseite() const;

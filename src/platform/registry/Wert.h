@@ -2,6 +2,8 @@
 // Values and result codes of the registry store. The codes are the numbers
 // the original system reported, so callers can show them unchanged.
 
+#include "runtime/Ergebnis.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,7 +28,10 @@ struct Wert {
     bool operator==(const Wert &) const = default;
 };
 
-// Result codes of every store operation (0 is success).
+// Result codes of the store operations (0 is success). Every operation
+// returns a runtime::Ergebnis whose failure carries its code as the number
+// (source "Registry"); CodeVon gives the code back for callers that compare
+// or show it.
 namespace Code {
 inline constexpr long Erfolg = 0;
 inline constexpr long NichtGefunden = 2;     // key or value does not exist
@@ -35,5 +40,15 @@ inline constexpr long UngueltigerParameter = 87;
 inline constexpr long KeineWeiteren = 259;   // enumeration past the last item
 inline constexpr long SpeicherDefekt = 1009; // store file could not be written
 } // namespace Code
+
+// The failure with the code (not Erfolg) and its text.
+runtime::Fehlschlag Fehler(long code);
+
+// Erfolg, or the code of the failure.
+template<typename T>
+long CodeVon(const runtime::Ergebnis<T> &ergebnis)
+{
+    return ergebnis.ok() ? Code::Erfolg : long(ergebnis.fehler().Nummer());
+}
 
 } // namespace registry

@@ -51,10 +51,11 @@ QString Einstellungen::GetSetting(const QString &anwendung, const QString &absch
     if (pfad.isEmpty() || abschnitt.isEmpty()) {
         return vorgabe;
     }
-    registry::Wert wert;
-    if (registryVon(m_datei).wertLesen(registry::Wurzel::AktuellerBenutzer, pfad, schluessel, wert) != Erfolg) {
+    const auto gelesen = registryVon(m_datei).wertLesen(registry::Wurzel::AktuellerBenutzer, pfad, schluessel);
+    if (!gelesen.ok()) {
         return vorgabe;
     }
+    const registry::Wert &wert = gelesen.wert();
     switch (wert.typ) {
     case registry::Typ::Text:
     case registry::Typ::ErweiterbarerText:
@@ -73,8 +74,8 @@ bool Einstellungen::SaveSetting(const QString &anwendung, const QString &abschni
     const QString pfad = schluesselPfad(anwendung, abschnitt);
     long code = registry::Code::UngueltigerParameter;
     if (!pfad.isEmpty() && !abschnitt.isEmpty()) {
-        code = registryVon(m_datei).werteSchreiben(registry::Wurzel::AktuellerBenutzer, pfad,
-                                                   {{schluessel, registry::Wert::alsText(wert)}});
+        code = registry::CodeVon(registryVon(m_datei).werteSchreiben(registry::Wurzel::AktuellerBenutzer, pfad,
+                                                                     {{schluessel, registry::Wert::alsText(wert)}}));
     }
     if (code != Erfolg) {
         qWarning().noquote() << QStringLiteral("Einstellung %1\\%2\\%3 nicht gespeichert (Fehler %4)")
@@ -91,9 +92,9 @@ bool Einstellungen::DeleteSetting(const QString &anwendung, const QString &absch
         return false;
     }
     registry::Registry reg = registryVon(m_datei);
-    const long code = (schluessel.isEmpty() || abschnitt.isEmpty())
-        ? reg.baumLoeschen(registry::Wurzel::AktuellerBenutzer, pfad)
-        : reg.wertLoeschen(registry::Wurzel::AktuellerBenutzer, pfad, schluessel);
+    const long code = registry::CodeVon((schluessel.isEmpty() || abschnitt.isEmpty())
+                                            ? reg.baumLoeschen(registry::Wurzel::AktuellerBenutzer, pfad)
+                                            : reg.wertLoeschen(registry::Wurzel::AktuellerBenutzer, pfad, schluessel));
     return code == Erfolg || code == registry::Code::NichtGefunden;
 }
 

@@ -13,12 +13,13 @@ namespace {
 
 QString fehlerText(zip_error_t *fehler) { return QString::fromLocal8Bit(zip_error_strerror(fehler)); }
 
+using Ergebnis = runtime::Ergebnis<void>;
+
+Ergebnis fehlschlag(int code, const QString &text) { return runtime::Fehlschlag(code, text, QStringLiteral("Zip")); }
+
 Ergebnis fehlerVon(zip_error_t *fehler, const QString &wo)
 {
-    Ergebnis e;
-    e.Fehlercode = zip_error_code_zip(fehler);
-    e.Beschreibung = wo + QStringLiteral(": ") + fehlerText(fehler);
-    return e;
+    return fehlschlag(zip_error_code_zip(fehler), wo + QStringLiteral(": ") + fehlerText(fehler));
 }
 
 Ergebnis fehlerVon(zip_t *archiv, const QString &wo) { return fehlerVon(zip_get_error(archiv), wo); }
@@ -63,10 +64,7 @@ Ergebnis Packen(const QString &zipDatei, const QStringList &dateien, int stufe)
     for (const QString &datei : dateien) {
         const QFileInfo info(datei);
         if (!info.isFile() || !info.isReadable()) {
-            Ergebnis e;
-            e.Fehlercode = ZIP_ER_READ;
-            e.Beschreibung = datei + QStringLiteral(": Datei nicht lesbar");
-            return verwerfen(e);
+            return verwerfen(fehlschlag(ZIP_ER_READ, datei + QStringLiteral(": Datei nicht lesbar")));
         }
         zip_source_t *quelle = zip_source_file(archiv, QFile::encodeName(datei).constData(), 0, -1);
         if (!quelle) {

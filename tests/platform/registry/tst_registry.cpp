@@ -26,6 +26,15 @@ QByteArray lies(const QString &pfad)
     QFile f(pfad);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+// The code of a step, as the assertions compare it; with a value, the value
+// goes to ziel (an empty one on a failure).
+long code(const runtime::Ergebnis<void> &e) { return CodeVon(e); }
+template<typename T>
+long code(const runtime::Ergebnis<T> &e, T &ziel)
+{
+    ziel = e.ok() ? e.wert() : T();
+    return CodeVon(e);
+}
 } // namespace
 
 class TstRegistry : public QObject
@@ -82,9 +91,9 @@ private slots:
     {
         Registry reg = neueRegistry(QStringLiteral("rt"));
         const auto hkcu = Wurzel::AktuellerBenutzer;
-        QCOMPARE(reg.schluesselAnlegen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::Erfolg);
-        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("Software\\Firma A\\Ünter"), QString(),
-                                   Wert::alsText(QStringLiteral("standard"))),
+        QCOMPARE(code(reg.schluesselAnlegen(hkcu, QStringLiteral("Software\\Firma A\\Ünter"))), Code::Erfolg);
+        QCOMPARE(code(reg.wertSchreiben(hkcu, QStringLiteral("Software\\Firma A\\Ünter"), QString(),
+                                        Wert::alsText(QStringLiteral("standard")))),
                  Code::Erfolg);
         const QList<QPair<QString, Wert>> werte{
             {QStringLiteral("Text mit Blank"), Wert::alsText(QStringLiteral(" a%b\\c\nd = - "))},
@@ -93,21 +102,22 @@ private slots:
             {QStringLiteral("dw"), Wert::alsDoppelWort(0xffffffffu)},
             {QStringLiteral("exp"), Wert{Typ::ErweiterbarerText, QStringLiteral("%TEMP%\\x"), {}, 0}},
         };
-        QCOMPARE(reg.werteSchreiben(hkcu, QStringLiteral("software\\FIRMA A"), werte), Code::Erfolg);
+        QCOMPARE(code(reg.werteSchreiben(hkcu, QStringLiteral("software\\FIRMA A"), werte)), Code::Erfolg);
 
         // Another object over the same file sees it all; names ignore case.
         Registry andere(datei(QStringLiteral("rt")), QString());
         for (const auto &[name, erwartet] : werte) {
             Wert w;
-            QCOMPARE(andere.wertLesen(hkcu, QStringLiteral("SOFTWARE\\firma a\\"), name.toUpper(), w), Code::Erfolg);
+            QCOMPARE(code(andere.wertLesen(hkcu, QStringLiteral("SOFTWARE\\firma a\\"), name.toUpper()), w),
+                     Code::Erfolg);
             QCOMPARE(w, erwartet);
         }
         QStringList namen;
-        QCOMPARE(andere.unterschluessel(hkcu, QStringLiteral("Software"), namen), Code::Erfolg);
+        QCOMPARE(code(andere.unterschluessel(hkcu, QStringLiteral("Software")), namen), Code::Erfolg);
         QCOMPARE(namen, QStringList{QStringLiteral("Firma A")});
-        QCOMPARE(andere.unterschluessel(hkcu, QStringLiteral("Software\\Firma A\\Ünter"), namen), Code::Erfolg);
+        QCOMPARE(code(andere.unterschluessel(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), namen), Code::Erfolg);
         QVERIFY(namen.isEmpty());
-        QCOMPARE(andere.wertNamen(hkcu, QStringLiteral("Software\\Firma A"), namen), Code::Erfolg);
+        QCOMPARE(code(andere.wertNamen(hkcu, QStringLiteral("Software\\Firma A")), namen), Code::Erfolg);
         QCOMPARE(namen.size(), werte.size());
         QStringList geschrieben;
         for (const auto &w : werte) {
@@ -118,15 +128,15 @@ private slots:
         QCOMPARE(namen, geschrieben);
 
         // A key with sub-keys is not deleted; its leaves are; an invalid path is refused.
-        QCOMPARE(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A")), Code::ZugriffVerweigert);
-        QCOMPARE(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::Erfolg);
-        QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A\\Ünter")), Code::NichtGefunden);
-        QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\\\Firma A")), Code::UngueltigerParameter);
-        QCOMPARE(reg.wertSchreiben(hkcu, QStringLiteral("gibt\\es nicht"), QStringLiteral("x"),
-                                   Wert::alsText(QStringLiteral("y"))),
+        QCOMPARE(code(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A"))), Code::ZugriffVerweigert);
+        QCOMPARE(code(reg.schluesselLoeschen(hkcu, QStringLiteral("Software\\Firma A\\Ünter"))), Code::Erfolg);
+        QCOMPARE(code(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A\\Ünter"))), Code::NichtGefunden);
+        QCOMPARE(code(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\\\Firma A"))), Code::UngueltigerParameter);
+        QCOMPARE(code(reg.wertSchreiben(hkcu, QStringLiteral("gibt\\es nicht"), QStringLiteral("x"),
+                                        Wert::alsText(QStringLiteral("y")))),
                  Code::NichtGefunden);
-        QCOMPARE(reg.baumLoeschen(hkcu, QStringLiteral("Software")), Code::Erfolg);
-        QCOMPARE(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A")), Code::NichtGefunden);
+        QCOMPARE(code(reg.baumLoeschen(hkcu, QStringLiteral("Software"))), Code::Erfolg);
+        QCOMPARE(code(reg.schluesselPruefen(hkcu, QStringLiteral("Software\\Firma A"))), Code::NichtGefunden);
 
         // The user's store is readable only by the user.
         QCOMPARE(QFile::permissions(datei(QStringLiteral("rt"))) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
@@ -148,10 +158,10 @@ private slots:
         QFETCH(int, wegVomEnde);
         QFETCH(int, lesbareWerte);
         Registry reg = neueRegistry(QStringLiteral("kurz"));
-        QCOMPARE(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"),
-                                    {{QStringLiteral("v1"), Wert::alsText(QStringLiteral("eins"))},
-                                     {QStringLiteral("v2"), Wert::alsText(QStringLiteral("zwei"))},
-                                     {QStringLiteral("v3"), Wert::alsText(QStringLiteral("drei"))}}),
+        QCOMPARE(code(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"),
+                                         {{QStringLiteral("v1"), Wert::alsText(QStringLiteral("eins"))},
+                                          {QStringLiteral("v2"), Wert::alsText(QStringLiteral("zwei"))},
+                                          {QStringLiteral("v3"), Wert::alsText(QStringLiteral("drei"))}})),
                  Code::Erfolg);
         const QByteArray ganz = lies(datei(QStringLiteral("kurz")));
         schreibe(datei(QStringLiteral("kurz")), ganz.left(ganz.size() - wegVomEnde));
@@ -166,8 +176,8 @@ private slots:
         // The next write keeps what was readable, adds the new value and
         // leaves the damaged file beside the store.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Registry-Datei .*kurz")));
-        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v4"),
-                                   Wert::alsDoppelWort(4)),
+        QCOMPARE(code(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v4"),
+                                        Wert::alsDoppelWort(4))),
                  Code::Erfolg);
         QString danach;
         QCOMPARE(reg.benutzer().lesen(&danach).wertNamen(QStringLiteral("A")).size(), lesbareWerte + 1);
@@ -180,8 +190,8 @@ private slots:
     void damagedStoreThatCannotBeSetAsideStaysAsItIs()
     {
         Registry reg = neueRegistry(QStringLiteral("voll"));
-        QCOMPARE(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"),
-                                    {{QStringLiteral("v1"), Wert::alsText(QStringLiteral("eins"))}}),
+        QCOMPARE(code(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"),
+                                         {{QStringLiteral("v1"), Wert::alsText(QStringLiteral("eins"))}})),
                  Code::Erfolg);
         // What follows the valid records is large and unreadable.
         QByteArray kaputt = lies(datei(QStringLiteral("voll")));
@@ -189,24 +199,24 @@ private slots:
         schreibe(datei(QStringLiteral("voll")), kaputt);
         schreibe(datei(QStringLiteral("voll.defekt")), "frueher\n");
 
-        long code = Code::Erfolg;
+        long geschrieben = Code::Erfolg;
         {
             const testsupport::Dateigroessengrenze grenze(64 * 1024);
             QVERIFY(grenze.gesetzt());
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("voll: beschädigt und nicht nach .*voll.defekt zu "
                                                                    "sichern .*nicht geschrieben")));
-            code = reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v2"),
-                                     Wert::alsText(QStringLiteral("zwei")));
+            geschrieben = CodeVon(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"),
+                                                    QStringLiteral("v2"), Wert::alsText(QStringLiteral("zwei"))));
         }
-        QCOMPARE(code, Code::SpeicherDefekt);
+        QCOMPARE(geschrieben, Code::SpeicherDefekt);
         QCOMPARE(lies(datei(QStringLiteral("voll"))), kaputt);
         QCOMPARE(lies(datei(QStringLiteral("voll.defekt"))), QByteArray("frueher\n"));
         QVERIFY(!QFile::exists(datei(QStringLiteral("voll.defekt.neu"))));
 
         // With room the copy is made and the store written.
-        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v2"),
-                                   Wert::alsText(QStringLiteral("zwei"))),
+        QCOMPARE(code(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("v2"),
+                                        Wert::alsText(QStringLiteral("zwei")))),
                  Code::Erfolg);
         QCOMPARE(lies(datei(QStringLiteral("voll.defekt"))), kaputt);
         QCOMPARE(reg.benutzer().lesen().wertNamen(QStringLiteral("A")).size(), 2);
@@ -215,9 +225,9 @@ private slots:
     void crlfStoreIsWhole()
     {
         Registry reg = neueRegistry(QStringLiteral("crlf"));
-        QCOMPARE(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A\\B"),
-                                    {{QStringLiteral("t"), Wert::alsText(QStringLiteral("eins zwei"))},
-                                     {QStringLiteral("d"), Wert::alsDoppelWort(7)}}),
+        QCOMPARE(code(reg.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A\\B"),
+                                         {{QStringLiteral("t"), Wert::alsText(QStringLiteral("eins zwei"))},
+                                          {QStringLiteral("d"), Wert::alsDoppelWort(7)}})),
                  Code::Erfolg);
         // The same file after a trip through a Windows editor.
         QByteArray windows = lies(datei(QStringLiteral("crlf")));
@@ -231,8 +241,8 @@ private slots:
         QCOMPARE(b.wert(QStringLiteral("A\\B"), QStringLiteral("t"))->text, QStringLiteral("eins zwei"));
         QCOMPARE(b.wert(QStringLiteral("A\\B"), QStringLiteral("d"))->dword, 7u);
         // The next write keeps everything and sets nothing aside.
-        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("n"),
-                                   Wert::alsText(QStringLiteral("neu"))),
+        QCOMPARE(code(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("A"), QStringLiteral("n"),
+                                        Wert::alsText(QStringLiteral("neu")))),
                  Code::Erfolg);
         QCOMPARE(reg.benutzer().lesen().wertNamen(QStringLiteral("A\\B")).size(), 2);
         QVERIFY(!QFile::exists(datei(QStringLiteral("crlf.defekt"))));
@@ -251,8 +261,8 @@ private slots:
         QCOMPARE(::waitpid(kind, &status, 0), kind);
         QCOMPARE(WEXITSTATUS(status), 0);
         QVERIFY(QFileInfo::exists(sperrdatei));
-        QCOMPARE(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QString(), QStringLiteral("v"),
-                                   Wert::alsText(QStringLiteral("x"))),
+        QCOMPARE(code(reg.wertSchreiben(Wurzel::AktuellerBenutzer, QString(), QStringLiteral("v"),
+                                        Wert::alsText(QStringLiteral("x")))),
                  Code::Erfolg);
         QVERIFY(!QFileInfo::exists(sperrdatei));
     }
@@ -266,7 +276,7 @@ private slots:
                             16));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Kopfzeile fehlt")));
         QStringList namen;
-        QCOMPARE(reg.unterschluessel(Wurzel::AktuellerBenutzer, QString(), namen), Code::Erfolg);
+        QCOMPARE(code(reg.unterschluessel(Wurzel::AktuellerBenutzer, QString()), namen), Code::Erfolg);
         QVERIFY(namen.isEmpty());
     }
 
@@ -274,32 +284,34 @@ private slots:
     {
         Registry reg = neueRegistry(QStringLiteral("ro"));
         for (const Wurzel w : {Wurzel::Benutzer, Wurzel::DynamischeDaten, Wurzel::AktuelleKonfiguration}) {
-            QCOMPARE(reg.schluesselPruefen(w, QString()), Code::Erfolg);
-            QCOMPARE(reg.schluesselPruefen(w, QStringLiteral("x")), Code::NichtGefunden);
-            QCOMPARE(reg.schluesselAnlegen(w, QStringLiteral("x")), Code::ZugriffVerweigert);
+            QCOMPARE(code(reg.schluesselPruefen(w, QString())), Code::Erfolg);
+            QCOMPARE(code(reg.schluesselPruefen(w, QStringLiteral("x"))), Code::NichtGefunden);
+            QCOMPARE(code(reg.schluesselAnlegen(w, QStringLiteral("x"))), Code::ZugriffVerweigert);
         }
         // The machine store filled by the administrator; the program may read it only.
         Registry admin(datei(QStringLiteral("admin.user")), datei(QStringLiteral("admin.lm")));
-        QCOMPARE(admin.werteSchreiben(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"),
-                                      {{QStringLiteral("Server"), Wert::alsText(QStringLiteral("db1"))}}),
+        QCOMPARE(code(admin.werteSchreiben(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"),
+                                           {{QStringLiteral("Server"), Wert::alsText(QStringLiteral("db1"))}})),
                  Code::Erfolg);
         Speicher nurLesen(datei(QStringLiteral("admin.lm")), true);
         QVERIFY(!nurLesen.beschreibbar());
-        QCOMPARE(nurLesen.aendern([](Baum &) { return Code::Erfolg; }), Code::ZugriffVerweigert);
+        QCOMPARE(code(nurLesen.aendern([](Baum &) { return runtime::Ergebnis<void>(); })), Code::ZugriffVerweigert);
         if (::geteuid() != 0) {
             QFile::setPermissions(datei(QStringLiteral("admin.lm")), QFileDevice::ReadOwner);
-            QCOMPARE(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Neu")), Code::ZugriffVerweigert);
-            QCOMPARE(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk")),
+            QCOMPARE(code(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Neu"))),
+                     Code::ZugriffVerweigert);
+            QCOMPARE(code(admin.schluesselAnlegen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"))),
                      Code::Erfolg);
         }
         Wert w;
-        QCOMPARE(
-            admin.wertLesen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"), QStringLiteral("Server"), w),
-            Code::Erfolg);
+        QCOMPARE(code(admin.wertLesen(Wurzel::LokaleMaschine, QStringLiteral("Software\\Velmarisk"),
+                                      QStringLiteral("Server")),
+                      w),
+                 Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("db1"));
         // A missing machine file is an empty store, not an error.
         Registry ohne(datei(QStringLiteral("ohne.user")), datei(QStringLiteral("gibt/es/nicht")));
-        QCOMPARE(ohne.schluesselPruefen(Wurzel::LokaleMaschine, QStringLiteral("Software")), Code::NichtGefunden);
+        QCOMPARE(code(ohne.schluesselPruefen(Wurzel::LokaleMaschine, QStringLiteral("Software"))), Code::NichtGefunden);
     }
 
     void classesRootFromDesktopAndStore()
@@ -307,40 +319,44 @@ private slots:
         Registry reg = neueRegistry(QStringLiteral("klassen"));
         const auto hkcr = Wurzel::Klassen;
         Wert w;
-        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
+        QCOMPARE(code(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString()), w), Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("application/x-velmarisk-test"));
-        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".VMTEST\\"), QString(), w), Code::Erfolg);
+        QCOMPARE(code(reg.wertLesen(hkcr, QStringLiteral(".VMTEST\\"), QString()), w), Code::Erfolg);
         QCOMPARE(
-            reg.wertLesen(hkcr, QStringLiteral("application/x-velmarisk-test\\shell\\open\\Command"), QString(), w),
+            code(reg.wertLesen(hkcr, QStringLiteral("application/x-velmarisk-test\\shell\\open\\Command"), QString()),
+                 w),
             Code::Erfolg);
         // The first listed application is not installed, the second one's
         // program is missing; the third one's Exec keeps its fixed argument
         // and passes the file as "%1".
         QCOMPARE(w.text, QStringLiteral("\"%1\" --neu \"%2\"").arg(oeffner(), QStringLiteral("%1")));
         QStringList namen;
-        QCOMPARE(reg.unterschluessel(hkcr, QStringLiteral("application/x-velmarisk-test\\Shell"), namen), Code::Erfolg);
+        QCOMPARE(code(reg.unterschluessel(hkcr, QStringLiteral("application/x-velmarisk-test\\Shell")), namen),
+                 Code::Erfolg);
         QCOMPARE(namen, QStringList{QStringLiteral("Open")});
 
         // A type without application has no command key; an unknown extension no key.
-        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral(".vmohne")), Code::Erfolg);
-        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral("application/x-velmarisk-ohne\\Shell\\Open\\command")),
-                 Code::NichtGefunden);
-        QCOMPARE(reg.schluesselPruefen(hkcr, QStringLiteral(".vmgibtsnicht")), Code::NichtGefunden);
+        QCOMPARE(code(reg.schluesselPruefen(hkcr, QStringLiteral(".vmohne"))), Code::Erfolg);
+        QCOMPARE(
+            code(reg.schluesselPruefen(hkcr, QStringLiteral("application/x-velmarisk-ohne\\Shell\\Open\\command"))),
+            Code::NichtGefunden);
+        QCOMPARE(code(reg.schluesselPruefen(hkcr, QStringLiteral(".vmgibtsnicht"))), Code::NichtGefunden);
 
         // An entry of the machine store overrides the desktop, one of the user's store overrides both.
         Registry admin(datei(QStringLiteral("klassen.lm")), QString());
-        QCOMPARE(admin.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"),
-                                      {{QString(), Wert::alsText(QStringLiteral("Admin.Typ"))}}),
+        QCOMPARE(code(admin.werteSchreiben(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"),
+                                           {{QString(), Wert::alsText(QStringLiteral("Admin.Typ"))}})),
                  Code::Erfolg);
-        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
+        QCOMPARE(code(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString()), w), Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("Admin.Typ"));
-        QCOMPARE(reg.werteSchreiben(hkcr, QStringLiteral(".vmtest"),
-                                    {{QString(), Wert::alsText(QStringLiteral("Benutzer.Typ"))}}),
+        QCOMPARE(code(reg.werteSchreiben(hkcr, QStringLiteral(".vmtest"),
+                                         {{QString(), Wert::alsText(QStringLiteral("Benutzer.Typ"))}})),
                  Code::Erfolg);
-        QCOMPARE(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString(), w), Code::Erfolg);
+        QCOMPARE(code(reg.wertLesen(hkcr, QStringLiteral(".vmtest"), QString()), w), Code::Erfolg);
         QCOMPARE(w.text, QStringLiteral("Benutzer.Typ"));
-        QCOMPARE(reg.wertLesen(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"), QString(), w),
-                 Code::Erfolg);
+        QCOMPARE(
+            code(reg.wertLesen(Wurzel::AktuellerBenutzer, QStringLiteral("Software\\Classes\\.vmtest"), QString()), w),
+            Code::Erfolg);
     }
 
     void execQuoting_data()

@@ -54,10 +54,11 @@ private slots:
         // The sections of an application are the sub-keys under our fixed key.
         QStringList abschnitte;
         registry::Registry reg;
-        QCOMPARE(reg.unterschluessel(
-                     registry::Wurzel::AktuellerBenutzer,
-                     QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"), abschnitte),
-                 registry::Code::Erfolg);
+        const auto gelesen =
+            reg.unterschluessel(registry::Wurzel::AktuellerBenutzer,
+                                QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"));
+        QCOMPARE(registry::CodeVon(gelesen), registry::Code::Erfolg);
+        abschnitte = gelesen.wert();
         QCOMPARE(abschnitte, QStringList{QStringLiteral("Büro Nord")});
         QCOMPARE(RegistryPfad(QStringLiteral("Mail Benachrichtigung\\Benutzer")),
                  QStringLiteral("HKCU\\Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer\\"));
@@ -73,10 +74,11 @@ private slots:
         QVERIFY(leser.DeleteSetting(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord")));
         QVERIFY(leser.GetAllSettings(QStringLiteral("Mail Benachrichtigung\\Benutzer"), QStringLiteral("Büro Nord"))
                     .isEmpty());
-        QVERIFY(reg.unterschluessel(
-                    registry::Wurzel::AktuellerBenutzer,
-                    QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"), abschnitte)
-                == registry::Code::Erfolg);
+        const auto danach =
+            reg.unterschluessel(registry::Wurzel::AktuellerBenutzer,
+                                QStringLiteral("Software\\Velmarisk\\Einstellungen\\Mail Benachrichtigung\\Benutzer"));
+        QVERIFY(registry::CodeVon(danach) == registry::Code::Erfolg);
+        abschnitte = danach.wert();
         QVERIFY(abschnitte.isEmpty());
 
         // Names that cannot be keys are refused, not stored somewhere else.

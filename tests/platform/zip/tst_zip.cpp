@@ -51,7 +51,7 @@ private slots:
         schreiben(pfad("leer"), QByteArray());
 
         const auto e = ziparchiv::Packen(pfad("ABC.zip"), {pfad("ABC.ntf"), pfad("bild.bin"), pfad("leer")}, 9);
-        QVERIFY2(e.ok(), qPrintable(e.Beschreibung));
+        QVERIFY2(e.ok(), qPrintable(e.ok() ? QString() : e.fehler().Beschreibung()));
         QCOMPARE(ziparchiv::Eintraege(pfad("ABC.zip")), (QStringList{"ABC.ntf", "bild.bin", "leer"}));
         QCOMPARE(ziparchiv::Eintrag(pfad("ABC.zip"), "ABC.ntf"), text);
         QCOMPARE(ziparchiv::Eintrag(pfad("ABC.zip"), "bild.bin"), rauschen);
@@ -106,8 +106,8 @@ private slots:
 
         const auto e = ziparchiv::Packen(pfad(ziel), {pfad(datei)});
         QVERIFY(!e.ok());
-        QVERIFY(e.Fehlercode != 0);
-        QVERIFY2(e.Beschreibung.contains(genannt), qPrintable(e.Beschreibung));
+        QVERIFY(e.fehler().Nummer() != 0);
+        QVERIFY2(e.fehler().Beschreibung().contains(genannt), qPrintable(e.fehler().Beschreibung()));
         QCOMPARE(lesen(pfad(ziel)), vorher);
         if (ziel == "f.zip") {
             QCOMPARE(ziparchiv::Eintrag(pfad(ziel), "a.ntf"), QByteArray("alt"));
