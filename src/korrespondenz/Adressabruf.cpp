@@ -5,6 +5,7 @@
 #include "objectdb/DbError.h"
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
+#include "session/DBKlammer.h"
 #include "session/DBZugriff.h"
 #include "session/KTWStandard.h"
 #include "session/Konvertierung.h"
@@ -62,10 +63,9 @@ void Adressdaten(Adressfenster &fenster)
         fenster.Setzen(fax, 0, QString());
     }
     const auto &s = cacheapi::Sitzungsdaten();
-    objectdb::DbObjectPtr hauptadresse;
-    objectdb::DbObjectPtr lager;
     try {
-        cacheapi::DBBeginn(false);
+        cacheapi::DBKlammer klammer;
+        objectdb::DbObjectPtr lager;
         Protokoll(QStringLiteral("fmstart.Adressdaten"), QStringLiteral("Adressdaten finden"), konto);
         fenster.Setzen(Adressfeld::Sendenummer, 0, QStringLiteral("Fax-Hauptadresse"));
         fenster.Setzen(Adressfeld::Rahmentitel, art, QStringLiteral("Adressdaten Hauptadresse"));
@@ -73,13 +73,13 @@ void Adressdaten(Adressfenster &fenster)
         if (kreis == QLatin1String("L")) {
             const QString lagerId = fenster.LagerWaehlen(s.Firma, konto);
             if (!lagerId.isEmpty()) {
-                lager = s.CacheFactory->OpenId(QStringLiteral("TL.LiefLager1"), lagerId);
+                lager = klammer.halten(s.CacheFactory->OpenId(QStringLiteral("TL.LiefLager1"), lagerId));
                 fenster.Setzen(Adressfeld::Sendenummer, 0, QStringLiteral("Fax-Lager"));
                 fenster.Setzen(Adressfeld::Rahmentitel, art, QStringLiteral("Adressdaten von Ausgewähltem Lager"));
             }
         }
-        hauptadresse = s.CacheFactory->OpenId(QStringLiteral("TL.KontoStamm"),
-                                              s.Firma + QLatin1String("||") + kreis + QLatin1String("||") + konto);
+        auto hauptadresse = klammer.halten(s.CacheFactory->OpenId(
+            QStringLiteral("TL.KontoStamm"), s.Firma + QLatin1String("||") + kreis + QLatin1String("||") + konto));
         const objectdb::DbObject &adresse = lager ? *lager : *hauptadresse;
 
         if (art == 1) {
@@ -134,12 +134,11 @@ void Adressdaten(Adressfenster &fenster)
                 Adressfeld::Anrede, art,
                 cacheapi::Umwandeln(cacheapi::Piece(antwort, QStringLiteral("`"), 3), QStringLiteral("TOLVAR"), false));
         }
-        cacheapi::ObjektSchliessen(lager);
-        cacheapi::ObjektSchliessen(hauptadresse);
-        cacheapi::DBEnde(false);
+        klammer.schliessen(lager);
+        klammer.schliessen(hauptadresse);
+        klammer.ende();
     } catch (const objectdb::DbError &e) {
-        lager.reset();
-        hauptadresse.reset();
+        // The bracket has closed its objects and itself on the way out.
         cacheapi::CacheFehler(e, kAdresseErmitteln);
     }
 }

@@ -239,6 +239,8 @@ void AnmeldungSichern(const Anmeldefelder &f)
 
 void ServerEinstellungenSichern()
 {
+    // No guard: no bracket of this step is open; the end only closes the
+    // access the dialog interrupted before the session is dropped.
     DBEnde(false);
     Trennen();
     AnmeldungSichern(rueckfrage().Felder());

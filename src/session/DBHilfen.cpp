@@ -44,6 +44,8 @@ void CacheFehler(int nummer, const QString &beschreibung, const QString &vorgang
                                 + QStringLiteral("\r\n\r\n"),
                             Symbol::Ausrufezeichen, QStringLiteral("Caché Zugriffsfehler"));
     }
+    // No guard: the box ends the failing step's bracket with the pointer
+    // reset; the step's DBKlammer, ended on the way out, changes nothing more.
     DBEnde(true);
 }
 

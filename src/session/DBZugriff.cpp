@@ -96,6 +96,8 @@ void DBBeginn(bool sanduhr)
         rueckfrage().Sanduhr(true);
         zustand().sanduhrAn = true;
     }
+    // The connection is made inside the bracket being opened (reconnecting
+    // after an idle disconnect), not in a bracket of its own.
     Verbinden();
     Leerlauf()->stop();
 }
