@@ -184,10 +184,10 @@ Gespeichert AnhaengeSpeichern(const faxclient::FaxMessage &nachricht, const QStr
 
 QString FehlerFrage(const FaxZeile &zeile, qint64 nachricht)
 {
-    const QString status = QStringLiteral("3");
-    return QStringLiteral("Fehler bei der Faxübermittlung!") + CRLF + QStringLiteral("Fehler #") + status + CRLF
-        + QStringLiteral("Beschreibung : ") + FacSysParameter::ErgebnisText(status) + CRLF
-        + QStringLiteral("Nachricht Nr.: ") + QString::number(nachricht) + CRLF + QStringLiteral("Betreff : ")
+    const int status = FacSysParameter::ErgebnisTelefonFehler;
+    return QStringLiteral("Fehler bei der Faxübermittlung!") + CRLF + QStringLiteral("Fehler #")
+        + QString::number(status) + CRLF + QStringLiteral("Beschreibung : ") + FacSysParameter::ErgebnisText(status)
+        + CRLF + QStringLiteral("Nachricht Nr.: ") + QString::number(nachricht) + CRLF + QStringLiteral("Betreff : ")
         + zeile.Text + QLatin1Char(' ') + zeile.KKR + zeile.Konto + CRLF + QStringLiteral("Suchbegriff : ")
         + zeile.Suchbegriff + CRLF + CRLF + QStringLiteral("Wollen Sie das Fax erneut senden?");
 }

@@ -87,7 +87,8 @@ void Sendeablauf::FaxSenden()
     }
     // A refused fax is handed over all the same, registered as failed, so
     // the archive does not list it as sent.
-    Uebergabe(faxid, false, true, angenommen ? QStringLiteral("1") : QStringLiteral("3"));
+    Uebergabe(faxid, false, true,
+              angenommen ? globalVelmarisk::archivwert::Versendet : globalVelmarisk::archivwert::FaxFehler);
 }
 
 } // namespace korrespondenz

@@ -46,7 +46,7 @@ public:
     // outbox with its document file; hand-overs held back earlier are
     // delivered first.
     void Uebergabe(const QString &belegNummer, bool drucken, bool ohneDruckauftrag,
-                   const QString &dokumentstatus = QStringLiteral("1"));
+                   const QString &dokumentstatus = globalVelmarisk::archivwert::Versendet);
     // Sends the rich-text piece as a fax through the program's fax session,
     // stores its fax record and hands it over without a rendering job; a
     // fax the server refused is handed over with status "3".

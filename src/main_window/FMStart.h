@@ -5,6 +5,7 @@
 // they work with through the accessors below.
 
 #include "forms/TwipsGeometrie.h"
+#include "session/Archiv.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -228,8 +229,9 @@ public:
     // file that cannot be written holds the piece back in the archive
     // outbox with its document file; hand-overs held back earlier are
     // delivered first.
-    void UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer, bool Drucken, bool OhneDruckauftrag,
-                                                 const QString &Dokumentstatus = QStringLiteral("1"));
+    void
+    UebergabeZumDokumentRenderingFuerArchiv(const QString &BelegNummer, bool Drucken, bool OhneDruckauftrag,
+                                            const QString &Dokumentstatus = globalVelmarisk::archivwert::Versendet);
     // Sends the rich-text piece as a fax through the program's fax session,
     // stores its fax record and hands it over without a rendering job.
     void faxSenden();
