@@ -35,6 +35,7 @@ class FMStartBildfenster;
 class FMStartSendefenster;
 class FMStartAdressfenster;
 class FMStartPostfachfenster;
+class FMStartTaktfenster;
 namespace FILE_ {
 class Bildfenster;
 }
@@ -43,6 +44,9 @@ class Sendeablauf;
 }
 namespace postfach {
 class Postfachpruefung;
+}
+namespace mailtimer {
+class Takt;
 }
 namespace mail {
 class Imap;
@@ -187,7 +191,7 @@ public:
     // The IMAP control the mailbox check logs on with.
     mail::Imap &Imap1() const { return *m_imap1; }
     // Ticks since the last periodic send check (0 to 61).
-    unsigned char SendePruefZaehler = 0;
+    int SendePruefZaehler() const;
     // What a tick asks of the fax checks: the background fax window's own
     // unless a test puts others in.
     struct FaxPruefer {
@@ -294,6 +298,7 @@ private:
     friend class FMStartSendefenster;
     friend class FMStartAdressfenster;
     friend class FMStartPostfachfenster;
+    friend class FMStartTaktfenster;
     void BildSeitenlisteAufbauen(const QString &datei);
     void BildMenuesSetzen(bool anlage);
     void MenueVerbinden();
@@ -354,6 +359,8 @@ private:
     FaxPruefer m_faxPruefer;
     std::unique_ptr<FMStartPostfachfenster> m_postfachfenster;
     std::unique_ptr<postfach::Postfachpruefung> m_postfach;
+    std::unique_ptr<FMStartTaktfenster> m_taktfenster;
+    std::unique_ptr<mailtimer::Takt> m_takt;
     QPointer<frmAbout> m_about;
     QPointer<frmProgrammverlauf> m_verlauf;
 };

@@ -1,6 +1,7 @@
-// The mail timer: the watched mailboxes' check (postfach::Postfachpruefung
-// on the window's FMStartPostfachfenster), the fax checks on their ticks, the presence menu and the two one-shot
-// timers.
+// The mail timer: its tick (mailtimer::Takt on the window's
+// FMStartTaktfenster), the watched mailboxes' check (postfach::Postfachpruefung
+// on the window's FMStartPostfachfenster), the presence menu and the two
+// one-shot timers.
 #include "main_window/FMStart.h"
 
 #include "main_window/Bildlauf.h"
@@ -18,9 +19,6 @@
 #include "mail/Imap.h"
 #include "runtime/Laufzeitfehler.h"
 #include "runtime/Warten.h"
-#include "session/DBZugriff.h"
-#include "session/FaxSitzung.h"
-#include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 #include "settings/Einstellungen.h"
 #include "textcontrol/TextControl.h"
@@ -31,7 +29,6 @@
 #include <QTimer>
 
 using globalVelmarisk::Protokoll;
-using globalVelmarisk::Werte;
 
 void FMStart::MailTimerVerbinden()
 {
@@ -45,6 +42,8 @@ void FMStart::MailTimerVerbinden()
     m_imap1->setObjectName(QStringLiteral("Imap1"));
     m_postfachfenster = std::make_unique<FMStartPostfachfenster>(*this);
     m_postfach = std::make_unique<postfach::Postfachpruefung>(*m_imap1, *m_postfachfenster);
+    m_taktfenster = std::make_unique<FMStartTaktfenster>(*this);
+    m_takt = std::make_unique<mailtimer::Takt>(*m_taktfenster);
     connect(ui->Timer1, &QTimer::timeout, this, &FMStart::Timer1_Timer);
     connect(ui->mStatusMail, &QAction::triggered, this, &FMStart::mStatusMail_Click);
     // The entries are built at start-up; a checkable entry toggles itself
@@ -63,38 +62,27 @@ void FMStart::MailTimerVerbinden()
 
 void FMStart::setzeFaxPruefer(FaxPruefer pruefer) { m_faxPruefer = std::move(pruefer); }
 
-void FMStart::Timer1_Timer()
-{
-    ui->Timer1->stop();
-    const auto &werte = Werte();
-    if (werte.MailEmpfangAktiv) {
-        Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Mail Empfang?"), QString());
-        mStatusMail_Click();
-        // Closed while the check waited: the tick ends with it.
-        if (cacheapi::ProgrammEndet()) {
-            return;
-        }
-    }
-    if (werte.FaxAktiv && !globalVelmarisk::FaxAlsVermittlung) {
-        Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Fax Sendeüberprüfung"), QString());
-        const auto listeOffen = [this] { return m_faxPruefer.ZurBearbeitung(); };
-        const bool faellig = SendePruefZaehler == 61 || globalVelmarisk::FaxPruefungOffen;
-        if (faellig && globalVelmarisk::FaxSitzung && !listeOffen()) {
-            m_faxPruefer.Sendeueberpruefung();
-            SendePruefZaehler = 1;
-        }
-        if (!globalVelmarisk::FaxPruefungOffen && SendePruefZaehler < 61) {
-            ++SendePruefZaehler;
-        }
-        ui->Timer1->stop();
-        Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("Fax Empfangsüberprüfung"), QString());
-        if (globalVelmarisk::FaxSitzung && !listeOffen()) {
-            m_faxPruefer.Empfangsueberpruefung();
-        }
-    }
-    ui->Timer1->start();
-    Protokoll(QStringLiteral("fmstart.Timer1_Timer"), QStringLiteral("erledigt Warten ..."), QString());
-}
+// The tick's workflow is the core's; the window only lends it the timer
+// and the checks.
+void FMStart::Timer1_Timer() { m_takt->Tick(); }
+
+int FMStart::SendePruefZaehler() const { return m_takt->SendePruefZaehler(); }
+
+FMStartTaktfenster::FMStartTaktfenster(FMStart &fenster)
+    : f(fenster)
+{}
+
+void FMStartTaktfenster::TimerAnhalten() { f.ui->Timer1->stop(); }
+
+void FMStartTaktfenster::TimerStarten() { f.ui->Timer1->start(); }
+
+void FMStartTaktfenster::PostfaecherPruefen() { f.mStatusMail_Click(); }
+
+bool FMStartTaktfenster::FaxListeZurBearbeitung() { return f.m_faxPruefer.ZurBearbeitung(); }
+
+void FMStartTaktfenster::Sendeueberpruefung() { f.m_faxPruefer.Sendeueberpruefung(); }
+
+void FMStartTaktfenster::Empfangsueberpruefung() { f.m_faxPruefer.Empfangsueberpruefung(); }
 
 FMStartPostfachfenster::FMStartPostfachfenster(FMStart &fenster)
     : f(fenster)

@@ -1,7 +1,10 @@
 #pragma once
 // The main window as the mailbox check (fax_mail/Postfachpruefung.h) sees
-// it: the presence menu's entries, the log-on with its boxes, the notice.
+// it: the presence menu's entries, the log-on with its boxes, the notice;
+// and as the mail timer's tick (fax_mail/Mailtimertakt.h) sees it: the
+// timer, the mailbox check and the fax checks.
 
+#include "fax_mail/Mailtimertakt.h"
 #include "fax_mail/Postfachpruefung.h"
 
 #include <QList>
@@ -24,4 +27,20 @@ public:
 private:
     FMStart &f;
     QList<QPointer<QAction>> m_eintraege;
+};
+
+class FMStartTaktfenster : public mailtimer::Taktfenster
+{
+public:
+    explicit FMStartTaktfenster(FMStart &fenster);
+
+    void TimerAnhalten() override;
+    void TimerStarten() override;
+    void PostfaecherPruefen() override;
+    bool FaxListeZurBearbeitung() override;
+    void Sendeueberpruefung() override;
+    void Empfangsueberpruefung() override;
+
+private:
+    FMStart &f;
 };

@@ -524,7 +524,7 @@ private slots:
         }
         QCOMPARE(gesendet, sendeTicks);
         QCOMPARE(empfangen, empfangsLaeufe);
-        QCOMPARE(int(fenster.SendePruefZaehler), zaehler);
+        QCOMPARE(fenster.SendePruefZaehler(), zaehler);
         QVERIFY(!timerLiefWaehrendPruefung);
     }
 
