@@ -1,6 +1,7 @@
 #include "lookups/FMArtsu.h"
 
 #include "lookups/Suchdialog.h"
+#include "lookups/Suchspalten.h"
 #include "lookups/TolvarSu.h"
 #include "session/DBHilfen.h"
 #include "session/Konvertierung.h"
@@ -258,7 +259,7 @@ void FMArtsu::ARTSULI_GetRow(int zeile)
 {
     if (zeile > TolvarSu::ArtikelAnzahl())
         ListeLaden();
-    Suchdialog::ZeileFaerben(m_liste, zeile, 4);
+    Suchdialog::ZeileFaerben(m_liste, zeile, suchspalten::ArtikelFarbspalten);
     if (zeile < 1 || zeile > TolvarSu::ArtikelAnzahl()) {
         // Not loaded yet: asked for again (and the next batch loaded) after
         // this paint.
@@ -267,9 +268,9 @@ void FMArtsu::ARTSULI_GetRow(int zeile)
         return;
     }
     const TolvarSu::ArtikelZeile &z = TolvarSu::ArtikelZeilen()[zeile];
-    m_liste->setCellText(1, z.ArtNr);
-    m_liste->setCellText(2, z.Bezeichnung);
-    m_liste->setCellText(3, z.AbtNr);
+    m_liste->setCellText(suchspalten::ArtikelNr, z.ArtNr);
+    m_liste->setCellText(suchspalten::ArtikelBezeichnung, z.Bezeichnung);
+    m_liste->setCellText(suchspalten::ArtikelAbtNr, z.AbtNr);
 }
 
 void FMArtsu::ARTSULI_Select()

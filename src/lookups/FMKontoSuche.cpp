@@ -2,6 +2,7 @@
 
 #include "forms/MessageBox.h"
 #include "lookups/Suchdialog.h"
+#include "lookups/Suchspalten.h"
 #include "objectdb/DbError.h"
 #include "objectdb/Factory.h"
 #include "session/DBHilfen.h"
@@ -109,8 +110,9 @@ void FMKontoSuche::Form_Load()
             rs->Execute({s.Firma, QString(), QStringLiteral("J")});
         }
         while (rs->Next())
-            m_filter->addItem(rs->GetData(1).toString() + QStringLiteral(" | ")
-                              + cacheapi::Umwandeln(rs->GetData(2).toString(), QStringLiteral("TOLVAR"), false));
+            m_filter->addItem(rs->GetData(suchspalten::FilterCode).toString() + QStringLiteral(" | ")
+                              + cacheapi::Umwandeln(rs->GetData(suchspalten::FilterName).toString(),
+                                                    QStringLiteral("TOLVAR"), false));
     } catch (const objectdb::DbError &e) {
         cacheapi::CacheFehler(e, m_m.filterFehler);
     }
@@ -227,8 +229,10 @@ void FMKontoSuche::zeilenLesen(int bis)
             const auto tolvar = [this](int spalte) {
                 return cacheapi::Umwandeln(m_rs->GetData(spalte).toString(), QStringLiteral("TOLVAR"), false);
             };
-            m_zeilen[n] = TolvarSu::LieferantSatzBilden(m_rs->GetData(1).toString(), m_rs->GetData(2).toString(),
-                                                        tolvar(3), m_rs->GetData(4).toString(), tolvar(5));
+            m_zeilen[n] = TolvarSu::LieferantSatzBilden(
+                m_rs->GetData(suchspalten::KkrNr).toString(), m_rs->GetData(suchspalten::KkrKBez).toString(),
+                tolvar(suchspalten::KkrName), m_rs->GetData(suchspalten::KkrPLZ).toString(),
+                tolvar(suchspalten::KkrStrasse));
         }
         if (m_geladen < bis)
             m_rs.reset(); // fewer rows now than counted: the rest stays empty
@@ -240,7 +244,7 @@ void FMKontoSuche::zeilenLesen(int bis)
 
 void FMKontoSuche::Liste_GetRow(int zeile)
 {
-    Suchdialog::ZeileFaerben(m_liste, zeile, 6);
+    Suchdialog::ZeileFaerben(m_liste, zeile, suchspalten::KontoFarbspalten);
     if (zeile < 1 || zeile > TolvarSu::MaxKontoZeilen)
         return;
     if (zeile > m_geladen) {
@@ -249,11 +253,11 @@ void FMKontoSuche::Liste_GetRow(int zeile)
             return;
     }
     const TolvarSu::KontoZeile &z = m_zeilen[zeile];
-    m_liste->setCellText(1, z.Nr);
-    m_liste->setCellText(2, z.KBez);
-    m_liste->setCellText(3, z.Name);
-    m_liste->setCellText(4, z.PLZ);
-    m_liste->setCellText(5, z.Strasse);
+    m_liste->setCellText(suchspalten::KontoNr, z.Nr);
+    m_liste->setCellText(suchspalten::KontoKBez, z.KBez);
+    m_liste->setCellText(suchspalten::KontoName, z.Name);
+    m_liste->setCellText(suchspalten::KontoPLZ, z.PLZ);
+    m_liste->setCellText(suchspalten::KontoStrasse, z.Strasse);
 }
 
 void FMKontoSuche::Liste_Select()
