@@ -87,10 +87,9 @@ class TstMailprogramm : public QObject
     // True while the desktop has an open command for mailto links.
     static bool mailtoBefehl()
     {
-        registry::Wert w;
-        return registry::Registry().wertLesen(registry::Wurzel::Klassen, QStringLiteral("mailto\\Shell\\Open\\command"),
-                                              QString(), w)
-            == registry::Code::Erfolg;
+        return registry::Registry()
+            .wertLesen(registry::Wurzel::Klassen, QStringLiteral("mailto\\Shell\\Open\\command"), QString())
+            .ok();
     }
 
 private slots:
