@@ -320,7 +320,7 @@ void BM_Brief50SeitenBlob(benchmark::State &state)
     TextInhalt t;
     rtfLesen(brief(150), t);
     for (auto _ : state) {
-        t.Save(pfad, 0);
+        benchmark::DoNotOptimize(t.Save(pfad, 0));
         TextInhalt l;
         benchmark::DoNotOptimize(l.Load(pfad, 0));
     }

@@ -97,7 +97,7 @@ void BM_BlobLadenOhneUmbruch(benchmark::State &state)
     const QString pfad = datei().pfad;
     TextInhalt inhalt;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(inhalt.Load(pfad, 0).ende);
+        benchmark::DoNotOptimize(inhalt.Load(pfad, 0).wert());
     }
 }
 BENCHMARK(BM_BlobLadenOhneUmbruch)->Unit(benchmark::kMillisecond);
@@ -109,7 +109,7 @@ void BM_NurQtUmbruch(benchmark::State &state)
     TextInhalt inhalt;
     richteLayoutEin(inhalt.haupttext());
     for (auto _ : state) {
-        inhalt.Load(pfad, 0);
+        benchmark::DoNotOptimize(inhalt.Load(pfad, 0));
         inhalt.haupttext()->setPageSize(QSizeF(11907 / 15.0, 16838 / 15.0));
         benchmark::DoNotOptimize(inhalt.haupttext()->pageCount());
     }

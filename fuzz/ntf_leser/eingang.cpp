@@ -22,13 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const ntf::SeitenErgebnis s = ntf::seiteLesen(eingabe);
     if (s.ok()) {
-        const QByteArray b = ntf::seiteSchreiben(s.seite);
+        const QByteArray b = ntf::seiteSchreiben(s.wert());
         FUZZ_PRUEFEN(b.size() <= eingabe.size());
         FUZZ_PRUEFEN(eingabe.startsWith(b));
         const ntf::SeitenErgebnis zurueck = ntf::seiteLesen(b);
-        FUZZ_PRUEFEN(zurueck.ok() && ntf::seiteSchreiben(zurueck.seite) == b);
+        FUZZ_PRUEFEN(zurueck.ok() && ntf::seiteSchreiben(zurueck.wert()) == b);
     } else {
-        FUZZ_PRUEFEN(s.seite.boxen.isEmpty() && !s.beschreibung.isEmpty());
+        FUZZ_PRUEFEN(!s.fehler().Beschreibung().isEmpty());
     }
 
     const ntf::DokumentErgebnis d = ntf::dokumentLesen(eingabe);

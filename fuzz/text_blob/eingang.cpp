@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const BlobErgebnis e = t.Load(pfad, pos);
         if (!e.ok())
             break;
-        FUZZ_PRUEFEN(e.ende > pos && e.ende <= qint64(size));
-        pos = e.ende;
+        FUZZ_PRUEFEN(e.wert() > pos && e.wert() <= qint64(size));
+        pos = e.wert();
 
         const QString kopie = verzeichnis->filePath(QStringLiteral("kopie"));
         QFile::remove(kopie);
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_PRUEFEN(s.ok());
         TextInhalt zurueck;
         const BlobErgebnis l = zurueck.Load(kopie, 3);
-        FUZZ_PRUEFEN(l.ok() && l.ende == s.ende);
+        FUZZ_PRUEFEN(l.ok() && l.wert() == s.wert());
         FUZZ_PRUEFEN(zurueck.rtf() == t.rtf());
         FUZZ_PRUEFEN(zurueck.seite() == t.seite());
     }

@@ -126,18 +126,18 @@ bool SaveEditDocDB(Bildfenster &f, const QString &pfad, qint16 seitenzahl)
             return scheitern();
         }
         const ntf::SeitenErgebnis e = ntf::seiteLesen(seitendaten);
-        if (e.fehler == ntf::Fehler::FalscheId) {
+        if (ntf::fehlerArt(e) == ntf::Fehler::FalscheId) {
             falscherFiletyp(seitenpfad);
             return scheitern();
         }
         if (!e.ok()) {
-            beschaedigt(tag, seitenpfad, e.beschreibung);
+            beschaedigt(tag, seitenpfad, e.fehler().Beschreibung());
             return scheitern();
         }
         Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern "), QStringLiteral("Header"));
-        Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern Editboxen"), QString::number(e.seite.boxen.size()));
+        Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern Editboxen"), QString::number(e.wert().boxen.size()));
         Protokoll(tag, QStringLiteral("NTF DB Varinate Sichern"), QStringLiteral("Hintergrund"));
-        daten += ntf::seitensatzSchreiben(e.seite);
+        daten += ntf::seitensatzSchreiben(e.wert());
     }
     if (datei.write(daten) != daten.size() || !datei.commit()) {
         nichtGeoeffnetSchreiben(pfad);

@@ -111,28 +111,29 @@ bool seiteLaden(Bildfenster &f, bool dummy, const QString &pfad, const QString &
     if (daten.size() >= 4)
         id = qFromLittleEndian<qint32>(daten.constData());
     log(QStringLiteral("NTF ID Check"), QString::number(id));
-    if (e.fehler == ntf::Fehler::FalscheId) {
+    if (ntf::fehlerArt(e) == ntf::Fehler::FalscheId) {
         falscherFiletyp(pfad);
         return false;
     }
     if (!e.ok()) {
-        beschaedigt(tag, pfad, e.beschreibung);
+        beschaedigt(tag, pfad, e.fehler().Beschreibung());
         return false;
     }
+    const ntf::Seite &seite = e.wert();
     f.BoxenEntladen(dummy);
-    const int m = int(e.seite.boxen.size());
+    const int m = int(seite.boxen.size());
     log(QStringLiteral("NTF Editfleder"), QString::number(m));
     for (int i = 1; i <= m; ++i) {
         TextControl *box = i == 1 ? f.Box(dummy, 1) : f.BoxLaden(dummy);
-        rechteckSetzen(*box, e.seite.boxen.at(i - 1));
+        rechteckSetzen(*box, seite.boxen.at(i - 1));
         box->setText(QString());
     }
-    qint64 offset = ntf::seiteSchreiben({e.seite.boxen, {}, {}}).size();
+    qint64 offset = ntf::seiteSchreiben({seite.boxen, {}, {}}).size();
     log(QStringLiteral("NTF Editfelder"), QStringLiteral("Inhalt"));
     for (int i = 1; i <= m; ++i) {
         TextControl *box = f.Box(dummy, i);
         box->Load(pfad, offset);
-        offset += e.seite.boxTexte.at(i - 1).size();
+        offset += seite.boxTexte.at(i - 1).size();
         if (!dummy)
             box->setVisible(true);
     }

@@ -21,7 +21,7 @@ inline QByteArray blobVon(const QString &text)
     const textcontrol::BlobErgebnis e = t.Save(pfad, 0);
     QFile d(pfad);
     d.open(QIODevice::ReadOnly);
-    return d.read(e.ende);
+    return d.read(e.wert());
 }
 
 inline ntf::Seite beispielSeite(int boxen, const QString &wort = QStringLiteral("Box"))

@@ -40,8 +40,8 @@ private slots:
         QCOMPARE(b.left(22), hex("6A190100 0100 00007044 0000F042 00F06145 0080BB43"));
         QCOMPARE(b.mid(22), s.boxTexte.at(0) + s.hintergrund);
         const SeitenErgebnis e = seiteLesen(b);
-        QVERIFY2(e.ok(), qPrintable(e.beschreibung));
-        QCOMPARE(e.seite, s);
+        QVERIFY2(e.ok(), qPrintable(e.ok() ? QString() : e.fehler().Beschreibung()));
+        QCOMPARE(e.wert(), s);
     }
 
     void seitensatzHatGetaggteBoxzahl()
@@ -198,9 +198,11 @@ private slots:
         QFETCH(bool, seitendatei);
         QFETCH(Fehler, fehler);
         if (seitendatei) {
+            // A failure holds no page at all, so none of its boxes either.
             const SeitenErgebnis e = seiteLesen(daten);
-            QCOMPARE(e.fehler, fehler);
-            QVERIFY(e.seite.boxen.isEmpty());
+            QCOMPARE(fehlerArt(e), fehler);
+            QVERIFY(!e.ok());
+            QVERIFY(!e.fehler().Beschreibung().isEmpty());
         } else {
             const DokumentErgebnis e = dokumentLesen(daten);
             QCOMPARE(e.fehler, fehler);

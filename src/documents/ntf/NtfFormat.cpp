@@ -164,9 +164,9 @@ public:
     {
         const textcontrol::BlobErgebnis e = textcontrol::blobPruefen(m_d, m_pos);
         if (!e.ok())
-            return fehler(e.fehler);
-        b = m_d.sliced(m_pos, e.ende - m_pos).toByteArray();
-        m_pos = e.ende;
+            return fehler(e.fehler().Beschreibung());
+        b = m_d.sliced(m_pos, e.wert() - m_pos).toByteArray();
+        m_pos = e.wert();
         return true;
     }
 
@@ -279,18 +279,19 @@ QByteArray seitensatzSchreiben(const Seite &seite)
 
 SeitenErgebnis seiteLesen(QByteArrayView daten)
 {
-    SeitenErgebnis e;
     Leser l(daten);
-    if (!idLesen(l, e)) {
-        return e;
+    qint32 id = 0;
+    if (!l.i32(id) || id != DateiTypId) {
+        return runtime::Fehlschlag(int(Fehler::FalscheId), idText(id), QStringLiteral("ntf"));
     }
-    if (!l.seite(e.seite, false)) {
-        e.fehler = Fehler::Beschaedigt;
-        e.beschreibung = l.fehlertext();
-        e.seite = {};
+    Seite s;
+    if (!l.seite(s, false)) {
+        return runtime::Fehlschlag(int(Fehler::Beschaedigt), l.fehlertext(), QStringLiteral("ntf"));
     }
-    return e;
+    return s;
 }
+
+Fehler fehlerArt(const SeitenErgebnis &e) { return e.ok() ? Fehler::Keiner : Fehler(e.fehler().Nummer()); }
 
 runtime::Ergebnis<QByteArray> dokumentSchreiben(const Dokument &dokument)
 {

@@ -88,12 +88,11 @@ enum class Fehler {
     Beschaedigt, // cut short, a count or length beyond the file, a damaged blob
 };
 
-struct SeitenErgebnis {
-    Fehler fehler = Fehler::Keiner;
-    QString beschreibung; // German, for the log
-    Seite seite;
-    bool ok() const { return fehler == Fehler::Keiner; }
-};
+// A page file: its page, or the failure (German description, for the log;
+// its number is the Fehler, see fehlerArt).
+using SeitenErgebnis = runtime::Ergebnis<Seite>;
+// What went wrong with a page file; Keiner when it was read.
+Fehler fehlerArt(const SeitenErgebnis &e);
 
 // A document read as far as it goes. A page record that does not begin
 // with the id ends the pages (seitenFehler FalscheId); `seiten` holds the

@@ -191,7 +191,7 @@ bool TextControl::BildEinfuegen(const QString &datei, int prozentX, int prozentY
 qint64 TextControl::Save(const QString &pfad, qint64 offset)
 {
     const BlobErgebnis r = d->inhalt.Save(pfad, offset);
-    return r.ok() ? r.ende : -1;
+    return r.wertOder(-1);
 }
 
 qint64 TextControl::Load(const QString &pfad, qint64 offset)
@@ -211,7 +211,7 @@ qint64 TextControl::Load(const QString &pfad, qint64 offset)
         emit Change();
     }
     cursorBewegt();
-    return r.ok() ? r.ende : -1;
+    return r.wertOder(-1);
 }
 
 // ---- printing ------------------------------------------------------------------------

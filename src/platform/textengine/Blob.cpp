@@ -33,18 +33,20 @@ QByteArray zahl(double v) { return QString::number(v, 'g', QLocale::FloatingPoin
 
 bool ganzzahlig(double v) { return v == double(qint64(v)); }
 
-// Reads the blob at `offset` up to its closing brace. Returns the bytes, or
-// an empty array and the error.
-QByteArray blobLesen(QFile &f, qint64 offset, QString &fehler)
+const QString kQuelle = QStringLiteral("TextInhalt");
+
+runtime::Fehlschlag ungueltig(const QString &text) { return {BlobUngueltig, text, kQuelle}; }
+runtime::Fehlschlag dateifehler(const QString &text) { return {BlobDateifehler, text, kQuelle}; }
+
+// Reads the blob at `offset` up to its closing brace.
+runtime::Ergebnis<QByteArray> blobLesen(QFile &f, qint64 offset)
 {
     const qint64 groesse = f.size();
     if (offset < 0 || offset >= groesse) {
-        fehler = QStringLiteral("An der Stelle %1 der Datei steht kein Textinhalt.").arg(offset);
-        return {};
+        return ungueltig(QStringLiteral("An der Stelle %1 der Datei steht kein Textinhalt.").arg(offset));
     }
     if (!f.seek(offset)) {
-        fehler = QStringLiteral("Die Datei kann nicht an die Stelle %1 positioniert werden.").arg(offset);
-        return {};
+        return dateifehler(QStringLiteral("Die Datei kann nicht an die Stelle %1 positioniert werden.").arg(offset));
     }
     QByteArray puffer;
     qsizetype pos = 0;
@@ -58,8 +60,7 @@ QByteArray blobLesen(QFile &f, qint64 offset, QString &fehler)
             if (t.art == intern::Token::Unvollstaendig || t.art == intern::Token::Ende)
                 break;
             if (!angefangen && t.art != intern::Token::Auf) {
-                fehler = QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset);
-                return {};
+                return ungueltig(QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset));
             }
             angefangen = true;
             if (t.art == intern::Token::Auf) {
@@ -73,21 +74,18 @@ QByteArray blobLesen(QFile &f, qint64 offset, QString &fehler)
             pos = z.position();
         }
         if (dateiEnde) {
-            fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset);
-            return {};
+            return ungueltig(QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset));
         }
         if (puffer.size() >= MaxBlobGroesse) {
-            fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist zu groß oder beschädigt.").arg(offset);
-            return {};
+            return ungueltig(
+                QStringLiteral("Der Textinhalt an der Stelle %1 ist zu groß oder beschädigt.").arg(offset));
         }
         const QByteArray mehr = f.read(LeseBlock);
         if (mehr.isEmpty()) {
-            fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset);
-            return {};
+            return ungueltig(QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset));
         }
         if (puffer.isEmpty() && !mehr.startsWith("{\\rtf")) {
-            fehler = QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset);
-            return {};
+            return ungueltig(QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset));
         }
         puffer.append(mehr);
     }
@@ -108,14 +106,11 @@ bool pruefsummeStimmt(QByteArrayView blob)
 
 BlobErgebnis blobPruefen(QByteArrayView daten, qint64 offset)
 {
-    BlobErgebnis e;
     if (offset < 0 || offset >= daten.size()) {
-        e.fehler = QStringLiteral("An der Stelle %1 der Datei steht kein Textinhalt.").arg(offset);
-        return e;
+        return ungueltig(QStringLiteral("An der Stelle %1 der Datei steht kein Textinhalt.").arg(offset));
     }
     if (!daten.sliced(offset).startsWith("{\\rtf")) {
-        e.fehler = QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset);
-        return e;
+        return ungueltig(QStringLiteral("An der Stelle %1 der Datei beginnt kein Textinhalt.").arg(offset));
     }
     const qint64 grenze = std::min<qint64>(daten.size(), offset + MaxBlobGroesse);
     intern::RtfZerleger z(daten.first(grenze), offset, true);
@@ -129,17 +124,14 @@ BlobErgebnis blobPruefen(QByteArrayView daten, qint64 offset)
         } else if (t.art == intern::Token::Zu && --tiefe == 0) {
             const QByteArrayView blob = daten.sliced(offset, z.position() - offset);
             if (!pruefsummeStimmt(blob)) {
-                e.fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset);
-                return e;
+                return ungueltig(QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset));
             }
-            e.ende = z.position();
-            return e;
+            return z.position();
         }
     }
-    e.fehler = grenze < daten.size()
-        ? QStringLiteral("Der Textinhalt an der Stelle %1 ist zu groß oder beschädigt.").arg(offset)
-        : QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset);
-    return e;
+    return ungueltig(grenze < daten.size()
+                         ? QStringLiteral("Der Textinhalt an der Stelle %1 ist zu groß oder beschädigt.").arg(offset)
+                         : QStringLiteral("Der Textinhalt an der Stelle %1 ist unvollständig.").arg(offset));
 }
 
 QByteArray TextInhalt::rtf() const
@@ -185,50 +177,36 @@ RtfErgebnis TextInhalt::setzeRtf(QByteArrayView rtf) { return rtfLesen(rtf, *thi
 
 BlobErgebnis TextInhalt::Save(const QString &pfad, qint64 offset) const
 {
-    BlobErgebnis e;
-    if (offset < 0) {
-        e.fehler = QStringLiteral("Ungültige Stelle %1 zum Speichern des Textinhalts.").arg(offset);
-        return e;
-    }
+    if (offset < 0)
+        return ungueltig(QStringLiteral("Ungültige Stelle %1 zum Speichern des Textinhalts.").arg(offset));
     QByteArray blob = rtf();
     blob.chop(1); // the closing brace; the check group goes before it
     blob += PruefAnfang + pruefsumme(blob) + "}}";
     QFile f(pfad);
-    if (!f.open(QIODevice::ReadWrite)) {
-        e.fehler = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(pfad, f.errorString());
-        return e;
-    }
+    if (!f.open(QIODevice::ReadWrite))
+        return dateifehler(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(pfad, f.errorString()));
     if (!f.seek(offset) || f.write(blob) != blob.size()) {
-        e.fehler = QStringLiteral("Der Textinhalt kann nicht in die Datei %1 geschrieben werden: %2")
-                       .arg(pfad, f.errorString());
-        return e;
+        return dateifehler(QStringLiteral("Der Textinhalt kann nicht in die Datei %1 geschrieben werden: %2")
+                               .arg(pfad, f.errorString()));
     }
-    e.ende = offset + blob.size();
-    return e;
+    return offset + blob.size();
 }
 
 BlobErgebnis TextInhalt::Load(const QString &pfad, qint64 offset)
 {
-    BlobErgebnis e;
     QFile f(pfad);
-    if (!f.open(QIODevice::ReadOnly)) {
-        e.fehler = QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2").arg(pfad, f.errorString());
-        return e;
-    }
-    const QByteArray blob = blobLesen(f, offset, e.fehler);
-    if (blob.isEmpty())
-        return e;
-    if (!pruefsummeStimmt(blob)) {
-        e.fehler = QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset);
-        return e;
-    }
+    if (!f.open(QIODevice::ReadOnly))
+        return dateifehler(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2").arg(pfad, f.errorString()));
+    const runtime::Ergebnis<QByteArray> gelesen = blobLesen(f, offset);
+    if (!gelesen)
+        return gelesen.fehler();
+    const QByteArray &blob = gelesen.wert();
+    if (!pruefsummeStimmt(blob))
+        return ungueltig(QStringLiteral("Der Textinhalt an der Stelle %1 ist beschädigt.").arg(offset));
     const RtfErgebnis r = rtfLesen(blob, *this);
-    if (!r.ok) {
-        e.fehler = r.fehler;
-        return e;
-    }
-    e.ende = offset + blob.size();
-    return e;
+    if (!r.ok)
+        return ungueltig(r.fehler);
+    return offset + blob.size();
 }
 
 } // namespace textcontrol

@@ -10,6 +10,8 @@
 // The three documents live as long as the TextInhalt; loading refills them in
 // place, so a widget may keep pointers to them and stay connected.
 
+#include "runtime/Ergebnis.h"
+
 #include <QObject>
 #include <QString>
 
@@ -65,12 +67,12 @@ struct Seite {
     bool operator==(const Seite &) const = default;
 };
 
-// Outcome of a blob save or load. `ende` is the offset just after the blob.
-struct BlobErgebnis {
-    qint64 ende = -1;
-    QString fehler; // German, for the user or the log
-    bool ok() const { return ende >= 0; }
-};
+// Outcome of a blob save or load: the offset just after the blob, or the
+// failure (German description, for the user or the log).
+using BlobErgebnis = runtime::Ergebnis<qint64>;
+// Failure numbers of the blob functions.
+inline constexpr qint32 BlobDateifehler = 75; // the file cannot be opened, read or written
+inline constexpr qint32 BlobUngueltig = 321;  // no content there, or damaged, cut short, too large
 
 // Outcome of reading RTF. `anfang`/`ende` are the document positions the
 // inserted text occupies (the caret goes to `ende`). `beschaedigt` is set when

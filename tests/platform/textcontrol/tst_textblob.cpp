@@ -18,6 +18,8 @@ using namespace textcontrol::testhilfen;
 
 namespace {
 
+QString beschreibung(const BlobErgebnis &e) { return e.ok() ? QString() : e.fehler().Beschreibung(); }
+
 // A letter as the main window holds it: head in the header, text with a
 // picture, a footer line, letter paper with a fractional right margin.
 void fuelleBrief(TextInhalt &t, const QString &text)
@@ -77,9 +79,9 @@ private slots:
         for (TextInhalt *t : {&box1, &box2, &hintergrund}) {
             anfaenge << pos;
             const BlobErgebnis e = t->Save(pfad, pos);
-            QVERIFY2(e.ok(), qPrintable(e.fehler));
-            QVERIFY(e.ende > pos);
-            pos = e.ende;
+            QVERIFY2(e.ok(), qPrintable(beschreibung(e)));
+            QVERIFY(e.wert() > pos);
+            pos = e.wert();
         }
         // Nothing after the last blob, nothing before the first touched.
         const QByteArray datei = dateiInhalt(pfad);
@@ -93,8 +95,8 @@ private slots:
         for (TextInhalt *t : {&l1, &l2, &l3}) {
             QCOMPARE(pos, anfaenge.at(i++));
             const BlobErgebnis e = t->Load(pfad, pos);
-            QVERIFY2(e.ok(), qPrintable(e.fehler));
-            pos = e.ende;
+            QVERIFY2(e.ok(), qPrintable(beschreibung(e)));
+            pos = e.wert();
         }
         QCOMPARE(pos, qint64(datei.size()));
 
@@ -131,10 +133,10 @@ private slots:
         // A file that does not exist yet is created.
         BlobErgebnis e = t.Save(pfad, 0);
         QVERIFY(e.ok());
-        const qint64 laenge = e.ende;
+        const qint64 laenge = e.wert();
         schreibe(pfad, dateiInhalt(pfad) + "REST");
         e = t.Save(pfad, 0);
-        QCOMPARE(e.ende, laenge);
+        QCOMPARE(e.wert(), laenge);
         QVERIFY(dateiInhalt(pfad).endsWith("REST"));
     }
 
@@ -197,7 +199,9 @@ private slots:
         const Seite vorher = ziel.seite();
         const BlobErgebnis e = ziel.Load(ladePfad, offset);
         QVERIFY(!e.ok());
-        QVERIFY(!e.fehler.isEmpty());
+        QVERIFY(!e.fehler().Beschreibung().isEmpty());
+        // Only a file that cannot be opened is a file error; the rest is bad content.
+        QCOMPARE(e.fehler().Nummer(), art == 4 ? BlobDateifehler : BlobUngueltig);
         // Nothing of the damaged blob was taken over.
         QCOMPARE(ziel.Text(), QStringLiteral("bleibt"));
         QCOMPARE(ziel.seite(), vorher);
@@ -226,11 +230,11 @@ private slots:
         bildEinfuegen(c, Bild{BildArt::Png, png, 4500, 4500});
         const BlobErgebnis s = t.Save(pfad, 0);
         QVERIFY(s.ok());
-        const BlobErgebnis s2 = t.Save(pfad, s.ende);
+        const BlobErgebnis s2 = t.Save(pfad, s.wert());
         TextInhalt l;
-        const BlobErgebnis e = l.Load(pfad, s.ende);
-        QVERIFY2(e.ok(), qPrintable(e.fehler));
-        QCOMPARE(e.ende, s2.ende);
+        const BlobErgebnis e = l.Load(pfad, s.wert());
+        QVERIFY2(e.ok(), qPrintable(beschreibung(e)));
+        QCOMPARE(e.wert(), s2.wert());
         QCOMPARE(l.rtf(), t.rtf());
     }
 
@@ -282,8 +286,8 @@ private slots:
         schreibe(pfad, "XX{\\rtf1\\paperw12240\\margl1800 {\\header Kopf}Text}YY");
         TextInhalt t;
         const BlobErgebnis e = t.Load(pfad, 2);
-        QVERIFY2(e.ok(), qPrintable(e.fehler));
-        QCOMPARE(e.ende, qint64(QByteArray("XX{\\rtf1\\paperw12240\\margl1800 {\\header Kopf}Text}").size()));
+        QVERIFY2(e.ok(), qPrintable(beschreibung(e)));
+        QCOMPARE(e.wert(), qint64(QByteArray("XX{\\rtf1\\paperw12240\\margl1800 {\\header Kopf}Text}").size()));
         QCOMPARE(t.Text(), QStringLiteral("Text"));
         QCOMPARE(t.kopfzeile()->toPlainText(), QStringLiteral("Kopf"));
         QCOMPARE(t.seite().PageWidth, 12240);
@@ -310,15 +314,15 @@ private slots:
         schreibe(pfad, rtf);
         TextInhalt t;
         const BlobErgebnis e = t.Load(pfad, 0);
-        QVERIFY2(e.ok(), qPrintable(e.fehler));
+        QVERIFY2(e.ok(), qPrintable(beschreibung(e)));
 
         const QString kopie = dir.filePath(QStringLiteral("kopie"));
         const BlobErgebnis s = t.Save(kopie, 3);
-        QVERIFY2(s.ok(), qPrintable(s.fehler));
+        QVERIFY2(s.ok(), qPrintable(beschreibung(s)));
         TextInhalt zurueck;
         const BlobErgebnis l = zurueck.Load(kopie, 3);
-        QVERIFY2(l.ok(), qPrintable(l.fehler));
-        QCOMPARE(l.ende, s.ende);
+        QVERIFY2(l.ok(), qPrintable(beschreibung(l)));
+        QCOMPARE(l.wert(), s.wert());
         QCOMPARE(zurueck.Text(), t.Text());
         QCOMPARE(zurueck.fusszeile()->toPlainText(), t.fusszeile()->toPlainText());
         QCOMPARE(zurueck.rtf(), t.rtf());
