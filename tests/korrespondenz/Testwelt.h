@@ -6,6 +6,7 @@
 // session's own boxes), and the program log.
 
 #include "FaxServerSimulator.h"
+#include "Tabellenzeilen.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "session/Anmeldung.h"
@@ -137,20 +138,5 @@ struct Testwelt {
         globalVelmarisk::ProgrammverlaufEntladen();
     }
 
-    QList<QSqlRecord> zeilen(const QString &tabelle)
-    {
-        QList<QSqlRecord> l;
-        {
-            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lesen"));
-            db.setDatabaseName(datenbank);
-            db.open();
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(tabelle));
-            while (q.next()) {
-                l << q.record();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("lesen"));
-        return l;
-    }
+    QList<QSqlRecord> zeilen(const QString &tabelle) { return testsupport::tabellenZeilen(datenbank, tabelle); }
 };

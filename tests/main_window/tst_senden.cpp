@@ -3,6 +3,7 @@
 // and image documents with their zip file, rendering job, fax record and
 // archive registration, the completeness checks, and the failure paths.
 #include "DemoSitzung.h"
+#include "Tabellenzeilen.h"
 #include "TestMain.h"
 
 #include "DruckTestHilfen.h"
@@ -70,22 +71,7 @@ class TstSenden : public QObject
     QString ntf() const { return runtime::PfadVerbinden(dokumentVerzeichnis(), QStringLiteral("ABC.ntf")); }
     QString zip() const { return runtime::PfadVerbinden(dokumentVerzeichnis(), QStringLiteral("ABC.zip")); }
 
-    QList<QSqlRecord> zeilen(const QString &tabelle)
-    {
-        QList<QSqlRecord> l;
-        {
-            auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lesen"));
-            db.setDatabaseName(demo.datenbank);
-            db.open();
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(tabelle));
-            while (q.next()) {
-                l << q.record();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("lesen"));
-        return l;
-    }
+    QList<QSqlRecord> zeilen(const QString &tabelle) { return testsupport::tabellenZeilen(demo.datenbank, tabelle); }
     QList<QSqlRecord> auftraege() { return zeilen(QStringLiteral("ftl_rtfdrucken")); }
     QList<QSqlRecord> faxsaetze() { return zeilen(QStringLiteral("ftl_faxe")); }
     // The registrations' eight parameters.
