@@ -1,6 +1,6 @@
 # velmarisk_add_library(<target> [PUBLIC ...] [PRIVATE ...] [INTERN <header>...])
-# A static library of the folder's sources. Its headers are included as
-# <folder>/<Header>.h. Users of the library see only its public headers (all
+# A static library of the folder's sources (shared with VELMARISK_SHARED).
+# Its headers are included as <folder>/<Header>.h. Users of the library see only its public headers (all
 # but those listed after INTERN) and those of what it links PUBLIC: each
 # library gets an include folder of its own in the build tree that forwards
 # to the real headers, so no project-wide include path exists. PUBLIC names
@@ -25,7 +25,12 @@ function(velmarisk_add_library target)
     get_filename_component(dir ${e} DIRECTORY)
     list(FILTER srcs EXCLUDE REGEX "^${dir}/")
   endforeach()
-  add_library(${target} STATIC ${srcs})
+  if(VELMARISK_SHARED)
+    add_library(${target} SHARED ${srcs})
+    install(TARGETS ${target} LIBRARY)
+  else()
+    add_library(${target} STATIC ${srcs})
+  endif()
 
   get_filename_component(prefix ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(oeffentlich ${CMAKE_BINARY_DIR}/include/${target})

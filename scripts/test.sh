@@ -14,6 +14,10 @@ dauer() { printf '%d min %02d s' $(((SECONDS - $1) / 60)) $(((SECONDS - $1) % 60
 
 bash scripts/install-deps.sh
 
+# Free disk, so a run that fills it says so where it starts failing.
+platz() { df -h --output=avail,target "$ROOT" /tmp | sed 's/^/--- frei: /'; }
+platz
+
 echo "=== Formatierung (clang-format-14, .clang-format) ==="
 # First, as it takes seconds: every tracked .cpp/.h as .clang-format has it.
 CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)
@@ -46,6 +50,13 @@ run_suite() {
   t=$SECONDS
   (cd "$dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" --timeout 600)
   echo "--- $dir getestet in $(dauer "$t")"
+  platz
+  if [[ ${VELMARISK_BUILD_WEGRAEUMEN:-0} == 1 ]]; then
+    # CI machines have little disk: a build whose suite is green goes
+    # before the next one is built.
+    rm -rf "$dir"
+    echo "--- $dir entfernt"
+  fi
 }
 
 echo "=== Build und Tests (Warnungen als Fehler) ==="
@@ -57,6 +68,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Unoptimised: the sanitizers find the same faults, and it builds much faster.
-run_suite build/ci-asan Debug -DVELMARISK_SANITIZE=ON -DVELMARISK_BENCH=OFF
+# Shared libraries: each instrumented test would otherwise carry its own copy
+# of every library (5 GB instead of 1.5 GB of disk).
+run_suite build/ci-asan Debug -DVELMARISK_SANITIZE=ON -DVELMARISK_BENCH=OFF -DVELMARISK_SHARED=ON
 
 echo "=== Alles grün in $(dauer "$BEGINN") ==="
