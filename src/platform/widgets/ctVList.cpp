@@ -1,9 +1,13 @@
 #include "widgets/ctVList.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
 #include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -28,6 +32,28 @@ class ZellenDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override;
+};
+
+// The application's style, painting a scroll bar from a kept picture of
+// its groove, with only the slider and the arrow buttons drawn anew. The raster engine
+// hands every fill or line longer than about a hundred pixels to its thread
+// pool, and waking those threads costs more than drawing the whole scroll
+// bar; the groove is such a fill, the slider of a long list is not. Only
+// for Fusion, which draws the groove first and nothing of it over the rest.
+class Bildlaufstil : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl c, const QStyleOptionComplex *o, QPainter *p,
+                            const QWidget *w) const override;
+
+private:
+    struct Grund {
+        QString schluessel;
+        QImage bild;
+        bool deckend = false;
+    };
+    mutable Grund m_grund[2]; // per orientation
 };
 } // namespace
 
@@ -228,6 +254,75 @@ void ZellenDelegate::paint(QPainter *p, const QStyleOptionViewItem &o, const QMo
 }
 } // namespace
 
+namespace {
+void Bildlaufstil::drawComplexControl(ComplexControl c, const QStyleOptionComplex *o, QPainter *p,
+                                      const QWidget *w) const
+{
+    const auto *so = qstyleoption_cast<const QStyleOptionSlider *>(o);
+    QPaintDevice *geraet = p->paintEngine() ? p->paintEngine()->paintDevice() : nullptr;
+    const auto *ziel = geraet && geraet->devType() == QInternal::Image ? static_cast<const QImage *>(geraet) : nullptr;
+    const QTransform t = p->deviceTransform();
+    if (c != CC_ScrollBar || !so || !(so->subControls & SC_ScrollBarSlider)
+        || baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 || !ziel
+        || ziel->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate) {
+        QProxyStyle::drawComplexControl(c, o, p, w);
+        return;
+    }
+    // Everything the groove and the arrows are drawn from; the slider's
+    // position only as far as it stands at an end.
+    const QString schluessel = QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
+                                   .arg(so->rect.width())
+                                   .arg(so->rect.height())
+                                   .arg(int(so->orientation))
+                                   .arg(int(so->state))
+                                   .arg(int(so->activeSubControls))
+                                   .arg(int(so->subControls))
+                                   .arg(so->palette.cacheKey())
+                                   .arg(int(so->direction))
+                                   .arg(int(so->upsideDown))
+                                   .arg(so->sliderValue == so->minimum)
+                                   .arg(so->sliderValue == so->maximum)
+        + QLatin1Char(' ') + QString::number(int(ziel->format()));
+    // The slider and what the style draws after it (the arrow buttons).
+    const SubControls bewegt = SC_ScrollBarSlider | SC_ScrollBarAddLine | SC_ScrollBarSubLine;
+    Grund &g = m_grund[so->orientation == Qt::Vertical ? 1 : 0];
+    if (g.schluessel != schluessel) {
+        g.schluessel = schluessel;
+        g.bild = QImage(so->rect.size(), QImage::Format_ARGB32_Premultiplied);
+        g.bild.fill(Qt::transparent);
+        {
+            QStyleOptionSlider ohne = *so;
+            ohne.subControls &= ~bewegt;
+            ohne.rect.moveTopLeft({0, 0});
+            QPainter bp(&g.bild);
+            bp.setRenderHints(p->renderHints());
+            QProxyStyle::drawComplexControl(c, &ohne, &bp, w);
+        }
+        g.bild.convertTo(ziel->format());
+        // A groove that lets the background show is drawn the plain way.
+        g.deckend = true;
+        const QImage pruef = g.bild.convertedTo(QImage::Format_ARGB32);
+        for (int y = 0; g.deckend && y < pruef.height(); ++y) {
+            const auto *zeile = reinterpret_cast<const QRgb *>(pruef.constScanLine(y));
+            for (int x = 0; x < pruef.width(); ++x) {
+                if (qAlpha(zeile[x]) != 255) {
+                    g.deckend = false;
+                    break;
+                }
+            }
+        }
+    }
+    if (!g.deckend) {
+        QProxyStyle::drawComplexControl(c, o, p, w);
+        return;
+    }
+    p->drawImage(so->rect.topLeft(), g.bild);
+    QStyleOptionSlider nur = *so;
+    nur.subControls &= bewegt;
+    QProxyStyle::drawComplexControl(c, &nur, p, w);
+}
+} // namespace
+
 ctVList::ctVList(QWidget *parent)
     : QTableView(parent)
     , m_modell(new VListModell(this))
@@ -242,6 +337,10 @@ ctVList::ctVList(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    auto *stil = new Bildlaufstil(QApplication::style()->name());
+    stil->setParent(this);
+    verticalScrollBar()->setStyle(stil);
+    horizontalScrollBar()->setStyle(stil);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit Select(); });
 }
 

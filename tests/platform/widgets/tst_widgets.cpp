@@ -4,8 +4,11 @@
 #include "widgets/MaskEdit.h"
 #include "widgets/ctVList.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 
 using namespace widgets;
@@ -249,6 +252,69 @@ private slots:
         }();
         QCOMPARE(nachher.copy(daneben), ohneLangen.copy(daneben));
         QVERIFY(nachher.copy(zelle) != ohneLangen.copy(zelle));
+    }
+
+    // The list paints its scroll bars from a kept picture of the groove
+    // (cheaper); they must look exactly as the application's style paints
+    // them: at every position, hovered, dragged, in other colours and
+    // disabled.
+    void vlistBildlaufleistenWieStil()
+    {
+        ctVList l;
+        l.resize(300, 420);
+        l.setColumnCount(3);
+        for (int s = 1; s <= 3; ++s)
+            l.setColumnWidth(s, 400);
+        l.setRowCount(500);
+        l.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&l));
+        const auto gleich = [](QScrollBar *sb) {
+            const QImage eigen = sb->grab().toImage();
+            QStyle *eigener = sb->style();
+            sb->setStyle(QApplication::style());
+            const QImage anwendung = sb->grab().toImage();
+            sb->setStyle(eigener);
+            return eigen == anwendung;
+        };
+        const auto schieber = [](QScrollBar *sb) {
+            QStyleOptionSlider o;
+            o.initFrom(sb);
+            o.orientation = sb->orientation();
+            o.minimum = sb->minimum();
+            o.maximum = sb->maximum();
+            o.sliderPosition = o.sliderValue = sb->value();
+            o.pageStep = sb->pageStep();
+            o.singleStep = sb->singleStep();
+            o.subControls = QStyle::SC_All;
+            return sb->style()->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, sb);
+        };
+        for (QScrollBar *sb : {l.verticalScrollBar(), l.horizontalScrollBar()}) {
+            QTRY_VERIFY2(sb->isVisible() && std::max(sb->width(), sb->height()) > 200,
+                         "the scroll bar must be shown and long");
+            QVERIFY(sb->style() != QApplication::style());
+            const int schritt = std::max(1, sb->maximum() / 37);
+            for (int wert = 0; wert <= sb->maximum() + schritt; wert += schritt) {
+                sb->setValue(wert);
+                QVERIFY2(gleich(sb), qPrintable(QStringLiteral("at %1").arg(sb->value())));
+            }
+            sb->setValue(sb->maximum() / 3);
+            QTest::mouseMove(sb, schieber(sb).center());
+            QVERIFY2(gleich(sb), "slider hovered");
+            QTest::mousePress(sb, Qt::LeftButton, {}, schieber(sb).center());
+            QVERIFY(sb->isSliderDown());
+            QVERIFY2(gleich(sb), "slider held");
+            QTest::mouseRelease(sb, Qt::LeftButton, {}, schieber(sb).center());
+            QVERIFY2(gleich(sb), "slider let go");
+            QPalette farben = sb->palette();
+            farben.setColor(QPalette::Button, QColor(90, 140, 200));
+            farben.setColor(QPalette::Window, QColor(60, 60, 60));
+            sb->setPalette(farben);
+            QVERIFY2(gleich(sb), "other colours");
+            sb->setPalette(QPalette());
+        }
+        l.setEnabled(false);
+        for (QScrollBar *sb : {l.verticalScrollBar(), l.horizontalScrollBar()})
+            QVERIFY2(gleich(sb), "disabled");
     }
 
     void listView()
