@@ -218,6 +218,19 @@ private:
 };
 
 namespace {
+// One line of ordinary characters whose laid-out width is the width eliding
+// measures: no line or paragraph breaks, no control or length-variant
+// characters, no soft hyphen, and no trailing space (layout leaves it out).
+bool schlicht(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0xad || u == 0x2028 || u == 0x2029)
+            return false;
+    }
+    return !text.isEmpty() && !text.back().isSpace();
+}
+
 void ZellenDelegate::paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const
 {
     const auto *modell = static_cast<const VListModell *>(i.model());
@@ -235,10 +248,22 @@ void ZellenDelegate::paint(QPainter *p, const QStyleOptionViewItem &o, const QMo
     const int rand = (stil ? stil->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) : 0) + 1;
     const QRect r = o.rect.adjusted(rand, 0, -rand, 0);
     if (z->gesetztFuer != r.width()) {
-        z->gesetzt.setText(o.fontMetrics.elidedText(z->text, Qt::ElideRight, r.width()));
-        z->gesetzt.setTextFormat(Qt::PlainText);
-        z->gesetzt.setPerformanceHint(QStaticText::AggressiveCaching);
-        z->gesetzt.prepare(p->transform(), o.font);
+        const auto setzen = [&](const QString &text) {
+            z->gesetzt.setText(text);
+            z->gesetzt.setTextFormat(Qt::PlainText);
+            z->gesetzt.setPerformanceHint(QStaticText::AggressiveCaching);
+            z->gesetzt.prepare(p->transform(), o.font);
+        };
+        // A plain text that clearly fits is laid out once; eliding would lay
+        // it out a second time only to give it back unchanged. One that
+        // looks too long for the cell goes straight to eliding.
+        if (!schlicht(z->text) || z->text.size() * o.fontMetrics.averageCharWidth() > r.width()) {
+            setzen(o.fontMetrics.elidedText(z->text, Qt::ElideRight, r.width()));
+        } else {
+            setzen(z->text);
+            if (z->gesetzt.size().width() > r.width() - 1)
+                setzen(o.fontMetrics.elidedText(z->text, Qt::ElideRight, r.width()));
+        }
         z->gesetztFuer = r.width();
     }
     const QPalette::ColorGroup gruppe = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled

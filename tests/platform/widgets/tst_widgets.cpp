@@ -254,6 +254,51 @@ private slots:
         QVERIFY(nachher.copy(zelle) != ohneLangen.copy(zelle));
     }
 
+    // A cell shows its text elided to the cell, whichever way the list lays
+    // it out: painting the text and painting the text as elided beforehand
+    // give the same pixels, for texts that fit with room, fit exactly, are a
+    // pixel too wide, far too wide, or carry spaces, breaks or tabs.
+    void vlistElidiertWieVorher_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("zugabe"); // cell text width minus the text's width
+        const QString name = QStringLiteral("Baustoffe Müller GmbH & Co. KG");
+        QTest::newRow("passt mit Luft") << name << 20;
+        QTest::newRow("passt genau") << name << 0;
+        QTest::newRow("passt knapp") << name << 1;
+        QTest::newRow("ein Pixel zu breit") << name << -1;
+        QTest::newRow("viel zu breit") << name << -120;
+        QTest::newRow("Leerzeichen am Ende") << (name + QStringLiteral("      ")) << 2;
+        QTest::newRow("Zeilenumbruch") << QStringLiteral("Baustoffe\nMüller") << 10;
+        QTest::newRow("Tabulator") << QStringLiteral("Baustoffe\tMüller") << 10;
+    }
+
+    void vlistElidiertWieVorher()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, zugabe);
+        const auto bild = [this](const QString &zelle, int breite) {
+            ctVList l;
+            l.setFocusPolicy(Qt::NoFocus);
+            l.resize(breite + 60, 80);
+            l.setColumnCount(1);
+            const int rand = 2 * (l.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &l) + 1);
+            l.setColumnWidth(1, breite + rand);
+            l.setRowCount(1);
+            connect(&l, &ctVList::GetRow, this, [&l, zelle](int) { l.setCellText(1, zelle); });
+            l.show();
+            if (!QTest::qWaitForWindowExposed(&l))
+                return QImage();
+            QCoreApplication::processEvents();
+            return l.viewport()->grab().toImage();
+        };
+        const QFontMetrics fm = ctVList().fontMetrics();
+        const int breite = fm.horizontalAdvance(text) + zugabe;
+        const QImage gemalt = bild(text, breite);
+        QVERIFY(!gemalt.isNull());
+        QCOMPARE(gemalt, bild(fm.elidedText(text, Qt::ElideRight, breite), breite));
+    }
+
     // The list paints its scroll bars from a kept picture of the groove
     // (cheaper); they must look exactly as the application's style paints
     // them: at every position, hovered, dragged, in other colours and
