@@ -362,6 +362,7 @@ ctVList::ctVList(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    setGridStyle(Qt::NoPen); // drawn in paintEvent
     auto *stil = new Bildlaufstil(QApplication::style()->name());
     stil->setParent(this);
     verticalScrollBar()->setStyle(stil);
@@ -436,6 +437,75 @@ QString ctVList::angezeigterText(int zeile, int spalte) const
 QColor ctVList::angezeigteFarbe(int zeile, int spalte) const
 {
     return m_modell->data(m_modell->index(zeile - 1, spalte - 1), Qt::BackgroundRole).value<QColor>();
+}
+
+void ctVList::paintEvent(QPaintEvent *ereignis)
+{
+    QTableView::paintEvent(ereignis);
+    // The same lines as the table view draws, in the same order: the rows'
+    // and then the columns' of every painted rectangle. Cells never paint
+    // over grid pixels, so drawing them after all cells changes nothing.
+    if (!showGrid() || gridStyle() != Qt::NoPen || !model() || !itemDelegate())
+        return;
+    const QHeaderView *zeilen = verticalHeader();
+    const QHeaderView *spalten = horizontalHeader();
+    if (spalten->count() == 0 || zeilen->count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor farbe = QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rtl = isRightToLeft();
+    const int xEnde = spalten->length() - spalten->offset() - (rtl ? 0 : 1);
+    const int yEnde = zeilen->length() - zeilen->offset() - 1;
+    QPainter p(viewport());
+    p.setPen(QPen(farbe, 1, Qt::SolidLine));
+    // An opaque line looks the same however often it is drawn: one fill.
+    const bool deckend = farbe.alpha() == 255;
+    const auto linie = [&](int x1, int y1, int x2, int y2) {
+        if (deckend)
+            p.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), farbe);
+        else
+            p.drawLine(x1, y1, x2, y2);
+    };
+    for (QRect bereich : ereignis->region()) {
+        bereich.setBottom(std::min(bereich.bottom(), yEnde));
+        if (rtl)
+            bereich.setLeft(std::max(bereich.left(), viewport()->width() - xEnde));
+        else
+            bereich.setRight(std::min(bereich.right(), xEnde));
+        if (!bereich.isValid())
+            continue;
+        int links = spalten->visualIndexAt(bereich.left());
+        int rechts = spalten->visualIndexAt(bereich.right());
+        if (rtl)
+            std::swap(links, rechts);
+        if (links == -1)
+            links = 0;
+        if (rechts == -1)
+            rechts = spalten->count() - 1;
+        int unten = zeilen->visualIndexAt(bereich.bottom());
+        if (unten == -1)
+            unten = zeilen->count() - 1;
+        const int oben = zeilen->visualIndexAt(bereich.top());
+        if (oben == -1 || oben > unten)
+            continue;
+        while (unten > 0 && zeilen->isSectionHidden(zeilen->logicalIndex(unten)))
+            --unten;
+        for (int v = oben; v <= unten; ++v) {
+            const int z = zeilen->logicalIndex(v);
+            if (zeilen->isSectionHidden(z))
+                continue;
+            const int y = rowViewportPosition(z) + rowHeight(z) - 1;
+            linie(bereich.left(), y, bereich.right(), y);
+        }
+        for (int h = links; h <= rechts; ++h) {
+            const int s = spalten->logicalIndex(h);
+            if (spalten->isSectionHidden(s))
+                continue;
+            const int x = columnViewportPosition(s) + (rtl ? 0 : columnWidth(s) - 1);
+            linie(x, bereich.top(), x, bereich.bottom());
+        }
+    }
 }
 
 void ctVList::keyPressEvent(QKeyEvent *ereignis)

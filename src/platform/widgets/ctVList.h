@@ -64,6 +64,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *ereignis) override;
+    // Draws the grid itself (the view's own grid style stays Qt::NoPen), as
+    // the table view would, but a solid line as one fill instead of pixel by
+    // pixel.
+    void paintEvent(QPaintEvent *ereignis) override;
 
 private:
     VListModell *m_modell;

@@ -299,6 +299,60 @@ private slots:
         QCOMPARE(gemalt, bild(fm.elidedText(text, Qt::ElideRight, breite), breite));
     }
 
+    // The list draws its grid itself; it must be the grid the table view
+    // draws: whole, scrolled, sideways, with a chosen row and coloured cells,
+    // and for a paint of two separate rectangles.
+    void vlistGitterWieTabelle()
+    {
+        const auto liste = [this](ctVList &l) {
+            l.setFocusPolicy(Qt::NoFocus);
+            l.resize(260, 200);
+            l.setColumnCount(3);
+            l.setColumnWidth(1, 50);
+            l.setColumnWidth(2, 140);
+            l.setColumnWidth(3, 90);
+            l.setRowCount(40);
+            connect(&l, &ctVList::GetRow, this, [&l](int r) {
+                l.setCellText(1, QString::number(r));
+                l.setCellText(2, QStringLiteral("Zeile %1 mit etwas längerem Text").arg(r));
+                if (r % 3 == 0)
+                    l.setCellColor(3, QColor(200, 230, 255));
+            });
+            l.show();
+            return QTest::qWaitForWindowExposed(&l);
+        };
+        ctVList eigen, tabelle;
+        QVERIFY(liste(eigen));
+        QVERIFY(liste(tabelle));
+        QCOMPARE(eigen.gridStyle(), Qt::NoPen);
+        tabelle.setGridStyle(Qt::SolidLine); // the table view's own grid
+        const auto bild = [](ctVList &l, const QRegion &bereich) {
+            QCoreApplication::processEvents();
+            QImage i(l.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            i.fill(QColor(1, 2, 3));
+            l.viewport()->render(&i, {}, bereich);
+            return i;
+        };
+        const auto vergleichen = [&](const char *fall) {
+            const QRect ganz = eigen.viewport()->rect();
+            const QRegion zwei = QRegion(10, 5, 200, 30) + QRegion(40, 90, 120, 33);
+            for (const QRegion &bereich : {QRegion(ganz), zwei}) {
+                const QImage a = bild(eigen, bereich), b = bild(tabelle, bereich);
+                QVERIFY2(a == b, fall);
+            }
+        };
+        vergleichen("whole");
+        for (ctVList *l : {&eigen, &tabelle})
+            l->setCurrentRow(3);
+        vergleichen("chosen row");
+        for (ctVList *l : {&eigen, &tabelle})
+            l->verticalScrollBar()->setValue(7);
+        vergleichen("scrolled");
+        for (ctVList *l : {&eigen, &tabelle})
+            l->horizontalScrollBar()->setValue(1);
+        vergleichen("sideways");
+    }
+
     // The list paints its scroll bars from a kept picture of the groove
     // (cheaper); they must look exactly as the application's style paints
     // them: at every position, hovered, dragged, in other colours and
