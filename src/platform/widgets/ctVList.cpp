@@ -12,6 +12,8 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 
+#include <cmath>
+
 namespace widgets {
 
 namespace {
@@ -289,12 +291,14 @@ void Bildlaufstil::drawComplexControl(ComplexControl c, const QStyleOptionComple
     const QTransform t = p->deviceTransform();
     if (c != CC_ScrollBar || !so || !(so->subControls & SC_ScrollBarSlider)
         || baseStyle()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 || !ziel
-        || ziel->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate) {
+        || ziel->devicePixelRatio() != 1.0 || t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx())
+        || t.dy() != std::floor(t.dy()) || p->opacity() != 1.0
+        || p->compositionMode() != QPainter::CompositionMode_SourceOver) {
         QProxyStyle::drawComplexControl(c, o, p, w);
         return;
     }
-    // Everything the groove and the arrows are drawn from; the slider's
-    // position only as far as it stands at an end.
+    // Everything the groove is drawn from; the slider's position only as far
+    // as it stands at an end.
     const QString schluessel = QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
                                    .arg(so->rect.width())
                                    .arg(so->rect.height())
