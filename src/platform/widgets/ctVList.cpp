@@ -297,9 +297,8 @@ void Bildlaufstil::drawComplexControl(ComplexControl c, const QStyleOptionComple
         QProxyStyle::drawComplexControl(c, o, p, w);
         return;
     }
-    // Everything the groove is drawn from; the slider's position only as far
-    // as it stands at an end.
-    const QString schluessel = QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8 %9 %10 %11")
+    // Everything the groove is drawn from (not the slider's position).
+    const QString schluessel = QStringLiteral("%1x%2 %3 %4 %5 %6 %7 %8 %9")
                                    .arg(so->rect.width())
                                    .arg(so->rect.height())
                                    .arg(int(so->orientation))
@@ -309,8 +308,6 @@ void Bildlaufstil::drawComplexControl(ComplexControl c, const QStyleOptionComple
                                    .arg(so->palette.cacheKey())
                                    .arg(int(so->direction))
                                    .arg(int(so->upsideDown))
-                                   .arg(so->sliderValue == so->minimum)
-                                   .arg(so->sliderValue == so->maximum)
         + QLatin1Char(' ') + QString::number(int(ziel->format()));
     // The slider and what the style draws after it (the arrow buttons).
     const SubControls bewegt = SC_ScrollBarSlider | SC_ScrollBarAddLine | SC_ScrollBarSubLine;
