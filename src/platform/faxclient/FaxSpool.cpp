@@ -100,38 +100,80 @@ private:
     int m_fd;
 };
 
-// The entries that are directories (or lead to one), in name order.
-QList<QByteArray> unterverzeichnisse(const Verzeichnis &dir)
-{
-    QList<QByteArray> namen;
-    if (dir.fd() < 0) {
-        return namen;
-    }
-    DIR *d = ::fdopendir(::dup(dir.fd()));
-    if (!d) {
-        return namen;
-    }
-    while (const dirent *e = ::readdir(d)) {
-        const QByteArray name(e->d_name);
-        if (name == "." || name == "..") {
-            continue;
-        }
-        struct stat st {};
-        if (e->d_type == DT_DIR
-            || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && ::fstatat(dir.fd(), e->d_name, &st, 0) == 0
-                && S_ISDIR(st.st_mode))) {
-            namen.append(name);
-        }
-    }
-    ::closedir(d);
-    std::sort(namen.begin(), namen.end());
-    return namen;
-}
-
 // A message directory is named by its number, ten digits.
 bool nachrichtenName(const QByteArray &name)
 {
     return name.size() == 10 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The directories of a folder (entries that are directories or lead to
+// one) in name order: a message directory by its number, anything else by
+// its name. Numbers sort as their names do and need no string each, which
+// keeps a listing of tens of thousands of messages small and its sort cheap.
+struct Ordnerinhalt {
+    struct Eintrag {
+        qint32 nummer = -1; // a message directory's number
+        qint32 sonst = -1;  // else the position of its name in sonstige
+    };
+    std::vector<Eintrag> eintraege;
+    QList<QByteArray> sonstige;
+
+    QByteArray name(const Eintrag &e) const
+    {
+        return e.sonst >= 0 ? sonstige.at(e.sonst) : nummerText(e.nummer).toLatin1();
+    }
+};
+
+Ordnerinhalt unterverzeichnisse(const Verzeichnis &dir)
+{
+    Ordnerinhalt inhalt;
+    if (dir.fd() < 0) {
+        return inhalt;
+    }
+    DIR *d = ::fdopendir(::dup(dir.fd()));
+    if (!d) {
+        return inhalt;
+    }
+    std::vector<qint32> nummern;
+    while (const dirent *e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) {
+            continue;
+        }
+        struct stat st {};
+        if (e->d_type != DT_DIR
+            && ((e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) || ::fstatat(dir.fd(), e->d_name, &st, 0) != 0
+                || !S_ISDIR(st.st_mode))) {
+            continue;
+        }
+        const QByteArray name = QByteArray::fromRawData(e->d_name, qsizetype(std::strlen(e->d_name)));
+        bool ok = false;
+        const qint32 nummer = nachrichtenName(name) ? name.toInt(&ok) : -1;
+        if (ok && nummer >= 0) {
+            nummern.push_back(nummer);
+        } else {
+            inhalt.sonstige.append(QByteArray(e->d_name));
+        }
+    }
+    ::closedir(d);
+    std::sort(nummern.begin(), nummern.end());
+    std::sort(inhalt.sonstige.begin(), inhalt.sonstige.end());
+    // Both lists merged in name order; without other names (the rule) no
+    // number is written out.
+    inhalt.eintraege.reserve(nummern.size() + size_t(inhalt.sonstige.size()));
+    qint32 s = 0;
+    for (const qint32 n : nummern) {
+        if (s < inhalt.sonstige.size()) {
+            const QByteArray text = nummerText(n).toLatin1();
+            while (s < inhalt.sonstige.size() && inhalt.sonstige.at(s) < text) {
+                inhalt.eintraege.push_back({-1, s++});
+            }
+        }
+        inhalt.eintraege.push_back({n, -1});
+    }
+    while (s < inhalt.sonstige.size()) {
+        inhalt.eintraege.push_back({-1, s++});
+    }
+    return inhalt;
 }
 
 // The state of a record file: a file replaced (the spool writes by rename)
@@ -162,17 +204,18 @@ Stempel stempel(const struct stat &st)
 // thousands of faxes does not parse them all at every timer tick. A message
 // is taken again as it was only while neither its record nor its directory
 // changed: a document removed, added or replaced by a link changes the
-// directory, so its documents need no look of their own.
+// directory, so its documents need no look of their own. Kept in number
+// order, as the folder is listed, so a listing walks them alongside instead
+// of looking each one up.
 struct Lesepuffer {
     struct Eintrag {
+        qint32 id = 0;
         Stempel verzeichnis;
         Stempel stempel;
         NachrichtDaten daten;
-        quint64 lauf = 0; // the listing that last saw it
     };
     QMutex mutex;
-    quint64 laeufe = 0;
-    QHash<QString, QHash<qint32, Eintrag>> ordner;
+    QHash<QString, std::vector<Eintrag>> ordner;
 };
 
 Lesepuffer &lesepuffer()
@@ -231,63 +274,83 @@ std::optional<NachrichtDaten> leseEintrag(const QString &dir, const QString &ben
 }
 
 // What a look at a message directory found: the directory's own state and
-// its record's, neither followed when it is a link.
+// its record's (all zero when it is not there), neither followed when it is
+// a link. Only the stamps are kept: a folder of tens of thousands of
+// messages keeps them all at once.
 struct Blick {
-    struct stat verzeichnis {};
-    struct stat datei {};
-    bool dirLink = false;
-    bool gelesen = false; // the record is there
+    Stempel verzeichnis;
+    Stempel datei;
+    bool verweis = false; // the directory or its record is a link
 };
 
-Blick blicken(const Verzeichnis &ordner, const QByteArray &eintrag)
+// eintrag: the directory's name, NUL-terminated; datei: its name with
+// "/message.json".
+Blick blicken(const Verzeichnis &ordner, const char *eintrag, const char *datei)
 {
     Blick b;
-    b.dirLink = ::fstatat(ordner.fd(), eintrag.constData(), &b.verzeichnis, AT_SYMLINK_NOFOLLOW) == 0
-        && S_ISLNK(b.verzeichnis.st_mode);
-    const QByteArray datei = eintrag + '/' + QFile::encodeName(NachrichtDatei);
-    b.gelesen = ::fstatat(ordner.fd(), datei.constData(), &b.datei, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!b.gelesen) {
-        b.datei = {};
+    struct stat st {};
+    if (::fstatat(ordner.fd(), eintrag, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        b.verzeichnis = stempel(st);
+        b.verweis = S_ISLNK(st.st_mode);
+    }
+    if (::fstatat(ordner.fd(), datei, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        b.datei = stempel(st);
+        b.verweis = b.verweis || S_ISLNK(st.st_mode);
     }
     return b;
 }
 
+constexpr char NachrichtDateiName[] = "message.json";
+
+Blick blicken(const Verzeichnis &ordner, const QByteArray &eintrag)
+{
+    const QByteArray datei = eintrag + '/' + NachrichtDateiName;
+    return blicken(ordner, eintrag.constData(), datei.constData());
+}
+
 // The looks at every message directory of a folder. Each costs two system
 // calls; a folder of thousands of messages shares them among a few threads.
-std::vector<Blick> blicken(const Verzeichnis &ordner, const QList<QByteArray> &eintraege)
+std::vector<Blick> blicken(const Verzeichnis &ordner, const Ordnerinhalt &inhalt)
 {
     constexpr qsizetype ProFaden = 1024;
-    std::vector<Blick> blicke(size_t(eintraege.size()));
+    const auto anzahl = qsizetype(inhalt.eintraege.size());
+    std::vector<Blick> blicke(inhalt.eintraege.size());
     const auto teil = [&](qsizetype von, qsizetype bis) {
+        // A message directory's paths are written in place, without a string each.
+        char eintrag[16];
+        char datei[16 + sizeof(NachrichtDateiName)];
         for (qsizetype i = von; i < bis; ++i) {
-            blicke[size_t(i)] = blicken(ordner, eintraege.at(i));
+            const Ordnerinhalt::Eintrag &e = inhalt.eintraege[size_t(i)];
+            if (e.sonst >= 0) {
+                blicke[size_t(i)] = blicken(ordner, inhalt.sonstige.at(e.sonst));
+                continue;
+            }
+            std::snprintf(eintrag, sizeof eintrag, "%010d", int(e.nummer));
+            std::snprintf(datei, sizeof datei, "%010d/%s", int(e.nummer), NachrichtDateiName);
+            blicke[size_t(i)] = blicken(ordner, eintrag, datei);
         }
     };
     const qsizetype faeden =
-        std::min<qsizetype>({eintraege.size() / ProFaden, 4, std::max(1, int(std::thread::hardware_concurrency()))});
+        std::min<qsizetype>({anzahl / ProFaden, 4, std::max(1, int(std::thread::hardware_concurrency()))});
     if (faeden < 2) {
-        teil(0, eintraege.size());
+        teil(0, anzahl);
         return blicke;
     }
-    const qsizetype stueck = (eintraege.size() + faeden - 1) / faeden;
+    const qsizetype stueck = (anzahl + faeden - 1) / faeden;
     {
         std::vector<std::jthread> helfer;
         for (qsizetype f = 1; f < faeden; ++f) {
-            helfer.emplace_back(teil, f * stueck, std::min(eintraege.size(), (f + 1) * stueck));
+            helfer.emplace_back(teil, f * stueck, std::min(anzahl, (f + 1) * stueck));
         }
         teil(0, stueck);
     }
     return blicke;
 }
 
-// Neither the message directory nor its record is a link; st gets the
-// record's state (all zero when there is no record), verzeichnis the
-// directory's.
-bool keinVerweis(const Blick &b, struct stat &st, QString &fehler, struct stat &verzeichnis)
+// Neither the message directory nor its record is a link.
+bool keinVerweis(const Blick &b, QString &fehler)
 {
-    verzeichnis = b.verzeichnis;
-    st = b.datei;
-    if (b.dirLink || (b.gelesen && S_ISLNK(b.datei.st_mode))) {
+    if (b.verweis) {
         fehler = QStringLiteral("das Nachrichtenverzeichnis oder sein Eintrag ist ein Verweis");
         return false;
     }
@@ -302,9 +365,7 @@ std::optional<NachrichtDaten> leseNachricht(const QString &dir, const QString &b
     const QFileInfo info(dir);
     const Verzeichnis oben(info.path());
     const QByteArray eintrag = QFile::encodeName(info.fileName());
-    struct stat st {};
-    struct stat verzeichnis {};
-    if (!keinVerweis(blicken(oben, eintrag), st, fehler, verzeichnis)) {
+    if (!keinVerweis(blicken(oben, eintrag), fehler)) {
         return std::nullopt;
     }
     auto n = leseEintrag(dir, benutzer, ordner, id, fehler);
@@ -482,48 +543,54 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
     QList<NachrichtDaten> liste;
     const QDir dir(ordnerVerzeichnis(benutzer, ordner));
     const Verzeichnis ordnerFd(dir.path());
-    const QList<QByteArray> eintraege = unterverzeichnisse(ordnerFd);
-    liste.reserve(eintraege.size());
+    const Ordnerinhalt inhalt = unterverzeichnisse(ordnerFd);
+    liste.reserve(qsizetype(inhalt.eintraege.size()));
     Lesepuffer &puffer = lesepuffer();
-    // Updated in place: a folder of thousands of messages that did not
-    // change moves none of them.
-    QHash<qint32, Lesepuffer::Eintrag> gelesen;
-    quint64 lauf = 0;
+    // The records read last time, in number order; what this listing takes
+    // over moves (not copies) into the new list.
+    std::vector<Lesepuffer::Eintrag> bisher;
     {
         const QMutexLocker sperre(&puffer.mutex);
-        gelesen = puffer.ordner.take(dir.path());
-        lauf = ++puffer.laeufe;
+        bisher = puffer.ordner.take(dir.path());
     }
+    std::vector<Lesepuffer::Eintrag> behalten;
+    behalten.reserve(inhalt.eintraege.size());
+    auto naechster = bisher.begin();
     // A change within the file system's clock tick may leave a stamp as it
     // was: what changed in the last seconds is read again next time.
     const qint64 frisch = jetztNs() - FrischNs;
     const auto alt = [&](const Stempel &s) { return s.geaendert < frisch && s.statusGeaendert < frisch; };
-    const std::vector<Blick> blicke = blicken(ordnerFd, eintraege);
-    for (qsizetype i = 0; i < eintraege.size(); ++i) {
-        const QByteArray &e = eintraege.at(i);
+    const std::vector<Blick> blicke = blicken(ordnerFd, inhalt);
+    for (size_t i = 0; i < inhalt.eintraege.size(); ++i) {
+        const Ordnerinhalt::Eintrag &e = inhalt.eintraege[i];
         QString fehler;
         std::optional<NachrichtDaten> n;
-        struct stat st {};
-        struct stat dst {};
-        const auto pfad = [&] { return dir.filePath(QFile::decodeName(e)); };
-        if (!nachrichtenName(e)) {
+        const auto pfad = [&] {
+            return e.sonst >= 0 ? dir.filePath(QFile::decodeName(inhalt.sonstige.at(e.sonst)))
+                                : dir.filePath(nummerText(e.nummer));
+        };
+        if (e.sonst >= 0) {
+            // Only a number in ten digits names a message directory.
             fehler = QStringLiteral("kein Nachrichtenverzeichnis");
-        } else if (keinVerweis(blicke[size_t(i)], st, fehler, dst)) {
-            const qint32 id = e.toInt();
-            const Stempel s = stempel(st);
-            const Stempel ds = stempel(dst);
-            const auto bekannt = gelesen.find(id);
-            if (st.st_ino != 0 && bekannt != gelesen.end() && bekannt->stempel == s && bekannt->verzeichnis == ds) {
-                bekannt->lauf = lauf;
-                liste.append(bekannt->daten);
+        } else if (keinVerweis(blicke[i], fehler)) {
+            const qint32 id = e.nummer;
+            const Stempel &s = blicke[i].datei;
+            const Stempel &ds = blicke[i].verzeichnis;
+            while (naechster != bisher.end() && naechster->id < id) {
+                ++naechster;
+            }
+            if (s.inode != 0 && naechster != bisher.end() && naechster->id == id && naechster->stempel == s
+                && naechster->verzeichnis == ds) {
+                liste.append(naechster->daten);
+                behalten.push_back(std::move(*naechster));
                 continue;
             }
             n = leseEintrag(pfad(), benutzer, ordner, id, fehler);
-            if (n && !dokumenteVorhanden(ordnerFd, e, *n, fehler)) {
+            if (n && !dokumenteVorhanden(ordnerFd, inhalt.name(e), *n, fehler)) {
                 n.reset();
             }
-            if (n && st.st_ino != 0 && alt(s) && alt(ds)) {
-                gelesen.insert(id, {ds, s, *n, lauf});
+            if (n && s.inode != 0 && alt(s) && alt(ds)) {
+                behalten.push_back({id, ds, s, *n});
             }
         }
         if (n) {
@@ -536,12 +603,9 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
             beschaedigt->append(pfad() + QStringLiteral(": ") + fehler);
         }
     }
-    // What this listing did not see or take is gone, changed or damaged.
-    for (auto it = gelesen.begin(); it != gelesen.end();) {
-        it = it->lauf == lauf ? std::next(it) : gelesen.erase(it);
-    }
+    // What this listing did not take over is gone, changed or damaged.
     const QMutexLocker sperre(&puffer.mutex);
-    puffer.ordner.insert(dir.path(), std::move(gelesen));
+    puffer.ordner.insert(dir.path(), std::move(behalten));
     return liste;
 }
 
