@@ -489,6 +489,70 @@ private slots:
         QCOMPARE(liste.Item(1).Subject(), QStringLiteral("c"));
     }
 
+    // A folder read again walks the records it kept alongside the listing:
+    // a message back between kept ones, one gone from their middle and
+    // directories that name no message (reported in name order) leave the
+    // messages in number order, each as it is now.
+    void listedAgainInNumberOrder()
+    {
+        const runtime::FesteUhr uhr(QDateTime::currentDateTime().addSecs(60));
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        QList<qint32> ids;
+        for (int i = 0; i < 5; ++i) {
+            ids << senden(*s, QString::number(i), {{QStringLiteral("A"), QString(), QStringLiteral("1")}}).Id();
+        }
+        Spool spool(m_server->spool());
+        const auto verzeichnis = [&](qint32 id) {
+            return spool.nachrichtVerzeichnis(QStringLiteral("mueller"), Ordner::Gesendet, id);
+        };
+        const QString gesendet = QFileInfo(verzeichnis(ids[0])).path();
+        // Not only digits, too short, beyond every message number, a name;
+        // in name order.
+        const QStringList fremde{QStringLiteral("0000000002a"), QStringLiteral("00000001"),
+                                 QStringLiteral("9999999999"), QStringLiteral("alt")};
+        for (const QString &f : fremde) {
+            QVERIFY(QDir().mkpath(gesendet + QLatin1Char('/') + f));
+        }
+        const QString beiseite = m_server->spool() + QStringLiteral("/tmp/beiseite");
+        QVERIFY(QDir().rename(verzeichnis(ids[2]), beiseite));
+
+        // The messages as (number, subject) and the directories reported.
+        const auto lesen = [&] {
+            QStringList beschaedigt;
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt")));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("beschädigt")));
+            QList<QPair<qint32, QString>> liste;
+            for (const NachrichtDaten &n :
+                 spool.nachrichten(QStringLiteral("mueller"), Ordner::Gesendet, &beschaedigt)) {
+                liste.append({n.id, n.subject});
+            }
+            QStringList namen;
+            for (const QString &b : std::as_const(beschaedigt)) {
+                namen << QFileInfo(b.section(QStringLiteral(": "), 0, 0)).fileName();
+            }
+            return std::make_pair(liste, namen);
+        };
+        const QList<QPair<qint32, QString>> erste{{ids[0], QStringLiteral("0")},
+                                                  {ids[1], QStringLiteral("1")},
+                                                  {ids[3], QStringLiteral("3")},
+                                                  {ids[4], QStringLiteral("4")}};
+        QCOMPARE(lesen(), std::make_pair(erste, fremde));
+        QCOMPARE(lesen(), std::make_pair(erste, fremde));
+
+        QVERIFY(QDir().rename(beiseite, verzeichnis(ids[2])));
+        QVERIFY(QDir(verzeichnis(ids[3])).removeRecursively());
+        spool.aendern(QStringLiteral("mueller"), Ordner::Gesendet, ids[4],
+                      [](NachrichtDaten &n, const QString &) { n.subject = QStringLiteral("vier"); });
+        const QList<QPair<qint32, QString>> zweite{{ids[0], QStringLiteral("0")},
+                                                   {ids[1], QStringLiteral("1")},
+                                                   {ids[2], QStringLiteral("2")},
+                                                   {ids[4], QStringLiteral("vier")}};
+        QCOMPARE(lesen(), std::make_pair(zweite, fremde));
+        QCOMPARE(lesen(), std::make_pair(zweite, fremde));
+    }
+
     void collectionsCountFromOne()
     {
         auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
