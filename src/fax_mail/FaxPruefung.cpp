@@ -31,19 +31,29 @@ QList<FaxZeile> OffeneFaxeLesen(const QString &firma, const QString &personalcod
         cacheapi::Sitzungsdaten().CacheFactory->ResultSet(QStringLiteral("FTL.Faxe"), QStringLiteral("OffeneFaxe"));
     rs->Execute({firma, personalcode});
     while (rs->Next()) {
-        const auto spalte = [&rs](int i) { return rs->GetData(i).toString(); };
+        // A value as in the row before shares that row's string: the user,
+        // the account circle and empty links repeat, and a table of tens of
+        // thousands of rows then holds (and frees) few strings besides the
+        // identifiers.
+        const FaxZeile vorige = zeilen.isEmpty() ? FaxZeile() : zeilen.constLast();
+        const auto spalte = [&rs](int i, const QString &vorher) {
+            const QString wert = rs->GetData(i).toString();
+            return wert == vorher ? vorher : wert;
+        };
         FaxZeile &z = zeilen.emplaceBack();
-        z.id = spalte(1);
-        z.faxid = spalte(2).section(QLatin1Char('.'), 0, 0);
-        z.Suchbegriff = spalte(3);
-        z.KKR = spalte(4);
-        z.Konto = spalte(5);
-        z.Text = spalte(6);
-        z.pers = spalte(7);
-        z.LinkBelArt = spalte(8);
-        z.LinkBelNr = spalte(9);
-        z.LinkBelDat = spalte(10);
-        z.Baust = spalte(12);
+        z.id = spalte(1, vorige.id);
+        const QString faxid = spalte(2, vorige.faxid);
+        const qsizetype punkt = faxid.indexOf(QLatin1Char('.'));
+        z.faxid = punkt < 0 ? faxid : faxid.left(punkt);
+        z.Suchbegriff = spalte(3, vorige.Suchbegriff);
+        z.KKR = spalte(4, vorige.KKR);
+        z.Konto = spalte(5, vorige.Konto);
+        z.Text = spalte(6, vorige.Text);
+        z.pers = spalte(7, vorige.pers);
+        z.LinkBelArt = spalte(8, vorige.LinkBelArt);
+        z.LinkBelNr = spalte(9, vorige.LinkBelNr);
+        z.LinkBelDat = spalte(10, vorige.LinkBelDat);
+        z.Baust = spalte(12, vorige.Baust);
     }
     rs->Close();
     return zeilen;
