@@ -24,14 +24,14 @@ FaxMessages FaxFolder::Messages() const
     v->pruefe();
     QList<FaxMessage> liste;
     if (m_ordner) {
-        QList<NachrichtDaten> gelesen = v->spool.nachrichten(v->benutzer, *m_ordner);
+        const auto gelesen = v->spool.nachrichtenGeteilt(v->benutzer, *m_ordner);
         liste.reserve(gelesen.size());
-        for (NachrichtDaten &n : gelesen) {
+        for (const auto &n : gelesen) {
             auto z = std::make_shared<detail::NachrichtZustand>();
             z->verbindung = v;
-            z->daten = std::move(n);
+            z->setzen(n);
             z->gesendet = true;
-            liste.append(FaxMessage(z));
+            liste.append(FaxMessage(std::move(z)));
         }
     }
     return FaxMessages(liste);

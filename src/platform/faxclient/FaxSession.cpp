@@ -51,6 +51,7 @@ FaxMessage FaxSession::NewMessage() const
 {
     auto z = std::make_shared<detail::NachrichtZustand>();
     z->verbindung = verbindung();
+    z->setzen(std::make_shared<const NachrichtDaten>());
     return FaxMessage(z);
 }
 
@@ -66,7 +67,7 @@ FaxMessage FaxSession::MessageById(qint32 id) const
     }
     auto z = std::make_shared<detail::NachrichtZustand>();
     z->verbindung = v;
-    z->daten = *n;
+    z->setzen(std::make_shared<const NachrichtDaten>(std::move(*n)));
     z->gesendet = true;
     return FaxMessage(z);
 }

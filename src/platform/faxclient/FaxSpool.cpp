@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -212,7 +213,7 @@ struct Lesepuffer {
         qint32 id = 0;
         Stempel verzeichnis;
         Stempel stempel;
-        NachrichtDaten daten;
+        std::shared_ptr<const NachrichtDaten> daten;
     };
     QMutex mutex;
     QHash<QString, std::vector<Eintrag>> ordner;
@@ -309,40 +310,41 @@ Blick blicken(const Verzeichnis &ordner, const QByteArray &eintrag)
 }
 
 // The looks at every message directory of a folder. Each costs two system
-// calls; a folder of thousands of messages shares them among a few threads.
+// calls; a folder of thousands of messages shares them among a few threads,
+// which take the next piece as they finish one: a thread that the machine
+// holds back does fewer, and the others do not wait for it.
 std::vector<Blick> blicken(const Verzeichnis &ordner, const Ordnerinhalt &inhalt)
 {
     constexpr qsizetype ProFaden = 1024;
+    constexpr qsizetype Stueck = 256;
     const auto anzahl = qsizetype(inhalt.eintraege.size());
     std::vector<Blick> blicke(inhalt.eintraege.size());
-    const auto teil = [&](qsizetype von, qsizetype bis) {
+    std::atomic<qsizetype> naechstes{0};
+    const auto arbeiten = [&] {
         // A message directory's paths are written in place, without a string each.
         char eintrag[16];
         char datei[16 + sizeof(NachrichtDateiName)];
-        for (qsizetype i = von; i < bis; ++i) {
-            const Ordnerinhalt::Eintrag &e = inhalt.eintraege[size_t(i)];
-            if (e.sonst >= 0) {
-                blicke[size_t(i)] = blicken(ordner, inhalt.sonstige.at(e.sonst));
-                continue;
+        for (qsizetype von = naechstes.fetch_add(Stueck); von < anzahl; von = naechstes.fetch_add(Stueck)) {
+            for (qsizetype i = von; i < std::min(anzahl, von + Stueck); ++i) {
+                const Ordnerinhalt::Eintrag &e = inhalt.eintraege[size_t(i)];
+                if (e.sonst >= 0) {
+                    blicke[size_t(i)] = blicken(ordner, inhalt.sonstige.at(e.sonst));
+                    continue;
+                }
+                std::snprintf(eintrag, sizeof eintrag, "%010d", int(e.nummer));
+                std::snprintf(datei, sizeof datei, "%010d/%s", int(e.nummer), NachrichtDateiName);
+                blicke[size_t(i)] = blicken(ordner, eintrag, datei);
             }
-            std::snprintf(eintrag, sizeof eintrag, "%010d", int(e.nummer));
-            std::snprintf(datei, sizeof datei, "%010d/%s", int(e.nummer), NachrichtDateiName);
-            blicke[size_t(i)] = blicken(ordner, eintrag, datei);
         }
     };
     const qsizetype faeden =
         std::min<qsizetype>({anzahl / ProFaden, 4, std::max(1, int(std::thread::hardware_concurrency()))});
-    if (faeden < 2) {
-        teil(0, anzahl);
-        return blicke;
-    }
-    const qsizetype stueck = (anzahl + faeden - 1) / faeden;
     {
         std::vector<std::jthread> helfer;
         for (qsizetype f = 1; f < faeden; ++f) {
-            helfer.emplace_back(teil, f * stueck, std::min(anzahl, (f + 1) * stueck));
+            helfer.emplace_back(arbeiten);
         }
-        teil(0, stueck);
+        arbeiten();
     }
     return blicke;
 }
@@ -541,6 +543,18 @@ QList<ProfilDaten> Spool::profile() const
 QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner, QStringList *beschaedigt) const
 {
     QList<NachrichtDaten> liste;
+    const auto geteilt = nachrichtenGeteilt(benutzer, ordner, beschaedigt);
+    liste.reserve(geteilt.size());
+    for (const auto &n : geteilt) {
+        liste.append(*n);
+    }
+    return liste;
+}
+
+QList<std::shared_ptr<const NachrichtDaten>> Spool::nachrichtenGeteilt(const QString &benutzer, Ordner ordner,
+                                                                       QStringList *beschaedigt) const
+{
+    QList<std::shared_ptr<const NachrichtDaten>> liste;
     const QDir dir(ordnerVerzeichnis(benutzer, ordner));
     const Verzeichnis ordnerFd(dir.path());
     const Ordnerinhalt inhalt = unterverzeichnisse(ordnerFd);
@@ -589,13 +603,14 @@ QList<NachrichtDaten> Spool::nachrichten(const QString &benutzer, Ordner ordner,
             if (n && !dokumenteVorhanden(ordnerFd, inhalt.name(e), *n, fehler)) {
                 n.reset();
             }
-            if (n && s.inode != 0 && alt(s) && alt(ds)) {
-                behalten.push_back({id, ds, s, *n});
+            if (n) {
+                auto gelesen = std::make_shared<const NachrichtDaten>(std::move(*n));
+                if (s.inode != 0 && alt(s) && alt(ds)) {
+                    behalten.push_back({id, ds, s, gelesen});
+                }
+                liste.append(std::move(gelesen));
+                continue;
             }
-        }
-        if (n) {
-            liste.append(std::move(*n));
-            continue;
         }
         qCWarning(lcFaxSpool, "Faxserver-Spool: Nachricht %s ist beschädigt und wird übersprungen: %s",
                   qUtf8Printable(pfad()), qUtf8Printable(fehler));

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcFaxSpool)
@@ -116,6 +117,10 @@ public:
     // The readable messages of a folder in number order; a damaged message
     // directory is reported (warning, and in beschaedigt) and skipped.
     QList<NachrichtDaten> nachrichten(const QString &benutzer, Ordner ordner, QStringList *beschaedigt = nullptr) const;
+    // The same, each message shared (unchanged) with the records the spool
+    // keeps for the next listing.
+    QList<std::shared_ptr<const NachrichtDaten>> nachrichtenGeteilt(const QString &benutzer, Ordner ordner,
+                                                                    QStringList *beschaedigt = nullptr) const;
     std::optional<NachrichtDaten> nachricht(const QString &benutzer, qint32 id) const;
     QString nachrichtVerzeichnis(const QString &benutzer, Ordner ordner, qint32 id) const;
 

@@ -22,15 +22,31 @@ void Verbindung::pruefe() const
 void NachrichtZustand::pruefeAenderbar() const
 {
     if (gesendet) {
-        throw FaxError(
-            Fehler::BereitsGesendet,
-            QStringLiteral("Die Nachricht Nr. %1 ist bereits gesendet und kann nicht geändert werden.").arg(daten.id));
+        throw FaxError(Fehler::BereitsGesendet,
+                       QStringLiteral("Die Nachricht Nr. %1 ist bereits gesendet und kann nicht geändert werden.")
+                           .arg(daten().id));
     }
+}
+
+NachrichtDaten &NachrichtZustand::aendern()
+{
+    if (!m_eigen) {
+        auto eigen = std::make_shared<NachrichtDaten>(*m_daten);
+        m_eigen = eigen.get();
+        m_daten = std::move(eigen);
+    }
+    return *m_eigen;
+}
+
+void NachrichtZustand::setzen(std::shared_ptr<const NachrichtDaten> daten)
+{
+    m_daten = std::move(daten);
+    m_eigen = nullptr;
 }
 
 QString NachrichtZustand::verzeichnis() const
 {
-    return verbindung->spool.nachrichtVerzeichnis(daten.owner, daten.ordner, daten.id);
+    return verbindung->spool.nachrichtVerzeichnis(daten().owner, daten().ordner, daten().id);
 }
 
 void pruefeIndex(int index, qsizetype anzahl)

@@ -294,6 +294,29 @@ private slots:
                  Fehler::UnbekannterBenutzer);
     }
 
+    // Messages of two listings share what the folder kept; the read flag set
+    // through one changes that one (and its copies) and the spool, not the
+    // message the other listing handed out.
+    void readFlagOfOneListingLeavesTheOther()
+    {
+        const runtime::FesteUhr uhr(QDateTime::currentDateTime().addSecs(60));
+        const qint32 id = faxserver::Empfangen(
+            FaxTestServer::Name, {QStringLiteral("mueller"), QStringLiteral("0711 999"), QString(), QString(), 1, 1});
+        auto s = FaxTestServer::anmelden(QStringLiteral("mueller"));
+        const FaxMessage erste = ordner(*s, QStringLiteral("Inbox")).Messages().Item(1);
+        FaxMessage zweite = ordner(*s, QStringLiteral("Inbox")).Messages().Item(1);
+        const FaxMessage kopie = zweite;
+        QCOMPARE(zweite.Id(), id);
+        QVERIFY(erste.Unread());
+
+        zweite.setUnread(false);
+        QVERIFY(!kopie.Unread());
+        QVERIFY(erste.Unread());
+        QCOMPARE(erste.Sender(), QStringLiteral("0711 999"));
+        QVERIFY(!ordner(*s, QStringLiteral("Inbox")).Messages().Item(1).Unread());
+        QVERIFY(!s->MessageById(id).Unread());
+    }
+
     void logonErrors()
     {
         struct Fall {
