@@ -328,8 +328,7 @@ std::vector<Blick> blicken(const Verzeichnis &ordner, const Ordnerinhalt &inhalt
             for (qsizetype i = von; i < std::min(anzahl, von + Stueck); ++i) {
                 const Ordnerinhalt::Eintrag &e = inhalt.eintraege[size_t(i)];
                 if (e.sonst >= 0) {
-                    blicke[size_t(i)] = blicken(ordner, inhalt.sonstige.at(e.sonst));
-                    continue;
+                    continue; // names no message; nothing to look at
                 }
                 std::snprintf(eintrag, sizeof eintrag, "%010d", int(e.nummer));
                 std::snprintf(datei, sizeof datei, "%010d/%s", int(e.nummer), NachrichtDateiName);
