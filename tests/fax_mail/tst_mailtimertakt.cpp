@@ -2,6 +2,7 @@
 // which tick, in which order against the timer, what is skipped without a
 // fax session, while the received-fax list is open or after the program's
 // end, and the log lines.
+#include "Protokollzeilen.h"
 #include "fax_mail/Mailtimertakt.h"
 #include "faxclient/FaxSession.h"
 #include "session/DBZugriff.h"
@@ -60,15 +61,7 @@ struct Protokollfenster : mailtimer::Taktfenster {
     }
 };
 
-QStringList protokollZeilen()
-{
-    QStringList l;
-    auto &p = globalVelmarisk::Programmverlauf();
-    for (int i = p.Anzahl() - 1; i >= 0; --i) {
-        l << p.Zeile(i).join(QLatin1Char('|'));
-    }
-    return l;
-}
+using testsupport::protokollZeilen;
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include "ImapAttrappe.h"
 #include "ImapTestServer.h"
+#include "Protokollzeilen.h"
 #include "fax_mail/Postfachpruefung.h"
 #include "mail/Imap.h"
 #include "runtime/Laufzeitfehler.h"
@@ -67,15 +68,7 @@ struct Datenfenster : postfach::Postfachfenster {
     void Sanduhr(bool an) override { sanduhr += an ? 1 : -1; }
 };
 
-QStringList protokollZeilen()
-{
-    QStringList l;
-    auto &p = globalVelmarisk::Programmverlauf();
-    for (int i = p.Anzahl() - 1; i >= 0; --i) {
-        l << p.Zeile(i).join(QLatin1Char('|'));
-    }
-    return l;
-}
+using testsupport::protokollZeilen;
 
 const QString kGestartet = QStringLiteral("fmstart.mStatusMail_click|Suchlauf für Mailbox gestartet|");
 

@@ -6,6 +6,7 @@
 // session's own boxes), and the program log.
 
 #include "FaxServerSimulator.h"
+#include "Protokollzeilen.h"
 #include "Tabellenzeilen.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
@@ -63,16 +64,7 @@ struct Skriptnutzer
     void Sanduhr(bool an) override { sanduhr += an ? 1 : -1; }
 };
 
-// The program log, oldest line first, each as "Programmteil|Text|Parameter".
-inline QStringList protokollZeilen()
-{
-    QStringList l;
-    auto &p = globalVelmarisk::Programmverlauf();
-    for (int i = p.Anzahl() - 1; i >= 0; --i) {
-        l << p.Zeile(i).join(QLatin1Char('|'));
-    }
-    return l;
-}
+using testsupport::protokollZeilen;
 
 // HOME, TMPDIR and the XDG folders point into the test's folder, so no
 // setting, outbox or work file touches the real ones.

@@ -2,6 +2,7 @@
 // Each test program gets its own configuration, data and temporary folders,
 // so per-user settings and work files never touch the real ones.
 
+#include "Protokollzeilen.h"
 #include "session/Protokoll.h"
 #include "session_forms/Anmeldeformulare.h"
 
@@ -33,13 +34,4 @@ struct TestUmgebung {
     QString pfad(const QString &rest) const { return wurzel.path() + QLatin1Char('/') + rest; }
 };
 
-// The program log, oldest line first, each as "Programmteil|Text|Parameter".
-inline QStringList protokollZeilen()
-{
-    QStringList l;
-    auto &p = globalVelmarisk::Programmverlauf();
-    for (int i = p.Anzahl() - 1; i >= 0; --i) {
-        l << p.Zeile(i).join(QLatin1Char('|'));
-    }
-    return l;
-}
+using testsupport::protokollZeilen;
