@@ -4,6 +4,7 @@
 #include "main_window/FMStart.h"
 #include "main_window/Splash.h"
 #include "objectdb/Datenbestand.h"
+#include "runtime/Startfenster.h"
 #include "session/Anmeldung.h"
 #include "session/DBZugriff.h"
 #include "session/Sitzung.h"
@@ -12,10 +13,12 @@
 
 #include <QApplication>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 
 int main(int argc, char *argv[])
 {
+    runtime::StartfensterUebernehmen();
     Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
     QApplication::setOrganizationName(QStringLiteral("Velmarisk"));
@@ -37,9 +40,16 @@ int main(int argc, char *argv[])
     // at once; it names nothing of the session before the log-in accepts it.
     hauptfenster::Splash warteFenster;
     if (cacheapi::PasswortpruefungVorziehen()) {
+        // Where the start program's window stood: centred on the screen.
+        if (const QScreen *schirm = QGuiApplication::primaryScreen()) {
+            const QSize groesse = warteFenster.sizeHint();
+            warteFenster.move(schirm->geometry().center() - QPoint(groesse.width() / 2, groesse.height() / 2));
+        }
         warteFenster.show();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    // The start program's window gives way to this one, or to the log-in.
+    runtime::StartfensterSchliessen();
 
     // The session's dialogs, which ask the user for the session core; they
     // live as long as the program.

@@ -22,13 +22,16 @@ PREFIX=$TMP/prefix
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$TMP/install.log" || { cat "$TMP/install.log" >&2; fehler "cmake --install failed"; }
 
 BIN=$PREFIX/bin
-for p in velmarisk velmarisk-db velmarisk-faxserver velmarisk-demo-anmeldung; do
-  [ -x "$BIN/$p" ] || fehler "$BIN/$p is not installed"
-  if ldd "$BIN/$p" | grep -q "not found"; then
-    ldd "$BIN/$p" >&2
+# bin/velmarisk starts the program itself, which lives under libexec.
+PROGRAMM=$(find "$PREFIX" -path "*/libexec/velmarisk/velmarisk" -type f)
+[ -n "$PROGRAMM" ] || fehler "libexec/velmarisk/velmarisk is not installed"
+for p in "$BIN/velmarisk" "$BIN/velmarisk-db" "$BIN/velmarisk-faxserver" "$BIN/velmarisk-demo-anmeldung" "$PROGRAMM"; do
+  [ -x "$p" ] || fehler "$p is not installed"
+  if ldd "$p" | grep -q "not found"; then
+    ldd "$p" >&2
     fehler "$p needs a library that is not found"
   fi
-  if readelf -d "$BIN/$p" | grep -E "R(UN)?PATH" | grep -qF "$BUILD"; then
+  if readelf -d "$p" | grep -E "R(UN)?PATH" | grep -qF "$BUILD"; then
     fehler "$p searches libraries in the build tree"
   fi
 done

@@ -147,6 +147,8 @@ public:
 
     QString pfad(const QString &name) const { return m_dir.filePath(name); }
     QString datenbank() const { return m_db; }
+    // The process the program runs in (0 before it started).
+    qint64 prozess() const { return m_p.processId(); }
 
     // The mail timer's interval ("Mail Benachrichtigung"\"Timer"\"Timer1").
     void mailTimer(int ms) const
@@ -197,6 +199,14 @@ public:
         return m_p.exitStatus() == QProcess::NormalExit && m_p.exitCode() == 0;
     }
 
+    // Starts the program without a log-in line; waits for nothing.
+    void startenOhneAnmeldung()
+    {
+        m_p.setProcessEnvironment(m_umgebung);
+        m_p.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_p.start(QStringLiteral(VELMARISK_PROGRAMM), QStringList());
+        QVERIFY(m_p.waitForStarted(10000));
+    }
     // Starts the program with a log-in line of its own; waits for nothing.
     void startenAls(const QString &benutzer, const QString &kennwort)
     {
