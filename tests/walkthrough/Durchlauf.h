@@ -12,6 +12,7 @@
 // handled it, so the next step sees the program past the input before.
 
 #include "FaxServerSimulator.h"
+#include "Testdienste.h"
 #include "datenbestand/Demodaten.h"
 #include "objectdb/Datenbestand.h"
 #include "session/clsRegistry.h"
@@ -92,11 +93,21 @@ public:
         }
     }
     QString display() const { return m_display; }
+    bool laeuft() const { return !m_display.isEmpty(); }
 
 private:
     QProcess m_p;
     QString m_display;
 };
+
+// First in a test function that needs the private X server: without it the
+// test is skipped (failed where the services are required).
+#define DURCHLAUF_X_NOETIG(xserver)                                                                                    \
+    do {                                                                                                               \
+        if (!(xserver).laeuft()) {                                                                                     \
+            VELMARISK_DIENST_FEHLT(QStringLiteral("Xvfb oder xdotool fehlen (scripts/install-deps.sh)"));              \
+        }                                                                                                              \
+    } while (false)
 
 struct Dialog {
     QString art; // "meldung", "eingabe", "formular"

@@ -38,18 +38,9 @@ class TstProgrammende : public QObject
 {
     Q_OBJECT
     durchlauf::XServer x;
-    bool xDa = false;
-
-    void voraussetzungen()
-    {
-        if (xDa) {
-            return;
-        }
-        VELMARISK_DIENST_FEHLT(QStringLiteral("Xvfb oder xdotool fehlen (scripts/install-deps.sh)"));
-    }
 
 private slots:
-    void initTestCase() { xDa = x.starten(); }
+    void initTestCase() { x.starten(); }
 
     // A wrong password or an inactive user on the command line: the box, then
     // the log-in dialog, left with "Abbruch".
@@ -64,7 +55,7 @@ private slots:
     }
     void refusedLogInEndedWithAbbruch()
     {
-        voraussetzungen();
+        DURCHLAUF_X_NOETIG(x);
         QFETCH(QString, benutzer);
         QFETCH(QString, kennwort);
         Programm p(x.display());
@@ -91,7 +82,7 @@ private slots:
     }
     void closingWhileTheMailboxCheckWaits()
     {
-        voraussetzungen();
+        DURCHLAUF_X_NOETIG(x);
         QFETCH(bool, ueberMenue);
         imaptest::ImapAttrappe still(imaptest::ImapAttrappe::Art::Stumm);
         QVERIFY(still.lauscht());

@@ -158,39 +158,35 @@ const Fensterwache::Fenster *hauptfenster(const QList<Fensterwache::Fenster> &l)
     return nullptr;
 }
 
+bool startfensterWeg(const QList<Fensterwache::Fenster> &l)
+{
+    const Fensterwache::Fenster *f = startfenster(l);
+    return f && f->weg;
+}
+
 } // namespace
 
 class TstStartfenster : public QObject
 {
     Q_OBJECT
     durchlauf::XServer x;
-    bool xDa = false;
-
-    void voraussetzungen()
-    {
-        if (xDa) {
-            return;
-        }
-        VELMARISK_DIENST_FEHLT(QStringLiteral("Xvfb oder xdotool fehlen (scripts/install-deps.sh)"));
-    }
 
 private slots:
-    void initTestCase() { xDa = x.starten(); }
+    void initTestCase() { x.starten(); }
 
     // Logged on from the command line: the start window is the process's
     // first window, then the program's own wait window takes over, and the
     // start window is gone before the main window is mapped.
     void firstWindowGivesWayToTheProgramsOwn()
     {
-        voraussetzungen();
+        DURCHLAUF_X_NOETIG(x);
         Fensterwache wache(x.display());
         QVERIFY(wache.ok());
         Programm p(x.display());
         p.startenAls(QStringLiteral("ABC"), QStringLiteral("Sand2003"));
         const auto hauptDa = [](const auto &l) { return hauptfenster(l) != nullptr; };
         QVERIFY2(wache.warte(hauptDa, durchlauf::AntwortMs), qPrintable(p.bericht()));
-        QVERIFY(
-            wache.warte([](const auto &l) { return startfenster(l) && startfenster(l)->weg; }, durchlauf::AntwortMs));
+        QVERIFY(wache.warte(startfensterWeg, durchlauf::AntwortMs));
 
         const auto &l = wache.fenster();
         const Fensterwache::Fenster *start = startfenster(l);
@@ -207,14 +203,14 @@ private slots:
     // window goes with it.
     void goesWhenTheProgramDies()
     {
-        voraussetzungen();
+        DURCHLAUF_X_NOETIG(x);
         Fensterwache wache(x.display());
         QVERIFY(wache.ok());
         Programm p(x.display());
         p.startenAls(QStringLiteral("ABC"), QStringLiteral("Sand2003"));
         QVERIFY(wache.warte([](const auto &l) { return startfenster(l) != nullptr; }, durchlauf::AntwortMs));
         QCOMPARE(::kill(pid_t(p.prozess()), SIGKILL), 0);
-        QVERIFY2(wache.warte([](const auto &l) { return startfenster(l)->weg; }, durchlauf::AntwortMs),
+        QVERIFY2(wache.warte(startfensterWeg, durchlauf::AntwortMs),
                  "das Startfenster blieb nach dem Ende des Programms");
     }
 
@@ -222,7 +218,7 @@ private slots:
     // does not stay over it, and the program goes on once it is answered.
     void goesForTheLogInDialog()
     {
-        voraussetzungen();
+        DURCHLAUF_X_NOETIG(x);
         Fensterwache wache(x.display());
         QVERIFY(wache.ok());
         Programm p(x.display());
@@ -236,9 +232,8 @@ private slots:
                                                    QJsonArray{QStringLiteral("BPASSWORT"), QStringLiteral("Sand2003")},
                                                    QJsonArray{QStringLiteral("BUSpeich"), true}}}}}}}});
         p.startenOhneAnmeldung();
-        QVERIFY2(
-            wache.warte([](const auto &l) { return startfenster(l) && startfenster(l)->weg; }, durchlauf::AntwortMs),
-            "das Startfenster blieb neben dem Programm stehen");
+        QVERIFY2(wache.warte(startfensterWeg, durchlauf::AntwortMs),
+                 "das Startfenster blieb neben dem Programm stehen");
         QVERIFY2(p.warteAufFenster(QStringLiteral("FMStart/cmdSend")), qPrintable(p.bericht()));
         QVERIFY2(p.dialogDa(QStringLiteral("FMPass")), qPrintable(p.bericht()));
         QVERIFY(p.beenden());
