@@ -16,8 +16,12 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <sys/prctl.h>
+
 int main(int argc, char *argv[])
 {
+    // Started through the command velmarisk: the process keeps its name.
+    prctl(PR_SET_NAME, "velmarisk", 0, 0, 0);
     runtime::StartfensterUebernehmen();
     Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));

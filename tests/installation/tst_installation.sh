@@ -23,8 +23,8 @@ PREFIX=$TMP/prefix
 
 BIN=$PREFIX/bin
 # bin/velmarisk starts the program itself, which lives under libexec.
-PROGRAMM=$(find "$PREFIX" -path "*/libexec/velmarisk/velmarisk" -type f)
-[ -n "$PROGRAMM" ] || fehler "libexec/velmarisk/velmarisk is not installed"
+PROGRAMM=$(find "$PREFIX" -path "*/libexec/velmarisk/velmarisk-programm" -type f)
+[ -n "$PROGRAMM" ] || fehler "libexec/velmarisk/velmarisk-programm is not installed"
 for p in "$BIN/velmarisk" "$BIN/velmarisk-db" "$BIN/velmarisk-faxserver" "$BIN/velmarisk-demo-anmeldung" "$PROGRAMM"; do
   [ -x "$p" ] || fehler "$p is not installed"
   if ldd "$p" | grep -q "not found"; then

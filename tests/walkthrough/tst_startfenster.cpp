@@ -158,6 +158,22 @@ const Fensterwache::Fenster *hauptfenster(const QList<Fensterwache::Fenster> &l)
     return nullptr;
 }
 
+// The processes whose command line names the text (the run's database).
+QList<qint64> prozesseMit(const QString &text)
+{
+    QList<qint64> l;
+    const QStringList eintraege = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &e : eintraege) {
+        bool zahl = false;
+        const qint64 pid = e.toLongLong(&zahl);
+        QFile f(QStringLiteral("/proc/%1/cmdline").arg(e));
+        if (zahl && f.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(f.readAll()).contains(text)) {
+            l << pid;
+        }
+    }
+    return l;
+}
+
 bool startfensterWeg(const QList<Fensterwache::Fenster> &l)
 {
     const Fensterwache::Fenster *f = startfenster(l);
@@ -196,6 +212,10 @@ private slots:
         const bool eigenesWartefenster = std::any_of(
             l.begin(), l.end(), [](const auto &f) { return f.vonQt && f.titel == QLatin1String("Bitte warten..."); });
         QVERIFY(eigenesWartefenster);
+        // Started through the command, the program keeps the command's name.
+        QFile name(QStringLiteral("/proc/%1/comm").arg(p.prozess()));
+        QVERIFY(name.open(QIODevice::ReadOnly));
+        QCOMPARE(name.readAll().trimmed(), QByteArray("velmarisk"));
         QVERIFY(p.beenden());
     }
 
@@ -209,6 +229,8 @@ private slots:
         Programm p(x.display());
         p.startenAls(QStringLiteral("ABC"), QStringLiteral("Sand2003"));
         QVERIFY(wache.warte([](const auto &l) { return startfenster(l) != nullptr; }, durchlauf::AntwortMs));
+        // The window's own process does not pass for the program.
+        QCOMPARE(prozesseMit(p.datenbank()), QList<qint64>{p.prozess()});
         QCOMPARE(::kill(pid_t(p.prozess()), SIGKILL), 0);
         QVERIFY2(wache.warte(startfensterWeg, durchlauf::AntwortMs),
                  "das Startfenster blieb nach dem Ende des Programms");

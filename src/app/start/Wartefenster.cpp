@@ -6,9 +6,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -155,6 +157,24 @@ void fensterZeigen(int leseEnde, pid_t programm)
     XCloseDisplay(dpy);
 }
 
+// The process list shows this process as "wartefenster", not as the program.
+void eigenerName(int argc, char **argv)
+{
+    prctl(PR_SET_NAME, "wartefenster", 0, 0, 0);
+    if (argc < 1 || !argv[0]) {
+        return;
+    }
+    // The arguments lie one after the other; the kernel shows that area.
+    char *anfang = argv[0];
+    char *ende = argv[argc - 1] + std::strlen(argv[argc - 1]);
+    if (ende <= anfang) {
+        return;
+    }
+    std::memset(anfang, 0, std::size_t(ende - anfang));
+    const std::string_view name = "wartefenster";
+    std::memcpy(anfang, name.data(), std::min(name.size(), std::size_t(ende - anfang)));
+}
+
 } // namespace
 
 bool WartefensterMoeglich(int argc, char **argv)
@@ -179,7 +199,7 @@ bool WartefensterMoeglich(int argc, char **argv)
     return true;
 }
 
-int WartefensterStarten(pid_t programm)
+int WartefensterStarten(pid_t programm, int argc, char **argv)
 {
     int rohr[2];
     if (pipe2(rohr, O_CLOEXEC) != 0) {
@@ -197,6 +217,7 @@ int WartefensterStarten(pid_t programm)
             _exit(0);
         }
         close(rohr[1]);
+        eigenerName(argc, argv);
         // Nothing of the program's: no output channel of its caller is held open.
         if (dup2(rohr[0], 3) == 3) {
             const int nichts = open("/dev/null", O_RDWR | O_CLOEXEC);

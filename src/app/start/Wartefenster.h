@@ -14,7 +14,9 @@ bool WartefensterMoeglich(int argc, char **argv);
 
 // Starts the window's process, detached, for the program that will run as
 // process `programm`. Returns the pipe's write end to hand to the program
-// (open across exec), or -1 when no window could be started.
-int WartefensterStarten(pid_t programm);
+// (open across exec), or -1 when no window could be started. The window's
+// process takes the name "wartefenster" (argv is the start's own, rewritten
+// in that process), so looking for the program by name finds only the program.
+int WartefensterStarten(pid_t programm, int argc, char **argv);
 
 } // namespace start

@@ -34,7 +34,7 @@ std::string programmDatei()
         return {};
     }
     for (const std::string &kandidat :
-         {hier + "/programm/velmarisk", hier + "/" VELMARISK_PROGRAMM_VERZEICHNIS "/velmarisk"}) {
+         {hier + "/velmarisk-programm", hier + "/" VELMARISK_PROGRAMM_VERZEICHNIS "/velmarisk-programm"}) {
         if (access(kandidat.c_str(), X_OK) == 0) {
             return kandidat;
         }
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     // Only a pipe of this start is handed on, never one named from outside.
     unsetenv("VELMARISK_STARTFENSTER_FD");
     if (start::WartefensterMoeglich(argc, argv)) {
-        const int rohr = start::WartefensterStarten(getpid());
+        const int rohr = start::WartefensterStarten(getpid(), argc, argv);
         if (rohr >= 0) {
             setenv("VELMARISK_STARTFENSTER_FD", std::to_string(rohr).c_str(), 1);
         }
