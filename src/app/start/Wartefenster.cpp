@@ -90,7 +90,7 @@ void fensterZeigen(int leseEnde, pid_t programm)
 
     XSetWindowAttributes attr{};
     attr.background_pixel = hintergrund;
-    attr.event_mask = ExposureMask | StructureNotifyMask;
+    attr.event_mask = ExposureMask;
     const Window w = XCreateWindow(dpy, RootWindow(dpy, schirm), x, y, Breite, Hoehe, 0, CopyFromParent, InputOutput,
                                    CopyFromParent, CWBackPixel | CWEventMask, &attr);
 
@@ -99,7 +99,9 @@ void fensterZeigen(int leseEnde, pid_t programm)
     XClassHint klasse{const_cast<char *>("velmarisk"), const_cast<char *>("Velmarisk")};
     XSetClassHint(dpy, w, &klasse);
     XSizeHints groesse{};
-    groesse.flags = USPosition | PPosition | PMinSize | PMaxSize;
+    // The inside at x, y, as the program places its own wait window.
+    groesse.flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
+    groesse.win_gravity = StaticGravity;
     groesse.x = x;
     groesse.y = y;
     groesse.min_width = groesse.max_width = Breite;
@@ -232,8 +234,7 @@ int WartefensterStarten(pid_t programm, int argc, char **argv)
         _exit(0);
     }
     close(rohr[0]);
-    int status = 0;
-    while (waitpid(kind, &status, 0) < 0 && errno == EINTR) {}
+    while (waitpid(kind, nullptr, 0) < 0 && errno == EINTR) {}
     // Only this end goes to the program, across its exec.
     if (fcntl(rohr[1], F_SETFD, 0) != 0) {
         close(rohr[1]);
