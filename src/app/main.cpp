@@ -69,10 +69,11 @@ int main(int argc, char *argv[])
         // A connection given up during the start-up, after the log-in.
         return 0;
     }
-    fenster.showMaximized();
-    // Ended from outside: no question, but the same clean-up.
+    // Ended from outside: no question, but the same clean-up. In place before
+    // the window shows, so a SIGTERM as soon as it is seen is not lost.
     Beendigungssignal sigterm;
     QObject::connect(&sigterm, &Beendigungssignal::beenden, &fenster, [&fenster] { fenster.BeendenVonAussen(3); });
+    fenster.showMaximized();
     if (qEnvironmentVariableIsSet("VELMARISK_STARTMESSUNG")) {
         // Start-up measurement: leave as soon as the shown window is idle.
         QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
