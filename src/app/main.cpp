@@ -40,10 +40,12 @@ int main(int argc, char *argv[])
     const std::unique_ptr<runtime::Dialogskript> skript = runtime::Dialogskript::AusUmgebung();
 
     // When the log-in needs no dialog, the slow password hash runs on a
-    // worker thread while the window is built, with the wait window shown
-    // at once; it names nothing of the session before the log-in accepts it.
+    // worker thread while the windows are built (from here on, before the
+    // wait window's fonts and style), with the wait window shown at once; it
+    // names nothing of the session before the log-in accepts it.
+    const bool vorgezogen = cacheapi::PasswortpruefungVorziehen();
     hauptfenster::Splash warteFenster;
-    if (cacheapi::PasswortpruefungVorziehen()) {
+    if (vorgezogen) {
         // Where the start program's window stood: centred on the screen.
         if (const QScreen *schirm = QGuiApplication::primaryScreen()) {
             const QSize groesse = warteFenster.sizeHint();

@@ -1,6 +1,7 @@
 // Stored passwords: argon2id through libsodium, salted, in its own text form.
 #include "objectdb/Datenbestand.h"
 #include "objectdb/DbError.h"
+#include "objectdb/GrosseSeiten.h"
 #include "objectdb/Verbindung.h"
 #include "objectdb/WerkzeugVerbindung.h"
 
@@ -28,6 +29,7 @@ QString PasswortHash(const QString &klartext)
     sodiumBereit();
     const QByteArray p = klartext.toUtf8();
     char hash[crypto_pwhash_STRBYTES];
+    const GrosseSeiten grosseSeiten;
     if (crypto_pwhash_str(hash, p.constData(), static_cast<unsigned long long>(p.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
@@ -42,6 +44,7 @@ bool pruefen(const QString &hash, const QByteArray &eingabe)
     const QByteArray h = hash.toLatin1();
     if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES || !h.startsWith("$argon2id$"))
         return false;
+    const GrosseSeiten grosseSeiten;
     return crypto_pwhash_str_verify(h.constData(), eingabe.constData(), static_cast<unsigned long long>(eingabe.size()))
         == 0;
 }

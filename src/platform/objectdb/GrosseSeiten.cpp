@@ -1,0 +1,96 @@
+#include "objectdb/GrosseSeiten.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <string_view>
+
+// A sanitizer brings its own mmap; the program's would hide it.
+#if defined(__SANITIZE_ADDRESS__)
+#define EIGENES_MMAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define EIGENES_MMAP 0
+#endif
+#endif
+#ifndef EIGENES_MMAP
+#define EIGENES_MMAP 1
+#endif
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+namespace {
+
+thread_local bool t_grosseSeiten = false;
+
+} // namespace
+
+#if EIGENES_MMAP
+namespace {
+
+// Only mappings of the hash's size are meant: nothing small is touched.
+constexpr size_t kAbGroesse = size_t(16) << 20;
+
+// Read with plain calls: this runs inside the mapping call.
+bool grosseSeitenAus()
+{
+    static const bool aus = [] {
+        const int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return true;
+        char text[128] = {};
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        return n <= 0 || std::string_view(text, size_t(n)).find("[never]") != std::string_view::npos;
+    }();
+    return aus;
+}
+
+} // namespace
+
+// Stands in for the C library's mmap for the whole program; it passes every
+// call on unchanged unless a GrosseSeiten is alive on the calling thread.
+extern "C" void *mmap(void *adresse, size_t laenge, int schutz, int art, int fd, off_t versatz)
+{
+    const bool gross = t_grosseSeiten && (art & MAP_ANONYMOUS) && laenge >= kAbGroesse;
+    // Filled only after the advice, or it would come in small pages.
+    const int eigeneArt = gross ? (art & ~MAP_POPULATE) : art;
+    void *p = reinterpret_cast<void *>(syscall(SYS_mmap, adresse, laenge, schutz, eigeneArt, fd, versatz));
+    if (p == MAP_FAILED || !gross)
+        return p;
+    if (!grosseSeitenAus())
+        madvise(p, laenge, MADV_HUGEPAGE);
+    // A child forked meanwhile (a helper the desktop libraries start) would
+    // make every page copy-on-write for the rest of the hash; it gets none.
+    madvise(p, laenge, MADV_DONTFORK);
+    if (art & MAP_POPULATE)
+        madvise(p, laenge, MADV_POPULATE_WRITE);
+    return p;
+}
+#endif
+
+namespace objectdb {
+
+GrosseSeiten::GrosseSeiten()
+    : m_vorher(t_grosseSeiten)
+{
+    t_grosseSeiten = true;
+}
+
+GrosseSeiten::~GrosseSeiten() { t_grosseSeiten = m_vorher; }
+
+bool GrosseSeiten::Wirksam()
+{
+#if !EIGENES_MMAP
+    return false;
+#else
+    return dlsym(RTLD_DEFAULT, "mmap") == reinterpret_cast<void *>(&::mmap);
+#endif
+}
+
+} // namespace objectdb
