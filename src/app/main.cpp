@@ -23,6 +23,9 @@ int main(int argc, char *argv[])
     // Started through the command velmarisk: the process keeps its name.
     prctl(PR_SET_NAME, "velmarisk", 0, 0, 0);
     runtime::StartfensterUebernehmen();
+    // With the log-in on the command line, the slow password hash runs
+    // while the application object is built.
+    cacheapi::PasswortpruefungVorbereiten(argc, argv);
     Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
     QApplication::setOrganizationName(QStringLiteral("Velmarisk"));
@@ -40,8 +43,8 @@ int main(int argc, char *argv[])
     const std::unique_ptr<runtime::Dialogskript> skript = runtime::Dialogskript::AusUmgebung();
 
     // When the log-in needs no dialog, the slow password hash runs on a
-    // worker thread while the windows are built (from here on, before the
-    // wait window's fonts and style), with the wait window shown at once; it
+    // worker thread while the windows are built (started above, or from here
+    // on for stored log-in data), with the wait window shown at once; it
     // names nothing of the session before the log-in accepts it.
     const bool vorgezogen = cacheapi::PasswortpruefungVorziehen();
     hauptfenster::Splash warteFenster;

@@ -9,7 +9,10 @@
 #include "session/Sitzung.h"
 #include "settings/Einstellungen.h"
 
+#include <QStringList>
+
 #include <optional>
+#include <utility>
 
 namespace cacheapi {
 
@@ -131,13 +134,20 @@ void LoginDatenErmitteln()
     s.Verbindung = Verbindungstext(s.ServerAdresse, s.ServerPort);
 }
 
-bool PasswortpruefungVorziehen()
+namespace {
+// A check started from main's arguments, before the application object.
+bool &vorbereitet()
+{
+    static bool ja = false;
+    return ja;
+}
+
+bool vorziehen(const QString &zeile)
 {
     const auto &s = Sitzungsdaten();
     if (s.PasswortFalsch || s.AnmeldeFehler || !s.BenutzerKennung.isEmpty()) {
         return false;
     }
-    const QString zeile = Befehlszeile();
     Anmeldefelder f = IstAnmeldezeile(zeile) ? befehlszeilenfelder(zeile) : gespeicherteFelder();
     // Without a user or a password the log-in asks first.
     const bool ohneDialog = !f.Passwort.isEmpty() && !f.Personalcode.isEmpty();
@@ -146,6 +156,29 @@ bool PasswortpruefungVorziehen()
     }
     vergessen(f.Passwort);
     return ohneDialog;
+}
+} // namespace
+
+bool PasswortpruefungVorbereiten(int argc, char **argv)
+{
+    QStringList argumente;
+    for (int i = 1; i < argc; ++i) {
+        argumente << QString::fromLocal8Bit(argv[i]);
+        // Qt's options leave the command line only in the application object.
+        if (argumente.last().startsWith(QLatin1Char('-'))) {
+            return false;
+        }
+    }
+    vorbereitet() = vorziehen(argumente.join(QLatin1Char(' ')));
+    return vorbereitet();
+}
+
+bool PasswortpruefungVorziehen()
+{
+    if (std::exchange(vorbereitet(), false)) {
+        return true;
+    }
+    return vorziehen(Befehlszeile());
 }
 
 bool Anmelden()

@@ -24,6 +24,12 @@ bool Anmelden();
 // the stored hash on a worker thread, whose result the log-in then takes.
 // Nothing is shown and no session value changes. True when it started.
 bool PasswortpruefungVorziehen();
+// The same before the application object exists, the command line from
+// main's arguments, so that the hash runs while the application object is
+// built; the next PasswortpruefungVorziehen then only says so. False, with
+// nothing started, when the log-in asks first or an argument may be one of
+// Qt's options (which only the application object takes out).
+bool PasswortpruefungVorbereiten(int argc, char **argv);
 
 // Writes the log-in data of both dialogs to the settings ("Sichern"); the
 // password protected, and not at all after a broken-off log-in.

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
@@ -149,6 +150,55 @@ private slots:
             m_demo.befehle,
             (QStringList{QStringLiteral("S FIRMA=1,FIL=0,PERSONAL=\"%1\"").arg(m_code), QStringLiteral("D ^%XTT")}));
         QVERIFY(!FMPassForm().isVisible());
+    }
+
+    // Started by the program before its application object exists: the
+    // command line from main's arguments, the settings from the same files
+    // as later, the database driver loaded without the application object.
+    void passwordCheckBeforeTheApplicationObject_data()
+    {
+        QTest::addColumn<QString>("zeile");
+        QTest::addColumn<bool>("gespeichert"); // the active user's data in the settings
+        QTest::addColumn<QString>("ergebnis");
+        const auto &inaktiv = DemoSitzung::benutzer(false);
+        const QString richtig = m_demo.befehlszeile(m_code, m_pw);
+        QTest::newRow("Befehlszeile") << richtig << false << QStringLiteral("1 1 passt");
+        QTest::newRow("falsches Passwort")
+            << m_demo.befehlszeile(m_code, QStringLiteral("falsch")) << false << QStringLiteral("1 1 falsch");
+        QTest::newRow("nicht aktiv") << m_demo.befehlszeile(QString::fromLatin1(inaktiv.code),
+                                                            QString::fromLatin1(inaktiv.passwort))
+                                     << false << QStringLiteral("1 1 falsch");
+        QTest::newRow("Einstellungen") << QString() << true << QStringLiteral("1 1 passt");
+        // A dialog asks first: nothing is started.
+        QTest::newRow("ohne Passwort") << QStringLiteral("1 0 %1").arg(m_code) << true
+                                       << QStringLiteral("0 0 ungelesen");
+        // Qt's options leave the command line only in the application object:
+        // the check starts after it, without them.
+        QTest::newRow("Qt-Option") << QStringLiteral("-platform offscreen ") + richtig << false
+                                   << QStringLiteral("0 1 passt");
+        // The log-in finds out and reports it.
+        QTest::newRow("keine Datenbank") << QStringLiteral("1 0 %1 %2 %3 1973")
+                                                .arg(m_code, m_pw, m_demo.dir.filePath(QStringLiteral("fehlt.sqlite")))
+                                         << false << QStringLiteral("1 1 ungelesen");
+    }
+    void passwordCheckBeforeTheApplicationObject()
+    {
+        QFETCH(QString, zeile);
+        QFETCH(bool, gespeichert);
+        QFETCH(QString, ergebnis);
+        if (gespeichert) {
+            speichere("Name", m_code);
+            speichere("Passwort", PasswortFuerEinstellung(m_pw));
+        }
+        QProcess p;
+        p.start(QStringLiteral(VELMARISK_VORPRUEFUNG_PROBE), zeile.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        QVERIFY2(p.waitForFinished(300000), "the check program did not end");
+        const QString fehler = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), ergebnis);
+        // No driver missing for want of the application object, no thread
+        // taken for Qt's main thread but this one.
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
     }
 
     void documentFileOnCommandLineIsNoLoginData()

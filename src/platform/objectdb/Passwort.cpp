@@ -5,7 +5,10 @@
 #include "objectdb/Verbindung.h"
 #include "objectdb/WerkzeugVerbindung.h"
 
+#include <QCoreApplication>
+#include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <sodium.h>
 
@@ -106,6 +109,14 @@ void PasswortVorpruefen(const QString &connectString, const QString &firma, cons
     // A check started before and not asked for is of no use any more.
     if (const auto alt = vorpruefungNehmen())
         alt->wait();
+    if (!QCoreApplication::instance()) {
+        // Started before the application object: Qt's main thread is this
+        // one, not the worker, and the driver plugins are looked up here,
+        // since the application object resets the plugin paths while it is
+        // built and the worker must not read them then.
+        QThread::currentThread();
+        QSqlDatabase::drivers();
+    }
     auto f = std::async(std::launch::async, [connectString, firma, code, p = eingabe.toUtf8()]() mutable {
         Vorpruefung v;
         v.eingabe = std::move(p);
