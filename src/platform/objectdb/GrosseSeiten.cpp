@@ -60,7 +60,9 @@ extern "C" void *mmap(void *adresse, size_t laenge, int schutz, int art, int fd,
     const bool gross = t_grosseSeiten && (art & MAP_ANONYMOUS) && laenge >= kAbGroesse;
     // Filled only after the advice, or it would come in small pages.
     const int eigeneArt = gross ? (art & ~MAP_POPULATE) : art;
-    void *p = reinterpret_cast<void *>(syscall(SYS_mmap, adresse, laenge, schutz, eigeneArt, fd, versatz));
+    // Each argument as a full register: syscall() reads longs.
+    void *p = reinterpret_cast<void *>(
+        syscall(SYS_mmap, adresse, laenge, long(schutz), long(eigeneArt), long(fd), long(versatz)));
     if (p == MAP_FAILED || !gross)
         return p;
     if (!grosseSeitenAus())
