@@ -6,7 +6,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 // A sanitizer brings its own mmap; the program's would hide it.
 #if defined(__SANITIZE_ADDRESS__)
@@ -51,6 +55,30 @@ bool grosseSeitenAus()
     return aus;
 }
 
+// Filled by a few threads side by side: on a virtual machine, most of the
+// time goes into the host backing each page, and it serves them in parallel.
+// A part whose thread cannot be started is filled here.
+void fuellen(char *p, size_t laenge)
+{
+    constexpr size_t kTeile = 4;
+    constexpr size_t kSeite = size_t(2) << 20;
+    const size_t teil = (laenge / kTeile + kSeite - 1) / kSeite * kSeite;
+    std::array<std::thread, kTeile> helfer;
+    for (size_t i = 1; i < kTeile && i * teil < laenge; ++i) {
+        const size_t n = std::min(teil, laenge - i * teil);
+        try {
+            helfer[i] = std::thread([=] { madvise(p + i * teil, n, MADV_POPULATE_WRITE); });
+        } catch (const std::system_error &) {
+            madvise(p + i * teil, n, MADV_POPULATE_WRITE);
+        }
+    }
+    madvise(p, std::min(teil, laenge), MADV_POPULATE_WRITE);
+    for (std::thread &t : helfer) {
+        if (t.joinable())
+            t.join();
+    }
+}
+
 } // namespace
 
 // Stands in for the C library's mmap for the whole program; it passes every
@@ -71,7 +99,7 @@ extern "C" void *mmap(void *adresse, size_t laenge, int schutz, int art, int fd,
     // make every page copy-on-write for the rest of the hash; it gets none.
     madvise(p, laenge, MADV_DONTFORK);
     if (art & MAP_POPULATE)
-        madvise(p, laenge, MADV_POPULATE_WRITE);
+        fuellen(static_cast<char *>(p), laenge);
     return p;
 }
 #endif
