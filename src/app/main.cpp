@@ -23,8 +23,8 @@ int main(int argc, char *argv[])
     // Started through the command velmarisk: the process keeps its name.
     prctl(PR_SET_NAME, "velmarisk", 0, 0, 0);
     runtime::StartfensterUebernehmen();
-    // With the log-in on the command line, the slow password hash runs
-    // while the application object is built.
+    // When the log-in needs no dialog (command line or stored log-in data),
+    // the slow password hash runs while the application object is built.
     cacheapi::PasswortpruefungVorbereiten(argc, argv);
     Anwendung app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmarisk"));
@@ -44,8 +44,9 @@ int main(int argc, char *argv[])
 
     // When the log-in needs no dialog, the slow password hash runs on a
     // worker thread while the windows are built (started above, or from here
-    // on for stored log-in data), with the wait window shown at once; it
-    // names nothing of the session before the log-in accepts it.
+    // on when Qt options were on the command line), with the wait window
+    // shown at once; it names nothing of the session before the log-in
+    // accepts it.
     const bool vorgezogen = cacheapi::PasswortpruefungVorziehen();
     hauptfenster::Splash warteFenster;
     if (vorgezogen) {
