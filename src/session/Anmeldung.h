@@ -22,7 +22,8 @@ bool Anmelden();
 // Before the first log-in, when its data come without asking (the command
 // line or the stored settings): starts the check of the password against
 // the stored hash on a worker thread, whose result the log-in then takes.
-// Nothing is shown and no session value changes. True when it started.
+// Nothing is shown and no session value changes. True when it started
+// (here, or before in PasswortpruefungVorbereiten).
 bool PasswortpruefungVorziehen();
 // The same before the application object exists, the command line from
 // main's arguments, so that the hash runs while the application object is
