@@ -9,7 +9,6 @@
 #include <QTest>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
