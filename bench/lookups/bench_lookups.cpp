@@ -26,8 +26,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -244,6 +247,49 @@ void ArtikelsucheBlaettern(benchmark::State &state, const char *art)
     state.counters["Stapel_hoechstens"] = hoechstens;
 }
 
+// The texts of a screen of the customer list (16 rows, 5 columns), laid out
+// beforehand, drawn as the list's cells draw them, into a picture of a
+// list's size. range(0) = 1 clips each cell as the list does.
+void ZellenTextMalen(benchmark::State &state)
+{
+    const QFont schrift = QApplication::font();
+    constexpr int zeilen = 16, spalten = 5, breite = 95, hoehe = 18;
+    std::vector<QStaticText> texte;
+    for (int i = 0; i < zeilen * spalten; ++i) {
+        static const char *const muster[] = {"%1", "Müller Baustoffe %1", "Hauptstraße %1", "7%1", "Neustadt"};
+        QStaticText t(QString::fromUtf8(muster[i % spalten]).arg(2000000 + i * 7919 % 1000000));
+        t.setTextFormat(Qt::PlainText);
+        t.setPerformanceHint(QStaticText::AggressiveCaching);
+        t.prepare(QTransform(), schrift);
+        texte.push_back(t);
+    }
+    QImage bild(spalten * breite, zeilen * hoehe, QImage::Format_ARGB32_Premultiplied);
+    bild.fill(Qt::white);
+    const bool klammern = state.range(0) != 0;
+    for (auto _ : state) {
+        QPainter p(&bild);
+        for (int i = 0; i < zeilen * spalten; ++i) {
+            const QRect r((i % spalten) * breite, (i / spalten) * hoehe, breite, hoehe);
+            p.save();
+            if (klammern)
+                p.setClipRect(r);
+            p.setFont(schrift);
+            p.setPen(Qt::black);
+            p.drawStaticText(QPointF(r.left() + 2, r.top() + 2), texte[size_t(i)]);
+            p.restore();
+        }
+    }
+    // Something was drawn: a dark pixel in the first cell.
+    bool gemalt = false;
+    for (int y = 0; y < hoehe && !gemalt; ++y) {
+        for (int x = 0; x < breite && !gemalt; ++x)
+            gemalt = qGray(bild.pixel(x, y)) < 128;
+    }
+    if (!gemalt)
+        state.SkipWithError("Es wurde kein Text gemalt.");
+    state.counters["Zellen"] = zeilen * spalten;
+}
+
 LookupOptionen auftragsOptionen(bool mitUmwandlung)
 {
     LookupOptionen o;
@@ -312,6 +358,7 @@ AUF_BEIDEN(KundensucheKlickErsterBildschirm, ->Unit(benchmark::kMillisecond));
 AUF_BEIDEN(KundensucheBlaettern, ->Unit(benchmark::kMillisecond)->Iterations(5));
 AUF_BEIDEN(ArtikelsucheErsterStapel, ->Unit(benchmark::kMillisecond));
 AUF_BEIDEN(ArtikelsucheBlaettern, ->Unit(benchmark::kMillisecond)->Iterations(1));
+BENCHMARK(ZellenTextMalen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 AUF_BEIDEN(LookupErsteSeite, ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond));
 AUF_BEIDEN(LookupWeitere, ->Arg(0)->Arg(50)->Arg(200)->Iterations(20)->Unit(benchmark::kMillisecond));
 

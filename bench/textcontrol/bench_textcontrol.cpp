@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -233,6 +235,68 @@ void BM_RtfLesenGroesseWordPadDicht(benchmark::State &state)
     lesenMitSpeicher(state, wordPadDichtDokument(state.range(0) * 1024));
 }
 BENCHMARK(BM_RtfLesenGroesseWordPadDicht)
+    ->Arg(100)
+    ->Arg(1024)
+    ->Arg(3 * 1024)
+    ->Arg(10 * 1024)
+    ->Arg(20 * 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
+
+// The document of the WordPad-style input built straight through QTextCursor,
+// with no RTF read: the same paragraphs, runs and formats, one edit block,
+// no undo. What the document's own insertion costs, as MB/s of the RTF the
+// same document comes from.
+void BM_DokumentOhneRtfWordPadDicht(benchmark::State &state)
+{
+    const QByteArray rtf = wordPadDichtDokument(state.range(0) * 1024);
+    const int absaetze = int(rtf.count("\\par\r\n"));
+    QTextCharFormat normal;
+    normal.setFontFamilies({QStringLiteral("Arial")});
+    normal.setFontPointSize(11);
+    QTextCharFormat fett = normal, kursiv = normal, farbig = normal, unterstrichen = normal, times = normal;
+    fett.setFontWeight(QFont::Bold);
+    kursiv.setFontItalic(true);
+    farbig.setForeground(QColor(192, 0, 0));
+    unterstrichen.setFontUnderline(true);
+    times.setFontFamilies({QStringLiteral("Times New Roman")});
+    for (auto _ : state) {
+        QTextDocument d;
+        d.setUndoRedoEnabled(false);
+        QTextCursor c(&d);
+        c.beginEditBlock();
+        for (int i = 0; i < absaetze; ++i) {
+            QTextBlockFormat b;
+            b.setAlignment(Qt::AlignJustify);
+            b.setLeftMargin((i % 3) * 283 / 15.0);
+            b.setBottomMargin(200 / 15.0);
+            if (i > 0)
+                c.insertBlock(b, normal);
+            else
+                c.setBlockFormat(b);
+            c.insertText(QStringLiteral("Wir liefern Ihnen am %1. März ").arg(i % 28 + 1), normal);
+            c.insertText(QStringLiteral("Kalksandstein KS 20-2,0 NF"), fett);
+            c.insertText(QStringLiteral(" und "), normal);
+            c.insertText(QStringLiteral("Porenbeton"), fett);
+            c.insertText(QStringLiteral(", dazu "), normal);
+            c.insertText(QStringLiteral("Mauermörtel MG IIa"), kursiv);
+            c.insertText(QStringLiteral(" in Säcken zu "), normal);
+            c.insertText(QStringLiteral("4,35 €"), farbig);
+            c.insertText(QStringLiteral(" je Stück, "), normal);
+            c.insertText(QStringLiteral("frei Baustelle"), unterstrichen);
+            c.insertText(QStringLiteral(" bei Abnahme ganzer Paletten, "), normal);
+            c.insertText(QStringLiteral("Lieferzeit"), times);
+            c.insertText(QStringLiteral(" etwa %1 Wochen ab Auftragseingang.").arg(i % 5 + 2), normal);
+        }
+        c.endEditBlock();
+        if (d.blockCount() != absaetze)
+            state.SkipWithError("Falsche Absatzzahl.");
+        benchmark::DoNotOptimize(d.characterCount());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["KB"] = rtf.size() / 1024.0;
+}
+BENCHMARK(BM_DokumentOhneRtfWordPadDicht)
     ->Arg(100)
     ->Arg(1024)
     ->Arg(3 * 1024)
