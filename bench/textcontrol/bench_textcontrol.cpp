@@ -228,20 +228,21 @@ void lesenMitSpeicher(benchmark::State &state, const QByteArray &rtf)
     lesen(state, rtf);
 }
 
+// The sizes the reading benchmarks run at: 100 KB to 20 MB.
+void groessen(benchmark::internal::Benchmark *b)
+{
+    for (const int kb : {100, 1024, 3 * 1024, 10 * 1024, 20 * 1024})
+        b->Arg(kb);
+    b->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+
 // WordPad-style input with a format change every 35 bytes: the hardest case
 // per byte for the document's insertion.
 void BM_RtfLesenGroesseWordPadDicht(benchmark::State &state)
 {
     lesenMitSpeicher(state, wordPadDichtDokument(state.range(0) * 1024));
 }
-BENCHMARK(BM_RtfLesenGroesseWordPadDicht)
-    ->Arg(100)
-    ->Arg(1024)
-    ->Arg(3 * 1024)
-    ->Arg(10 * 1024)
-    ->Arg(20 * 1024)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+BENCHMARK(BM_RtfLesenGroesseWordPadDicht)->Apply(groessen);
 
 // The document of the WordPad-style input built straight through QTextCursor,
 // with no RTF read: the same paragraphs, runs and formats, one edit block,
@@ -296,41 +297,20 @@ void BM_DokumentOhneRtfWordPadDicht(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * rtf.size());
     state.counters["KB"] = rtf.size() / 1024.0;
 }
-BENCHMARK(BM_DokumentOhneRtfWordPadDicht)
-    ->Arg(100)
-    ->Arg(1024)
-    ->Arg(3 * 1024)
-    ->Arg(10 * 1024)
-    ->Arg(20 * 1024)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+BENCHMARK(BM_DokumentOhneRtfWordPadDicht)->Apply(groessen);
 
 // Reading must stay linear: the same speed from 100 KB to 20 MB.
 void BM_RtfLesenGroesseWordPad(benchmark::State &state)
 {
     lesenMitSpeicher(state, wordPadDokument(state.range(0) * 1024));
 }
-BENCHMARK(BM_RtfLesenGroesseWordPad)
-    ->Arg(100)
-    ->Arg(1024)
-    ->Arg(3 * 1024)
-    ->Arg(10 * 1024)
-    ->Arg(20 * 1024)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+BENCHMARK(BM_RtfLesenGroesseWordPad)->Apply(groessen);
 
 void BM_RtfLesenGroesseLibreOffice(benchmark::State &state)
 {
     lesenMitSpeicher(state, libreOfficeDokument(state.range(0) * 1024));
 }
-BENCHMARK(BM_RtfLesenGroesseLibreOffice)
-    ->Arg(100)
-    ->Arg(1024)
-    ->Arg(3 * 1024)
-    ->Arg(10 * 1024)
-    ->Arg(20 * 1024)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(0.5);
+BENCHMARK(BM_RtfLesenGroesseLibreOffice)->Apply(groessen);
 
 void BM_Brief50SeitenLesen(benchmark::State &state)
 {
