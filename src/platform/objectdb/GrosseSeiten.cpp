@@ -24,10 +24,6 @@
 #define EIGENES_MMAP 1
 #endif
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
 namespace {
 
 thread_local bool t_grosseSeiten = false;
@@ -39,6 +35,7 @@ namespace {
 
 // Only mappings of the hash's size are meant: nothing small is touched.
 constexpr size_t kAbGroesse = size_t(16) << 20;
+constexpr size_t kSeite4K = 4096;
 
 // Read with plain calls: this runs inside the mapping call.
 bool grosseSeitenAus()
@@ -55,6 +52,17 @@ bool grosseSeitenAus()
     return aus;
 }
 
+// A write to every page, which the kernel answers page fault by page fault
+// under the mapping's own lock. Not MADV_POPULATE_WRITE: that holds the
+// lock of all the process's mappings for the whole call, and the window's
+// thread, loading libraries and fonts meanwhile, waits for it with every
+// mapping it makes. The memory is fresh and zero; a zero written keeps it so.
+void beruehren(char *p, size_t laenge)
+{
+    for (size_t i = 0; i < laenge; i += kSeite4K)
+        *static_cast<volatile char *>(p + i) = 0;
+}
+
 // Filled by a few threads side by side: on a virtual machine, most of the
 // time goes into the host backing each page, and it serves them in parallel.
 // A part whose thread cannot be started is filled here.
@@ -67,12 +75,12 @@ void fuellen(char *p, size_t laenge)
     for (size_t i = 1; i < kTeile && i * teil < laenge; ++i) {
         const size_t n = std::min(teil, laenge - i * teil);
         try {
-            helfer[i] = std::thread([=] { madvise(p + i * teil, n, MADV_POPULATE_WRITE); });
+            helfer[i] = std::thread([=] { beruehren(p + i * teil, n); });
         } catch (const std::system_error &) {
-            madvise(p + i * teil, n, MADV_POPULATE_WRITE);
+            beruehren(p + i * teil, n);
         }
     }
-    madvise(p, std::min(teil, laenge), MADV_POPULATE_WRITE);
+    beruehren(p, std::min(teil, laenge));
     for (std::thread &t : helfer) {
         if (t.joinable())
             t.join();
@@ -98,7 +106,9 @@ extern "C" void *mmap(void *adresse, size_t laenge, int schutz, int art, int fd,
     // A child forked meanwhile (a helper the desktop libraries start) would
     // make every page copy-on-write for the rest of the hash; it gets none.
     madvise(p, laenge, MADV_DONTFORK);
-    if (art & MAP_POPULATE)
+    // Filled as asked; a mapping that cannot be written stays to be read in
+    // as it is used.
+    if ((art & MAP_POPULATE) && (schutz & PROT_WRITE))
         fuellen(static_cast<char *>(p), laenge);
     return p;
 }

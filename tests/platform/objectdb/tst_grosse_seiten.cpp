@@ -25,10 +25,9 @@ bool grosseSeitenMoeglich()
     return f.open(QIODevice::ReadOnly) && !f.readAll().contains("[never]");
 }
 
-// The kernel's flags of the mapping that holds p ("hg": huge pages advised,
-// "dc": not copied on fork); a neighbour with the same flags may have been
-// merged with it.
-QByteArrayList vmFlags(const void *p)
+// A field of the mapping that holds p in /proc/self/smaps ("VmFlags:",
+// "Rss:"); a neighbour with the same flags may have been merged with it.
+QByteArray smapsFeld(const void *p, const QByteArray &feld)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly))
@@ -49,11 +48,22 @@ QByteArrayList vmFlags(const void *p)
                 continue;
             }
         }
-        if (imBereich && zeile.startsWith("VmFlags:"))
-            return zeile.mid(8).simplified().split(' ');
+        if (imBereich && zeile.startsWith(feld))
+            return zeile.mid(feld.size()).simplified();
     }
     return {};
 }
+
+// The kernel's flags of the mapping ("hg": huge pages advised, "dc": not
+// copied on fork).
+QByteArrayList vmFlags(const void *p)
+{
+    const QByteArray flags = smapsFeld(p, "VmFlags:");
+    return flags.isEmpty() ? QByteArrayList() : flags.split(' ');
+}
+
+// How much of the mapping is in memory, in bytes.
+size_t resident(const void *p) { return size_t(smapsFeld(p, "Rss:").split(' ').value(0).toULongLong()) * 1024; }
 
 struct Abbildung {
     void *p = MAP_FAILED;
@@ -120,7 +130,9 @@ private slots:
             abbilden();
         }
         QVERIFY(a.p != MAP_FAILED);
-        // Filled with zeros and writable, as asked, either way.
+        // In memory as soon as the call returns, filled with zeros and
+        // writable, as asked, either way.
+        QVERIFY2(resident(a.p) >= a.laenge, QByteArray::number(quint64(resident(a.p))).constData());
         auto *bytes = static_cast<unsigned char *>(a.p);
         QCOMPARE(bytes[0], 0);
         QCOMPARE(bytes[a.laenge - 1], 0);
@@ -164,6 +176,13 @@ private slots:
         f.p = mmap(nullptr, f.laenge, PROT_READ, MAP_PRIVATE, datei.handle(), 0);
         QVERIFY(f.p != MAP_FAILED);
         QVERIFY(!vmFlags(f.p).contains("dc"));
+
+        // A large mapping that cannot be written is not filled by writing.
+        Abbildung nurLesen;
+        nurLesen.laenge = 64 * kMiB;
+        nurLesen.p = mmap(nullptr, nurLesen.laenge, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        QVERIFY(nurLesen.p != MAP_FAILED);
+        QCOMPARE(static_cast<const unsigned char *>(nurLesen.p)[nurLesen.laenge - 1], 0);
 
         errno = 0;
         QCOMPARE(mmap(nullptr, 64 * kMiB, PROT_READ, MAP_PRIVATE, -1, 0), MAP_FAILED);
