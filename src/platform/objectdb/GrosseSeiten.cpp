@@ -69,8 +69,8 @@ void beruehren(char *p, size_t laenge)
 void fuellen(char *p, size_t laenge)
 {
     constexpr size_t kTeile = 4;
-    constexpr size_t kSeite = size_t(2) << 20;
-    const size_t teil = (laenge / kTeile + kSeite - 1) / kSeite * kSeite;
+    constexpr size_t kGrosseSeite = size_t(2) << 20;
+    const size_t teil = (laenge / kTeile + kGrosseSeite - 1) / kGrosseSeite * kGrosseSeite;
     std::array<std::thread, kTeile> helfer;
     for (size_t i = 1; i < kTeile && i * teil < laenge; ++i) {
         const size_t n = std::min(teil, laenge - i * teil);
