@@ -807,6 +807,11 @@ void Leser::feldBefehlFertig()
             if (t.startsWith(QLatin1Char('\\')))
                 continue;
             t.remove(QLatin1Char('"'));
+            // Characters a written field cannot carry are no part of an
+            // address; kept, the link would be lost on the next load.
+            t.removeIf([](QChar c) {
+                return c.unicode() < 0x20 || c == QChar::ObjectReplacementCharacter || c == QChar::ParagraphSeparator;
+            });
             ziel = marke ? QLatin1Char('#') + t : t;
             break;
         }

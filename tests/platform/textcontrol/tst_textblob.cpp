@@ -304,6 +304,8 @@ private slots:
         // A link address with a character outside the code page.
         QTest::newRow("link_ausserhalb_codepage")
             << QByteArray("{\\rtf1\\ansicpg1250 ld{\\field{\\*\\fldinst {HYPERLINK \"\\'d8\"}}{\\fldrslt u}}}");
+        // A link address of nothing but a control character (found by fuzzing).
+        QTest::newRow("link_nur_steuerzeichen") << QByteArray("{\\rtf{\\fldinst{HYPERLINK }\0}u}", 30);
     }
 
     void geladenerInhaltLaedtNachDemSpeichernWieder()
