@@ -6,6 +6,7 @@
 #include "objectdb/WerkzeugVerbindung.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
@@ -133,7 +134,10 @@ void PasswortVorpruefen(const QString &connectString, const QString &firma, cons
                 v.gelesen = true;
                 v.passt = pruefen(v.hash, v.eingabe);
             }
-        } catch (...) {
+        } catch (const std::exception &e) {
+            // The log-in checks again and reports the error to the user.
+            qWarning().noquote()
+                << QStringLiteral("Passwort-Vorprüfung nicht möglich: %1").arg(QString::fromUtf8(e.what()));
             v.gelesen = false;
         }
         return v;

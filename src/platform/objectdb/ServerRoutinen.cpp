@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 namespace objectdb {
@@ -195,17 +196,13 @@ QString ServerBefehl(Verbindung &v, const QString &befehl)
                 return QString();      // no search started: nothing more
             c = std::move(it.value()); // moved, so that taking hits copies no read-ahead
         }
-        QString antwort;
-        try {
-            antwort = artikelStapel(v, c, false);
-        } catch (...) {
+        // The cursor goes back when this ends, also on an error: the search
+        // then stays where it was.
+        const auto zurueck = qScopeGuard([&c, &schluessel] {
             QMutexLocker sperre(&s_cursorSperre);
-            s_cursor.insert(schluessel, std::move(c)); // the search stays where it was
-            throw;
-        }
-        QMutexLocker sperre(&s_cursorSperre);
-        s_cursor.insert(schluessel, std::move(c));
-        return antwort;
+            s_cursor.insert(schluessel, std::move(c));
+        });
+        return artikelStapel(v, c, false);
     }
     if ((m = lieferant.match(b)).hasMatch()) {
         QSqlQuery &q =

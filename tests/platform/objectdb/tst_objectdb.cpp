@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -497,10 +498,13 @@ private slots:
     }
 
     // Started against a database that is not there: nothing to take, the
-    // check runs by itself; a second start replaces the first.
+    // check runs by itself and the reason is logged; a second start replaces
+    // the first.
     void passwortVorpruefungOhneDatenbank()
     {
         const QString hash = PasswortHash(QStringLiteral("geheim"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Passwort-Vorprüfung nicht möglich: .+")));
         PasswortVorpruefen(
             VerbindungsText(QDir::tempPath() + QStringLiteral("/gibtsnicht/x.sqlite"), QStringLiteral("0")),
             QStringLiteral("1"), QStringLiteral("ABC"), QStringLiteral("geheim"));
