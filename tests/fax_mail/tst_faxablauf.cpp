@@ -5,6 +5,7 @@
 // being a scripted FaxRueckfrage.
 
 #include "FaxWeltKern.h"
+#include "TestMainKern.h"
 
 #include "fax_mail/Empfangspruefung.h"
 #include "fax_mail/FaxOrdner.h"
@@ -13,6 +14,7 @@
 #include "runtime/Uhr.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -332,5 +334,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFaxablauf)
+VELMARISK_TEST_KERN_MAIN_MIT(TstFaxablauf, QGuiApplication)
 #include "tst_faxablauf.moc"

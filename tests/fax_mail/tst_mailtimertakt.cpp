@@ -3,6 +3,7 @@
 // fax session, while the received-fax list is open or after the program's
 // end, and the log lines.
 #include "Protokollzeilen.h"
+#include "TestMainKern.h"
 #include "fax_mail/Mailtimertakt.h"
 #include "faxclient/FaxSession.h"
 #include "session/DBZugriff.h"
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMailtimertakt)
+VELMARISK_TEST_KERN_MAIN(TstMailtimertakt)
 #include "tst_mailtimertakt.moc"

@@ -2,6 +2,7 @@
 // menu and the notices as data, the log-on against the test Dovecot and the
 // in-process IMAP stand-in. Which mailboxes are tried, the notice only for
 // recent mail, breaking off, re-entry, and a failure that only logs.
+#include "TestMainKern.h"
 #include "Testdienste.h"
 
 #include "ImapAttrappe.h"
@@ -14,9 +15,6 @@
 #include "session/Programmwerte.h"
 #include "session/Protokoll.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -77,7 +75,6 @@ const QString kGestartet = QStringLiteral("fmstart.mStatusMail_click|Suchlauf f√
 class TstPostfachpruefung : public QObject
 {
     Q_OBJECT
-    QTemporaryDir ordner;
     std::unique_ptr<mail::Imap> imap;
     std::unique_ptr<Datenfenster> fenster;
     std::unique_ptr<postfach::Postfachpruefung> pruefung;
@@ -91,16 +88,6 @@ class TstPostfachpruefung : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        // Settings and logs of the test stay in its own folder.
-        for (const char *v :
-             {"HOME", "TMPDIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
-            const QString pfad = ordner.filePath(QLatin1String(v));
-            QDir().mkpath(pfad);
-            qputenv(v, QFile::encodeName(pfad));
-        }
-    }
     void init()
     {
         cacheapi::ProgrammEndeZuruecksetzen();
@@ -197,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPostfachpruefung)
+VELMARISK_TEST_KERN_MAIN(TstPostfachpruefung)
 #include "tst_postfachpruefung.moc"

@@ -1,6 +1,7 @@
 // The address fetch without a widget (a QCoreApplication) against the demo
 // database: the boxes of each kind, warehouses, contacts, fax numbers in
 // their dial form, and a database error.
+#include "TestMainKern.h"
 #include "Testwelt.h"
 
 #include "korrespondenz/Adressabruf.h"
@@ -184,5 +185,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstAdressabruf)
+VELMARISK_TEST_KERN_MAIN(TstAdressabruf)
 #include "tst_adressabruf.moc"

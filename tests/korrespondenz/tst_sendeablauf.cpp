@@ -2,6 +2,7 @@
 // the user as a script, the demo database, the fax server spool and the
 // SMTP test server. The completeness check, each kind's road through the
 // send button, the hand-over and its hold-back, and the error paths.
+#include "TestMainKern.h"
 #include "Testdienste.h"
 #include "Testwelt.h"
 
@@ -522,5 +523,5 @@ private:
     static globalVelmarisk::Programmwerte &Werte() { return globalVelmarisk::Werte(); }
 };
 
-QTEST_GUILESS_MAIN(TstSendeablauf)
+VELMARISK_TEST_KERN_MAIN(TstSendeablauf)
 #include "tst_sendeablauf.moc"

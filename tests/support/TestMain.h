@@ -11,51 +11,16 @@
 // and is rejected. At the end the environment is put back as it was and the
 // folders are removed.
 
+#include "EigeneOrdner.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QList>
 #include <QObject>
-#include <QPair>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 namespace testsupport {
-
-// Takes a copy of the whole process environment and puts it back when it
-// dies: variables set meanwhile are removed, changed and removed ones get
-// their old values. For a test that changes variables for itself.
-class UmgebungSichern
-{
-public:
-    UmgebungSichern();
-    ~UmgebungSichern();
-    UmgebungSichern(const UmgebungSichern &) = delete;
-    UmgebungSichern &operator=(const UmgebungSichern &) = delete;
-
-private:
-    QList<QPair<QByteArray, QByteArray>> m_vorher;
-};
-
-// HOME, TMPDIR and the XDG folders of the user (XDG_RUNTIME_DIR too) point into one temporary
-// folder while the object lives, so no test reads or writes the real ones
-// and test programs running side by side never share a file.
-class EigeneOrdner
-{
-public:
-    EigeneOrdner();
-    ~EigeneOrdner();
-    EigeneOrdner(const EigeneOrdner &) = delete;
-    EigeneOrdner &operator=(const EigeneOrdner &) = delete;
-    QString wurzel() const { return m_wurzel.path(); }
-
-private:
-    UmgebungSichern m_umgebung; // restored before the folder is removed
-    QTemporaryDir m_wurzel;
-};
 
 // The program's dialog hook while no test installs its own (ScriptedDialogs
 // puts it back when it dies). With a QApplication it also watches for modal

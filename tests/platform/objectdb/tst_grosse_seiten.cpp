@@ -1,6 +1,7 @@
 // The password hash's memory: while the guard lives on a thread, a large
 // anonymous mapping made there is advised as huge pages and kept out of
 // forked children; everything else passes through unchanged.
+#include "TestMain.h"
 #include "objectdb/Datenbestand.h"
 #include "objectdb/GrosseSeiten.h"
 
@@ -202,5 +203,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstGrosseSeiten)
+VELMARISK_TEST_GUILESS_MAIN(TstGrosseSeiten)
 #include "tst_grosse_seiten.moc"
