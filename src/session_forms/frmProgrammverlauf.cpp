@@ -3,9 +3,41 @@
 #include "session/Protokoll.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Rows as high as the font's marks and descenders reach: the style centres
+// the text line in the row and clips at its edges, and the dots of capital
+// umlauts stand above the font's ascent in many fonts.
+class GanzeZeilen : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize groesse = QStyledItemDelegate::sizeHint(option, index);
+        groesse.setHeight(std::max(groesse.height(), Zeilenhoehe(option.fontMetrics)));
+        return groesse;
+    }
+
+    static int Zeilenhoehe(const QFontMetrics &fm)
+    {
+        const QRect tinte = fm.tightBoundingRect(QStringLiteral("ÄÖÜÅÂÉÏgjpqy|"));
+        const int oben = std::max(0, -tinte.top() - fm.ascent());
+        const int unten = std::max(0, tinte.bottom() + 1 - fm.descent());
+        return fm.height() + 2 * (std::max(oben, unten) + 1);
+    }
+};
+
+} // namespace
 
 frmProgrammverlauf::frmProgrammverlauf(globalVelmarisk::Programmprotokoll &protokoll, QWidget *parent)
     // A window of the dialog kind: on X11 only such a window names its owner
@@ -20,6 +52,7 @@ frmProgrammverlauf::frmProgrammverlauf(globalVelmarisk::Programmprotokoll &proto
     m_verlauf->setObjectName(QStringLiteral("Verlauf"));
     m_verlauf->setRootIsDecorated(false);
     m_verlauf->setUniformRowHeights(true);
+    m_verlauf->setItemDelegate(new GanzeZeilen(m_verlauf));
     m_verlauf->setHeaderLabels({QStringLiteral("Programmteil"), QStringLiteral("Text"), QStringLiteral("Parameter")});
     m_verlauf->header()->setStretchLastSection(true);
     m_verlauf->setColumnWidth(0, 220);

@@ -2,8 +2,48 @@
 #include "session/Protokoll.h"
 #include "session_forms/frmProgrammverlauf.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTreeWidget>
+
+namespace {
+
+// The rows of the image that hold a dark pixel between the columns links
+// and rechts: top and bottom row, or -1 when there is none.
+QPair<int, int> tintenzeilen(const QImage &bild, int links, int rechts)
+{
+    int oben = -1;
+    int unten = -1;
+    for (int y = 0; y < bild.height(); ++y) {
+        for (int x = std::max(0, links); x <= std::min(rechts, bild.width() - 1); ++x) {
+            if (qGray(bild.pixel(x, y)) < 160) {
+                oben = oben < 0 ? y : oben;
+                unten = y;
+                break;
+            }
+        }
+    }
+    return {oben, unten};
+}
+
+// How many pixel rows the text's ink takes, drawn freely in the font.
+int tintenhoehe(const QString &text, const QFont &schrift)
+{
+    const QFontMetrics fm(schrift);
+    QImage bild(fm.horizontalAdvance(text) + 20, fm.height() * 3, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter p(&bild);
+        p.setFont(schrift);
+        p.setPen(Qt::black);
+        p.drawText(10, fm.height() * 2, text);
+    }
+    const auto [oben, unten] = tintenzeilen(bild, 0, bild.width() - 1);
+    return unten - oben + 1;
+}
+
+} // namespace
 
 using namespace globalVelmarisk;
 
@@ -56,6 +96,40 @@ private slots:
         QCOMPARE(f.Zeile(0), (QStringList{"x", "y; mit Semikolon", ""}));
         f.Entladen();
         QVERIFY(!f.isVisible());
+    }
+
+    // Every text shows whole, the dots of capital umlauts too, whatever
+    // the window's font.
+    void rowsShowTheirTextsWhole_data()
+    {
+        QTest::addColumn<int>("punkte");
+        for (int punkte : {8, 9, 10, 12}) {
+            QTest::addRow("%d pt", punkte) << punkte;
+        }
+    }
+
+    void rowsShowTheirTextsWhole()
+    {
+        QFETCH(int, punkte);
+        const QString text = QStringLiteral("Übergabe zum Archivsystem");
+        Protokoll(QStringLiteral("fmstart.ÜbergabeZumDokumentRenderingFürArchiv"), text, QString());
+        frmProgrammverlauf f(Programmverlauf());
+        QFont schrift = f.font();
+        schrift.setPointSize(punkte);
+        f.setFont(schrift);
+        f.resize(900, 300);
+        f.Verlauf()->setColumnWidth(1, QFontMetrics(schrift).horizontalAdvance(text) + 40);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+        QTreeWidget *liste = f.Verlauf();
+        const QRect zelle = liste->visualRect(liste->model()->index(0, 1));
+        const QImage bild = liste->viewport()->grab().toImage();
+        const qreal faktor = bild.devicePixelRatio();
+        const auto [oben, unten] = tintenzeilen(bild, qRound(zelle.left() * faktor), qRound(zelle.right() * faktor));
+        QVERIFY2(oben >= 0, "Der Text ist nicht zu sehen");
+        QCOMPARE(unten - oben + 1, tintenhoehe(text, liste->font()));
+        f.Entladen();
     }
 
     void unloadEndsTheLog()
