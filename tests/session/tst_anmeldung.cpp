@@ -198,7 +198,14 @@ private slots:
         QCOMPARE(QString::fromLatin1(p.readAllStandardOutput()).trimmed(), ergebnis);
         // No driver missing for want of the application object, no thread
         // taken for Qt's main thread but this one.
-        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        // A check that could not run says why.
+        QString uebrig = fehler;
+        if (ergebnis == QLatin1String("1 1 ungelesen")) {
+            const QString grund = QStringLiteral("Passwort-Vorprüfung nicht möglich: ");
+            QVERIFY2(fehler.startsWith(grund) && fehler.count(QLatin1Char('\n')) == 1, qPrintable(fehler));
+            uebrig.clear();
+        }
+        QVERIFY2(uebrig.isEmpty(), qPrintable(uebrig));
     }
 
     void documentFileOnCommandLineIsNoLoginData()
