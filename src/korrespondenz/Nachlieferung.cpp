@@ -27,7 +27,7 @@ QString bezeichnung(const globalVelmarisk::ZurueckgestellteUebergabe &u)
 
 } // namespace
 
-runtime::Ergebnis<void> Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe u, const QString &dokumentdatei,
+runtime::Ergebnis<void> Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe &u, const QString &dokumentdatei,
                                        const QString &tag, const QString &grund)
 {
     const auto &s = cacheapi::Sitzungsdaten();

@@ -13,8 +13,9 @@ namespace nachlieferung {
 
 // Keeps the piece's document file and its job and registration in the
 // archive outbox and logs it under tag; grund is why packing failed. Fails
-// (logged, the document file left where it is) when it cannot be kept.
-runtime::Ergebnis<void> Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe uebergabe,
+// (logged) when it cannot be kept; uebergabe.dokument names where the
+// document file is then.
+runtime::Ergebnis<void> Zurueckstellen(globalVelmarisk::ZurueckgestellteUebergabe &uebergabe,
                                        const QString &dokumentdatei, const QString &tag, const QString &grund);
 
 // Packs each held piece into its zip file, writes its job and its

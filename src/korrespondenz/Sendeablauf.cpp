@@ -287,7 +287,7 @@ void Sendeablauf::Uebergabe(const QString &belegNummer, bool drucken, bool ohneD
                 m_nachfrage.Melden(
                     QStringLiteral("Die \u00dcbergabe zum Archivsystem konnte nicht aufbewahrt werden:\r\n")
                         + zurueckgestellt.fehler().Beschreibung() + QStringLiteral("\r\nDas Dokument bleibt in ")
-                        + dokument + QLatin1Char('.'),
+                        + zurueck.dokument + QLatin1Char('.'),
                     cacheapi::Symbol::Kritisch, QStringLiteral("Zippfehler"));
             }
             return;

@@ -11,14 +11,17 @@ namespace {
 
 using textcontrol::TextControl;
 
-// Page background for floating boxes.
+// Page background for floating boxes. The shown page's box, its focus
+// redirect and the bars belong to RTXT's set-up: the off-screen editor,
+// set up for every page that is printed, leaves the page on screen as it is.
 void BildBearbeitungEinrichten(FMStart &f, TextControl &ed, std::optional<bool> ausblenden)
 {
     ed.setPageMarginT(0);
     ed.setPageMarginB(0);
     ed.setPageMarginL(0);
     ed.setPageMarginR(0);
-    if (ausblenden) {
+    const bool gezeigt = &ed == f.RTXT();
+    if (ausblenden && gezeigt) {
         if (f.TXTEdit().value(1)) {
             f.TXTEdit()[1]->setVisible(!*ausblenden);
         }
@@ -26,7 +29,9 @@ void BildBearbeitungEinrichten(FMStart &f, TextControl &ed, std::optional<bool> 
     }
     ed.setViewMode(TextControl::ViewNormal);
     ed.setEditMode(TextControl::EditHintergrundGesperrt);
-    TXLeistenZuordnen(f, 1);
+    if (gezeigt) {
+        TXLeistenZuordnen(f, 1);
+    }
 }
 
 // Text work.
@@ -37,14 +42,19 @@ void TextarbeitEinrichten(FMStart &f, TextControl &ed)
     ed.setPageMarginB(w.RandUnten);
     ed.setPageMarginL(w.RandLinks);
     ed.setPageMarginR(w.RandRechts);
-    if (f.TXTEdit().value(1)) {
-        f.TXTEdit()[1]->setVisible(false);
+    const bool gezeigt = &ed == f.RTXT();
+    if (gezeigt) {
+        if (f.TXTEdit().value(1)) {
+            f.TXTEdit()[1]->setVisible(false);
+        }
+        Werte().FokusAufTextbox = false;
     }
-    Werte().FokusAufTextbox = false;
     ed.setViewMode(w.Versandart == 1 ? TextControl::ViewSeiten : TextControl::ViewNormal);
     ed.setEnabled(true);
     ed.setEditMode(TextControl::EditFrei);
-    TXLeistenZuordnen(f, -1);
+    if (gezeigt) {
+        TXLeistenZuordnen(f, -1);
+    }
 }
 
 // Header and footer on.

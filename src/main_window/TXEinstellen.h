@@ -15,7 +15,9 @@ namespace globalVelmarisk {
 // background for floating boxes (no margins, locked background, bars on box
 // 1); otherwise text work with the page margins, the page view for letters.
 // kopfUndFuss switches header and footer on. ausblenden, when given, hides
-// (or shows) box 1 and sets the focus redirect in image mode. A value the
+// (or shows) box 1 and sets the focus redirect in image mode. Box 1, the
+// focus redirect and the bars are the shown page's: only RTXT's set-up
+// changes them, the off-screen editor's (DummyTxt) leaves them. A value the
 // control refuses is skipped; the rest is still set. The editor gets the focus.
 void TXEinstellen(FMStart &fenster, bool bildBearbeiten, bool kopfUndFuss, textcontrol::TextControl *editor = nullptr,
                   std::optional<bool> ausblenden = std::nullopt);

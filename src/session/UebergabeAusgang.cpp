@@ -161,6 +161,7 @@ UebergabeAusgang::UebergabeAusgang(QString datei, QString ordner)
 
 runtime::Ergebnis<void> UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, const QString &dokumentdatei)
 {
+    u.dokument = dokumentdatei;
     const JsonListe::Sperre sperre(m_liste);
     Inhalt inhalt;
     if (auto gelesen = m_liste.zumAendernLesen(inhalt, gueltigAusObjekt); !gelesen.ok()) {
@@ -169,20 +170,30 @@ runtime::Ergebnis<void> UebergabeAusgang::ablegen(ZurueckgestellteUebergabe &u, 
     u.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     u.zeit = QDateTime::currentDateTimeUtc();
     const QString ordner = runtime::PfadVerbinden(m_ordner, u.id);
-    u.dokument = runtime::PfadVerbinden(ordner, QFileInfo(dokumentdatei).fileName());
+    const QString abgelegt = runtime::PfadVerbinden(ordner, QFileInfo(dokumentdatei).fileName());
     if (!QDir().mkpath(ordner)) {
         return JsonListe::fehlschlag(QStringLiteral("Der Ordner %1 kann nicht angelegt werden.").arg(ordner));
     }
     QFile dokument(dokumentdatei);
-    if (!dokument.rename(u.dokument)) {
+    if (!dokument.rename(abgelegt)) {
         QDir(ordner).removeRecursively();
         return JsonListe::fehlschlag(QStringLiteral("Die Datei %1 kann nicht nach %2 verschoben werden: %3")
-                                         .arg(dokumentdatei, u.dokument, dokument.errorString()));
+                                         .arg(dokumentdatei, abgelegt, dokument.errorString()));
     }
+    u.dokument = abgelegt;
     inhalt.eintraege << u;
     if (auto geschrieben = m_liste.schreiben(inhalt.eintraege, eintragAlsObjekt); !geschrieben.ok()) {
-        // Without its entry the document goes back where it was.
-        QFile::rename(u.dokument, dokumentdatei);
+        // Without its entry the document goes back where it was. When even
+        // that fails, its folder holds the only copy and stays.
+        QFile zurueck(abgelegt);
+        if (!zurueck.rename(dokumentdatei)) {
+            return JsonListe::fehlschlag(
+                geschrieben.fehler().Beschreibung()
+                + QStringLiteral(
+                      "; die Datei %1 kann auch nicht nach %2 zurückverschoben werden (%3) und bleibt in %1.")
+                      .arg(abgelegt, dokumentdatei, zurueck.errorString()));
+        }
+        u.dokument = dokumentdatei;
         QDir(ordner).removeRecursively();
         return geschrieben;
     }

@@ -46,7 +46,9 @@ public:
     // Moves the document file into a folder of its own and appends the
     // entry (id, time and the kept file's path are set here). Fails (number
     // 75, source "Archivausgang") when either fails; the document file is
-    // then where it was.
+    // then where it was, unless it cannot be moved back: then it stays in
+    // its folder and the failure names both faults. uebergabe.dokument
+    // always names where the document file is.
     runtime::Ergebnis<void> ablegen(ZurueckgestellteUebergabe &uebergabe, const QString &dokumentdatei);
     // The entries of one database, company and user, oldest first.
     QList<ZurueckgestellteUebergabe> eintraege(const QString &verbindung, const QString &firma,

@@ -646,12 +646,25 @@ private slots:
         QVERIFY(w.FokusAufTextbox);
     }
 
+    // Printing sets the off-screen editor up for every page: the page on
+    // screen keeps its first box, its focus redirect and the bars.
     void offScreenEditorIsSetUpTheSameWay()
     {
-        globalVelmarisk::Werte().Versandart = 1;
-        globalVelmarisk::TXEinstellen(*fenster, false, true, ui(*fenster).DummyTxt);
-        QCOMPARE(ui(*fenster).DummyTxt->ViewMode(), 2);
-        QCOMPARE(ui(*fenster).DummyTxt->HeaderFooter(), 6);
+        auto &w = globalVelmarisk::Werte();
+        w.Versandart = 1;
+        ui(*fenster).TXTEdit[1]->setVisible(true);
+        w.FokusAufTextbox = true;
+        QVERIFY(globalVelmarisk::TXLeistenZuordnen(*fenster, 1));
+        auto *dummy = ui(*fenster).DummyTxt;
+        globalVelmarisk::TXEinstellen(*fenster, false, true, dummy);
+        QCOMPARE(dummy->ViewMode(), 2);
+        QCOMPARE(dummy->HeaderFooter(), 6);
+        globalVelmarisk::TXEinstellen(*fenster, true, false, dummy, true);
+        QCOMPARE(dummy->EditMode(), 2);
+        QCOMPARE(dummy->HeaderFooter(), 16);
+        QVERIFY(!ui(*fenster).TXTEdit[1]->isHidden());
+        QVERIFY(w.FokusAufTextbox);
+        QCOMPARE(ui(*fenster).TXButtonBar1->gebunden(), ui(*fenster).TXTEdit[1]);
         QVERIFY(!globalVelmarisk::TXLeistenZuordnen(*fenster, 2));
     }
 

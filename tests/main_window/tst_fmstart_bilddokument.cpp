@@ -10,18 +10,21 @@
 #include "Testbilder.h"
 #include "documents/Bilddokument.h"
 #include "documents/Bildfenster.h"
+#include "druck/Druckerdialog.h"
 #include "imagingwidgets/Bildliste.h"
 #include "runtime/Pfade.h"
 #include "session/FaxSitzung.h"
 #include "session/Programmwerte.h"
 #include "session_forms/FMPass.h"
 #include "settings/Einstellungen.h"
+#include "textcontrol/Leisten.h"
 #include "textcontrol/TextControl.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextBlock>
@@ -263,6 +266,36 @@ private slots:
         QVERIFY(protokollZeilen().last().startsWith("HindergrundbildLaden|Fehler Seite laden|"));
         // the page left was saved, so its boxes are not lost
         QVERIFY(QFile::exists(FILE_::Seitendatei(1)));
+    }
+
+    // "&Druck ohne Archiv" with a note on the fax page shown, each question
+    // of the completeness check read for longer than the focus timer's
+    // second: afterwards the page shows its note as before.
+    void druckBehaeltGezeigteSeite()
+    {
+        fenster->BilderLaden(fax3, 12);
+        fenster->LEADImgList1_ItemSelected(1);
+        QTRY_VERIFY(!u().TXTEdit[1]->isHidden());
+        u().TXTEdit[1]->setText(QStringLiteral("Bitte zahlen"));
+        const QString pdf = demo.pfad(QStringLiteral("druck.pdf"));
+        QFile::remove(pdf);
+        QPrinter &drucker = fenster->CmDialog1().Geraet();
+        drucker.setOutputFormat(QPrinter::PdfFormat);
+        drucker.setOutputFileName(pdf);
+        {
+            ScriptedDialogs dialoge;
+            dialoge.expectBox("Deckblatt wurde noch nicht gespeichert", runtime::vbYes, 1500)
+                .expectBox("Seite 2 wurde noch nicht bearbeitet", runtime::vbYes, 1500)
+                .expectBox("Seite 3 wurde noch nicht bearbeitet", runtime::vbYes, 1500);
+            u().M_File[6]->trigger();
+        }
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QCOMPARE(fenster->AktuelleSeite, 1);
+        QVERIFY(liste().ItemSelected(1));
+        QVERIFY(!u().TXTEdit[1]->isHidden());
+        QCOMPARE(u().TXTEdit[1]->Text(), QStringLiteral("Bitte zahlen"));
+        QVERIFY(globalVelmarisk::Werte().FokusAufTextbox);
+        QCOMPARE(u().TXButtonBar1->gebunden(), u().TXTEdit[1]);
     }
 
     // A new document never receives the previous one's boxes.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace globalVelmarisk;
@@ -133,6 +134,56 @@ private slots:
         QVERIFY(lesen(dir.filePath(beiseite.first())).contains("../fremd"));
         QCOMPARE(ausgang().eintraege(u.verbindung, u.firma, u.personalcode).size(), 1);
         QCOMPARE(lesen(fremd + QStringLiteral("/ABC.ntf")), QByteArray("fremd"));
+    }
+
+    // The file of entries cannot be written (its folder is a file): the
+    // document goes back where it was. When it cannot go back either, it
+    // stays in its folder in the outbox, and the failure names both faults
+    // and where the document is. Here the document is named through itself
+    // ("ABC.ntf/../ABC.ntf", a folder standing in for the file): once moved,
+    // that name leads nowhere, as when its place is gone or taken meanwhile.
+    void unwritableListKeepsTheDocument_data()
+    {
+        QTest::addColumn<bool>("zurueck");
+        QTest::newRow("moved back") << true;
+        QTest::newRow("cannot be moved back") << false;
+    }
+    void unwritableListKeepsTheDocument()
+    {
+        QFETCH(bool, zurueck);
+        const QString imWeg = dir.filePath(QStringLiteral("liste"));
+        schreiben(imWeg, "kein Ordner");
+        UebergabeAusgang ausgang(imWeg + QStringLiteral("/uebergaben.json"), dir.filePath(QStringLiteral("ausgang")));
+        QString dokument = dir.filePath(QStringLiteral("ABC.ntf"));
+        QString inhalt = dokument;
+        if (!zurueck) {
+            QVERIFY(QDir().mkpath(dokument));
+            inhalt = dokument + QStringLiteral("/Seite");
+            dokument += QStringLiteral("/../ABC.ntf");
+        }
+        schreiben(inhalt, "NTF-Inhalt");
+        ZurueckgestellteUebergabe u = uebergabe();
+        const auto abgelegt = ausgang.ablegen(u, dokument);
+        QVERIFY(!abgelegt.ok());
+        QCOMPARE(abgelegt.fehler().Quelle(), QStringLiteral("Archivausgang"));
+        const QString text = abgelegt.fehler().Beschreibung();
+        QVERIFY2(text.startsWith(QStringLiteral("Der Archivausgang ") + ausgang.datei()), qPrintable(text));
+        const QStringList ordner = QDir(ausgang.ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        if (zurueck) {
+            QCOMPARE(u.dokument, dokument);
+            QCOMPARE(lesen(dokument), QByteArray("NTF-Inhalt"));
+            QVERIFY(ordner.isEmpty());
+            QVERIFY(!text.contains(QStringLiteral("zurückverschoben")));
+        } else {
+            QCOMPARE(ordner, QStringList{u.id});
+            QCOMPARE(u.dokument, QDir(ausgang.ordner()).filePath(u.id + QStringLiteral("/ABC.ntf")));
+            QCOMPARE(lesen(u.dokument + QStringLiteral("/Seite")), QByteArray("NTF-Inhalt"));
+            QVERIFY2(text.contains(QStringLiteral("; die Datei %1 kann auch nicht nach %2 zurückverschoben werden")
+                                       .arg(u.dokument, dokument)),
+                     qPrintable(text));
+            QVERIFY2(text.endsWith(QStringLiteral("und bleibt in %1.").arg(u.dokument)), qPrintable(text));
+        }
+        QVERIFY(ausgang.eintraege(u.verbindung, u.firma, u.personalcode).isEmpty());
     }
 
     // A document file that cannot be moved leaves no entry and stays.

@@ -1,7 +1,9 @@
 #include "ScriptedDialogs.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 
 ScriptedDialogs::ScriptedDialogs()
     : m_melder([](const QString &t) { QTest::qFail(qPrintable(t), __FILE__, __LINE__); })
@@ -18,11 +20,12 @@ ScriptedDialogs::~ScriptedDialogs()
     }
 }
 
-ScriptedDialogs &ScriptedDialogs::expectBox(const QString &textTeil, int antwort)
+ScriptedDialogs &ScriptedDialogs::expectBox(const QString &textTeil, int antwort, int offenMs)
 {
     m_erwartet.append({runtime::BoxRecord::MessageBox,
                        [textTeil](const runtime::BoxRecord &b) { return b.text.contains(textTeil); },
                        antwort,
+                       offenMs,
                        {},
                        QStringLiteral("Meldung mit \"%1\"").arg(textTeil)});
     return *this;
@@ -31,14 +34,14 @@ ScriptedDialogs &ScriptedDialogs::expectBox(const QString &textTeil, int antwort
 ScriptedDialogs &ScriptedDialogs::expectBox(Pruefung pruefung, int antwort)
 {
     m_erwartet.append(
-        {runtime::BoxRecord::MessageBox, std::move(pruefung), antwort, {}, QStringLiteral("Meldung (Prädikat)")});
+        {runtime::BoxRecord::MessageBox, std::move(pruefung), antwort, 0, {}, QStringLiteral("Meldung (Prädikat)")});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectInput(const QString &antwort, const QString &textTeil)
 {
     m_erwartet.append({runtime::BoxRecord::InputBox,
-                       [textTeil](const runtime::BoxRecord &b) { return b.text.contains(textTeil); }, 0, antwort,
+                       [textTeil](const runtime::BoxRecord &b) { return b.text.contains(textTeil); }, 0, 0, antwort,
                        QStringLiteral("Eingabe mit \"%1\"").arg(textTeil)});
     return *this;
 }
@@ -91,6 +94,12 @@ int ScriptedDialogs::messageBox(const runtime::BoxRecord &box)
         default:
             return runtime::vbCancel;
         }
+    }
+    if (e.offenMs > 0) {
+        // A modal box runs the event loop while it is open.
+        QEventLoop offen;
+        QTimer::singleShot(e.offenMs, &offen, &QEventLoop::quit);
+        offen.exec();
     }
     return e.antwort;
 }

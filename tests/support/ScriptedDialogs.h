@@ -29,7 +29,9 @@ public:
     ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
     // Next message box: its text must contain textTeil; answered with antwort.
-    ScriptedDialogs &expectBox(const QString &textTeil, int antwort = runtime::vbOK);
+    // With offenMs it stays open that long first, as while the user reads
+    // it: the program's timers and events run meanwhile.
+    ScriptedDialogs &expectBox(const QString &textTeil, int antwort = runtime::vbOK, int offenMs = 0);
     ScriptedDialogs &expectBox(Pruefung pruefung, int antwort);
     // Next input box; answered with the text ("" = cancel).
     ScriptedDialogs &expectInput(const QString &antwort, const QString &textTeil = QString());
@@ -54,6 +56,7 @@ private:
         runtime::BoxRecord::Kind kind;
         Pruefung pruefung;
         int antwort = 0;
+        int offenMs = 0;
         QString text;
         QString beschreibung;
     };

@@ -4,6 +4,7 @@
 // database's rendering jobs and archive registrations, the zip file, the
 // fax server's spool.
 
+#include "Druckausgabe.h"
 #include "Durchlauf.h"
 #include "TestMain.h"
 #include "Testdienste.h"
@@ -21,8 +22,10 @@
 #include <QDir>
 #include <QRect>
 #include <algorithm>
-#include <poppler-qt6.h>
 
+using durchlauf::druckausgabe;
+using durchlauf::druckwarteschlangeDa;
+using durchlauf::Gedruckt;
 using durchlauf::Programm;
 
 // Waits for a condition of a run; fails with what it waited for.
@@ -46,36 +49,6 @@ QJsonObject antwort(const char *text, const char *antwortText)
 {
     return {{QStringLiteral("text"), QString::fromUtf8(text)},
             {QStringLiteral("antwort"), QString::fromUtf8(antwortText)}};
-}
-
-// The PDFs the print queue finished after a point in time that carry a
-// mark of this run (other programs print to the same queue meanwhile).
-struct Gedruckt {
-    int seiten = 0;
-    QString text;
-};
-Gedruckt druckausgabe(const QDateTime &seit, const QString &marke)
-{
-    Gedruckt g;
-    const QDir ausgabe(qEnvironmentVariable("VELMARISK_CUPS_PDF"));
-    for (const QFileInfo &fi : ausgabe.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
-        if (fi.lastModified() < seit) {
-            continue;
-        }
-        std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(fi.absoluteFilePath());
-        if (!doc) {
-            continue;
-        }
-        QString text;
-        for (int i = 0; i < doc->numPages(); ++i) {
-            text += doc->page(i)->text(QRectF());
-        }
-        if (text.contains(marke)) {
-            g.text += text;
-            g.seiten += doc->numPages();
-        }
-    }
-    return g;
 }
 
 // A word no other run prints.
@@ -119,11 +92,6 @@ int abmeldungen(const QString &benutzer)
         n += zeile.contains(sitzung) && zeile.contains("Logged out");
     }
     return n;
-}
-
-bool druckwarteschlangeDa()
-{
-    return qEnvironmentVariableIsSet("CUPS_SERVER") && !qEnvironmentVariable("VELMARISK_CUPS_PDF").isEmpty();
 }
 
 // The program's main window on the desktop; 0 until it is there.

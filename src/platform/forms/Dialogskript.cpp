@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -179,6 +180,11 @@ int Dialogskript::messageBox(const BoxRecord &box)
     const QJsonObject m = naechsteMeldung(box);
     const int skriptWert = AntwortWert(m.value(QStringLiteral("antwort")).toString());
     const int antwort = skriptWert ? skriptWert : SichersteAntwort(box.buttons);
+    if (const int offenMs = m.value(QStringLiteral("offenMs")).toInt(); offenMs > 0) {
+        QEventLoop offen;
+        QTimer::singleShot(offenMs, &offen, &QEventLoop::quit);
+        offen.exec();
+    }
     protokollieren({{QStringLiteral("art"), QStringLiteral("meldung")},
                     {QStringLiteral("titel"), box.title},
                     {QStringLiteral("text"), box.text},

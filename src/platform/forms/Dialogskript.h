@@ -13,7 +13,9 @@
 //                                      "signale": [ {"objekt": "<child>", "signal": "DblClick", "argument": 0} ],
 //                                      "aktion": "annehmen" | "ablehnen" } } }
 // A box takes the first script entry whose text it contains (the entry is
-// used up); a box nothing answers gets its safest answer (cancel, else no,
+// used up); an entry with "offenMs" keeps the box open that long before it
+// is answered, as while a user reads it (the event loop runs, as under a
+// shown box); a box nothing answers gets its safest answer (cancel, else no,
 // else OK) and a form nothing answers is rejected. Without "aktion" a form
 // that one of its signals closed keeps its result; otherwise it is rejected. Answers: "ok", "abbrechen",
 // "ja", "nein", "wiederholen", "ignorieren", "abbruch".

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,6 +19,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -100,6 +102,24 @@ private slots:
         QVERIFY(log.at(1).value(QStringLiteral("erwartet")).toBool());
         QVERIFY(!log.at(3).value(QStringLiteral("erwartet")).toBool());
         QCOMPARE(log.at(3).value(QStringLiteral("antwort")).toInt(), int(runtime::vbNo));
+    }
+
+    // A box held open as while the user reads it: the program goes on
+    // (its timers fire) until the box is answered.
+    void boxHeldOpen()
+    {
+        schreiben({{QStringLiteral("meldungen"),
+                    QJsonArray{QJsonObject{{QStringLiteral("text"), QStringLiteral("Weiter?")},
+                                           {QStringLiteral("antwort"), QStringLiteral("ja")},
+                                           {QStringLiteral("offenMs"), 300}}}}});
+        runtime::Dialogskript s(skript(), protokoll(), QString());
+        bool getickt = false;
+        QTimer::singleShot(0, this, [&getickt] { getickt = true; });
+        QElapsedTimer offen;
+        offen.start();
+        QCOMPARE(runtime::MsgBox(QStringLiteral("Seite 2 ... Weiter?"), runtime::vbYesNo), int(runtime::vbYes));
+        QVERIFY(offen.elapsed() >= 300);
+        QVERIFY(getickt);
     }
 
     // Fields in the script's order, as the user fills them; the script is
