@@ -110,6 +110,8 @@ private slots:
         Programm p(xw->display());
         // Nothing for the mail timer to ask in between.
         p.faxPruefungenAus();
+        // The editors' save questions on leaving: the template editor's
+        // (its new template is changed); the text module's only if a chord changed it.
         p.skript({
             {QStringLiteral("meldungen"),
              QJsonArray{antwort("Änderungen sichern?", "nein"),
@@ -129,24 +131,15 @@ private slots:
                               QStringLiteral("alt+shift+q")};
         const QStringList altGr{QStringLiteral("ISO_Level3_Shift+q"), QStringLiteral("ISO_Level3_Shift+e"),
                                 QStringLiteral("ISO_Level3_Shift+7")};
-        const struct {
-            const char *feld;
-            const char *fokus;
-            bool altGr;
-        } faelle[] = {
-            {"FMStart/RTXT", "FMStart/RTXT", false},
-            {"FMStart/RTXT", "FMStart/RTXT", true},
-            {"FMStart/txt_Betreff", "FMStart/txt_Betreff", false},
-            {"FMStart/txt_Betreff", "FMStart/txt_Betreff", true},
-            {"FMStart/cmb_AdzuHanden(1)", "FMStart/cmb_AdzuHanden(1)", false},
-            {"FMStart/cmb_AdzuHanden(1)", "FMStart/cmb_AdzuHanden(1)", true},
-        };
-        for (const auto &fall : faelle) {
-            const QString name = QString::fromLatin1(fall.feld) + (fall.altGr ? " AltGr" : " Alt");
-            hinein(p, QString::fromLatin1(fall.feld), QString::fromLatin1(fall.fokus));
-            const QString text = eingeben(p, fall.altGr ? altGr : alt);
-            const QString erwartet = fall.altGr ? QStringLiteral("xy@€{z") : QStringLiteral("xyz");
-            QVERIFY2(text.contains(erwartet), qPrintable(name + QStringLiteral(": ") + text));
+        // Each field of the main window with Alt chords, then with AltGr.
+        for (const char *feld : {"FMStart/RTXT", "FMStart/txt_Betreff", "FMStart/cmb_AdzuHanden(1)"}) {
+            for (const bool mitAltGr : {false, true}) {
+                const QString name = QString::fromLatin1(feld);
+                hinein(p, name, name);
+                const QString text = eingeben(p, mitAltGr ? altGr : alt);
+                const QString erwartet = mitAltGr ? QStringLiteral("xy@€{z") : QStringLiteral("xyz");
+                QVERIFY2(text.contains(erwartet), qPrintable(name + (mitAltGr ? " AltGr: " : " Alt: ") + text));
+            }
         }
 
         // A new template: its name field.
