@@ -17,6 +17,8 @@ PACKAGES=(
 
 # ---- whole-program walkthroughs: real X input into the program under Xvfb ----
 PACKAGES+=(xdotool)
+# ---- the German keyboard layout on the test's X server (setxkbmap de) ----
+PACKAGES+=(x11-xkb-utils xkb-data)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -104,6 +104,8 @@ void FMStart::RTXT_MouseDown(int Button, int Shift, float X, float Y)
     if (ui->M_Edit[M::KommentarEinfuegen]->isChecked() && DeckblattAusgewaehlt()) {
         box->setForeColor(kRot);
     }
+    // What the user types next goes into the new box.
+    box->SetFocus();
 }
 
 void FMStart::RTXT_Zoomed()

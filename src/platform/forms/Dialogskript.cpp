@@ -318,6 +318,15 @@ void Dialogskript::karteSchreiben()
             break;
         }
     }
+    // What typing did there: the text around its caret (a hidden text as
+    // the stars the field shows for it).
+    if (const QWidget *w = QApplication::focusWidget()) {
+        QString text = w->inputMethodQuery(Qt::ImSurroundingText).toString();
+        if (Qt::InputMethodHints(w->inputMethodQuery(Qt::ImHints).toInt()) & Qt::ImhHiddenText) {
+            text = QString(text.size(), QLatin1Char('*'));
+        }
+        karte.insert(QStringLiteral("fokustext"), text);
+    }
     karte.insert(QStringLiteral("marke"), m_marke);
     const QByteArray daten = QJsonDocument(karte).toJson(QJsonDocument::Compact);
     if (daten == m_letzteKarte) {

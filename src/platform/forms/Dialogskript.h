@@ -26,7 +26,9 @@
 // map file is named, the screen rectangles of the named widgets of every
 // shown window are written to it whenever they change (for a driver that
 // clicks with real input events): "Fenster/Element", menu entries as
-// "Fenster/Menü/Eintrag" and list rows as "Fenster/Liste#Zeile".
+// "Fenster/Menü/Eintrag" and list rows as "Fenster/Liste#Zeile"; "fokus"
+// names the widget typing goes to and "fokustext" the text around its caret
+// (a password as stars).
 // While a map is written the key XF86Launch9 is the driver's marker: the
 // program swallows it and counts it into the map's "marke", so a driver
 // that pressed it sees when the program has handled its input before it.

@@ -392,8 +392,11 @@ void TextControl::mousePressEvent(QMouseEvent *e)
     if (focusPolicy() != Qt::NoFocus && isEnabled()) {
         setFocus(Qt::MouseFocusReason);
     }
+    const QWidget *fokus = QApplication::focusWidget();
     emit MouseDown(tasteVB(e->button()), umschaltVB(e->modifiers()), float(twips.x()), float(twips.y()));
-    if (!lebt || e->button() != Qt::LeftButton) {
+    // A handler that moved the focus (into a box it made) has taken the
+    // press: no caret move here, and no Click that would take the focus back.
+    if (!lebt || e->button() != Qt::LeftButton || QApplication::focusWidget() != fokus) {
         return;
     }
     const Treffer t = trefferBei(*this, e->position());
