@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QMap>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextDocument>
@@ -18,6 +19,20 @@ namespace {
 // 32-bit pixels, so only a band's worth is ever held that way.
 constexpr int BandZeilen = 64;
 
+// What the size of a picture in the text depends on: the picture's data,
+// the format's width and height (-1 when not set) and the paint device.
+struct Groessenschluessel {
+    qint64 bild;
+    qreal breite;
+    qreal hoehe;
+    const QPaintDevice *geraet;
+    int dpi;
+    auto operator<=>(const Groessenschluessel &) const = default;
+};
+
+// Sizes kept at most; a document holds few pictures.
+constexpr qsizetype MaxGroessen = 64;
+
 class Einbitzeichner
     : public QObject
     , public QTextObjectInterface
@@ -32,7 +47,28 @@ public:
 
     QSizeF intrinsicSize(QTextDocument *doc, int pos, const QTextFormat &format) override
     {
-        return m_standard ? m_standard->intrinsicSize(doc, pos, format) : QSizeF();
+        if (!m_standard)
+            return QSizeF();
+        const QTextImageFormat bildformat = format.toImageFormat();
+        const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(bildformat.name()));
+        if (v.userType() != QMetaType::QImage || !istEinbitbild(v.value<QImage>()))
+            return m_standard->intrinsicSize(doc, pos, format);
+        // The standard handler turns the whole page into a 32-bit pixmap to
+        // learn its size, at every layout and paint of a fax page: the size
+        // it found is kept for the same picture, format and paint device.
+        const QPaintDevice *geraet = doc->documentLayout()->paintDevice();
+        const Groessenschluessel schluessel{
+            v.value<QImage>().cacheKey(), bildformat.hasProperty(QTextFormat::ImageWidth) ? bildformat.width() : -1.0,
+            bildformat.hasProperty(QTextFormat::ImageHeight) ? bildformat.height() : -1.0, geraet,
+            geraet ? geraet->logicalDpiY() : 0};
+        const auto bekannt = m_groessen.constFind(schluessel);
+        if (bekannt != m_groessen.constEnd())
+            return bekannt.value();
+        if (m_groessen.size() >= MaxGroessen)
+            m_groessen.clear();
+        const QSizeF groesse = m_standard->intrinsicSize(doc, pos, format);
+        m_groessen.insert(schluessel, groesse);
+        return groesse;
     }
 
     void drawObject(QPainter *p, const QRectF &rect, QTextDocument *doc, int pos, const QTextFormat &format) override
@@ -77,6 +113,7 @@ private:
     }
 
     QTextObjectInterface *m_standard;
+    QMap<Groessenschluessel, QSizeF> m_groessen;
 };
 
 } // namespace
