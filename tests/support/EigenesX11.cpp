@@ -167,6 +167,24 @@ unsigned long AktivesFenster()
     return aktiv;
 }
 
+void SchliessenAnfordern(unsigned long fenster)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = fenster;
+    e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2; // from a pager or the user's own tool
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
 TestFenster::TestFenster(const QString &titel, const QString &klasse)
 {
     Display *d = XOpenDisplay(nullptr);
