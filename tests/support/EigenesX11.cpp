@@ -167,6 +167,28 @@ unsigned long AktivesFenster()
     return aktiv;
 }
 
+bool Minimiert(unsigned long fenster)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        return false;
+    }
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0;
+    unsigned long rest = 0;
+    unsigned char *daten = nullptr;
+    bool minimiert = false;
+    if (XGetWindowProperty(d, fenster, wmState, 0, 2, False, wmState, &typ, &format, &n, &rest, &daten) == Success
+        && daten) {
+        minimiert = typ == wmState && n >= 1 && *reinterpret_cast<const unsigned long *>(daten) == IconicState;
+        XFree(daten);
+    }
+    XCloseDisplay(d);
+    return minimiert;
+}
+
 void SchliessenAnfordern(unsigned long fenster)
 {
     Display *d = XOpenDisplay(nullptr);

@@ -182,6 +182,7 @@ private slots:
         anmeldungOeffnen(p);
         p.klickAuf(QStringLiteral("FMPass/BUAusst"), 1);
         WARTE(p, frage, [&] { return p.dialogDa(frage); });
+        WARTE(p, QStringLiteral("das minimierte Hauptfenster"), [haupt] { return testsupport::Minimiert(haupt); });
         // The letter is still there: back to the front, it prints whole.
         QVERIFY(desktop::NachVorne(haupt));
         WARTE(p, QStringLiteral("das aktive Hauptfenster"), [haupt] { return testsupport::AktivesFenster() == haupt; });
