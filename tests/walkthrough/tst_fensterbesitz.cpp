@@ -183,9 +183,22 @@ private slots:
         p.klickAuf(QStringLiteral("FMPass/BUAusst"), 1);
         WARTE(p, frage, [&] { return p.dialogDa(frage); });
         WARTE(p, QStringLiteral("das minimierte Hauptfenster"), [haupt] { return testsupport::Minimiert(haupt); });
-        // The letter is still there: back to the front, it prints whole.
-        QVERIFY(desktop::NachVorne(haupt));
-        WARTE(p, QStringLiteral("das aktive Hauptfenster"), [haupt] { return testsupport::AktivesFenster() == haupt; });
+        WARTE(p, QStringLiteral("das Programm ohne Tastatur"),
+              [&p] { return !p.karte().contains(QStringLiteral("fokus")); });
+        // The letter is still there: back to the front, as from the task bar,
+        // it prints whole. The program says when it has the keyboard again;
+        // a request the window manager took while it still minimised the
+        // window is made once more.
+        const auto tastaturDa = [&p] {
+            return p.karte().value(QStringLiteral("fokus")).toString().startsWith(QLatin1String("FMStart/"));
+        };
+        QVERIFY2(Programm::warte(
+                     [&] {
+                         desktop::NachVorne(haupt);
+                         return Programm::warte(tastaturDa, 10000);
+                     },
+                     AntwortMs),
+                 "Das Hauptfenster kommt nicht wieder nach vorne");
         p.ruhe();
         QVERIFY(!p.karte().contains(QStringLiteral("FMPass/FMPass")));
         const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
