@@ -3,6 +3,7 @@
 #include "documents/Datensatzeditor.h"
 
 #include "documents/Editorhilfen.h"
+#include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "runtime/Deutsch.h"
 #include "runtime/Twips.h"
@@ -279,9 +280,7 @@ void Datensatzeditor::Zeigen(const QString &firma, const QString &personal)
 {
     txtFirma->setText(firma);
     txtPersonal->setText(personal);
-    show();
-    raise();
-    activateWindow();
+    runtime::ImBesitzZeigen(this, parentWidget());
 }
 
 // ---------------------------------------------------------------- actions

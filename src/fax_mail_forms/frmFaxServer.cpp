@@ -7,6 +7,7 @@
 #include "fax_mail_forms/Faxlisten.h"
 #include "fax_mail_forms/frmFaxHintergrund.h"
 #include "faxclient/FaxSession.h"
+#include "forms/Fensterhilfen.h"
 #include "forms/MessageBox.h"
 #include "forms/TwipsGeometrie.h"
 #include "runtime/Pfade.h"
@@ -301,20 +302,14 @@ frmFaxServer &frmFaxServerZeigen(QWidget *hauptfenster)
         auto *f = new frmFaxServer(hauptfenster);
         f->setAttribute(Qt::WA_DeleteOnClose);
         offen() = f;
-        if (hauptfenster) {
-            // Over the main window, a little below its menu bar.
-            f->move(hauptfenster->mapToGlobal(QPoint(40, 60)));
-        }
-        f->show();
+        runtime::ImBesitzZeigen(f, hauptfenster);
         f->Form_Load();
     } else {
-        offen()->show();
+        runtime::ImBesitzZeigen(offen(), hauptfenster);
         if (hauptfenster) {
             hauptfenster->unsetCursor();
         }
     }
-    offen()->raise();
-    offen()->activateWindow();
     return *offen();
 }
 

@@ -32,7 +32,8 @@ template<class T>
 T *NichtblockierendZeigen(FMStart *owner)
 {
     auto *w = new T(owner);
-    runtime::NichtblockierendZeigen(w);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    runtime::ImBesitzZeigen(w, owner);
     return w;
 }
 
@@ -208,9 +209,7 @@ void FMStart::HilfeUeber_Click()
         m_about = new frmAbout(this);
         m_about->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_about->show();
-    m_about->raise();
-    m_about->activateWindow();
+    runtime::ImBesitzZeigen(m_about, this);
 }
 
 void FMStart::mProgrammverlauf_Click()

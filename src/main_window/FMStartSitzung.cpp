@@ -5,6 +5,7 @@
 #include "fax_mail/Mailboxen.h"
 #include "fax_mail_forms/MailboxMenue.h"
 #include "faxclient/FaxError.h"
+#include "forms/Fensterhilfen.h"
 #include "korrespondenz/Nachlieferung.h"
 #include "main_window/Arbeitsdateien.h"
 #include "main_window/FMStartMenue.h"
@@ -266,9 +267,7 @@ void FMStart::mLogin_Click()
     }
     FMPass &dialog = formulare->Anmeldedialog();
     dialog.setModal(false);
-    dialog.show();
-    dialog.raise();
-    dialog.activateWindow();
+    runtime::ImBesitzZeigen(&dialog, this);
 }
 
 void FMStart::M_Format_Click(int Index)

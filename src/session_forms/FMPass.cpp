@@ -95,8 +95,21 @@ void FMPass::focusInEvent(QFocusEvent *ereignis)
 
 void FMPass::Sichern() { cacheapi::AnmeldungSichern(cacheapi::rueckfrage().Felder()); }
 
+bool FMPass::SitzungLaeuft() const
+{
+    return m_hauptfenster && m_hauptfenster->isVisible() && !cacheapi::ProgrammEndet();
+}
+
 void FMPass::BUAusst_Click()
 {
+    if (SitzungLaeuft()) {
+        // The program ends through its main window, which asks first; on
+        // "Nein" the session goes on as it was.
+        QDialog::done(QDialog::Rejected);
+        if (!m_hauptfenster->close()) {
+            return;
+        }
+    }
     cacheapi::AnmeldungAbbrechen();
     // The modal show returns; the program's end follows when the handler has left.
     QDialog::done(QDialog::Rejected);
@@ -104,8 +117,10 @@ void FMPass::BUAusst_Click()
 
 void FMPass::reject()
 {
-    if (cacheapi::ProgrammEndet()) {
-        QDialog::reject(); // unloaded at the program's end
+    // Escape and the close box: while the session runs they only close the
+    // dialog; before it they cancel the log-in as "Abbruch" does.
+    if (cacheapi::ProgrammEndet() || SitzungLaeuft()) {
+        QDialog::reject();
         return;
     }
     BUAusst_Click();

@@ -30,12 +30,14 @@ public:
 
     // Writes the settings of both dialogs ("Cache Login", "Login").
     void Sichern();
-    // "Abbruch": nobody is logged on; the program ends.
+    // "Abbruch": nobody is logged on; the program ends. While the main
+    // window is shown it ends through the main window's close, which asks.
     void BUAusst_Click();
     // "Anmelden".
     void BUSpeich_Click();
 
-    // Closing the window cancels the log-in, like "Abbruch".
+    // Escape and the close box: at start-up they cancel the log-in like
+    // "Abbruch"; while the main window is shown they only hide the dialog.
     void reject() override;
 
 signals:
@@ -48,6 +50,9 @@ protected:
     void focusInEvent(QFocusEvent *ereignis) override;
 
 private:
+    // The main window is shown: the log-in was opened from its menu.
+    bool SitzungLaeuft() const;
+
     QLineEdit *m_passwort;
     QLineEdit *m_user;
     QPushButton *m_speich;

@@ -224,13 +224,31 @@ private slots:
         QVERIFY(!pw.isEmpty() && !pw.contains(QStringLiteral("Zement")));
     }
 
+    // "Abbruch", Escape and the close box of the start-up's log-in dialog.
+    void cancellingTheStartUpLoginEndsWithoutTheQuestion_data()
+    {
+        QTest::addColumn<int>("weg");
+        QTest::newRow("Abbruch") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("Schließfeld") << 2;
+    }
     void cancellingTheStartUpLoginEndsWithoutTheQuestion()
     {
+        QFETCH(int, weg);
         cacheapi::setzeBefehlszeile(QString());
         cacheapi::Sitzungsdaten().CacheFactory.reset();
         settings::SaveSetting("Cache Login", "Login", "Server", demo.datenbank);
         ScriptedDialogs dialoge; // the question "Wollen Sie das Programm verlassen?" would fail here
-        dialoge.onForm(QStringLiteral("FMPass"), [](QDialog &d) { static_cast<FMPass &>(d).BUAusst()->click(); });
+        dialoge.onForm(QStringLiteral("FMPass"), [weg](QDialog &d) {
+            d.show();
+            if (weg == 0) {
+                static_cast<FMPass &>(d).BUAusst()->click();
+            } else if (weg == 1) {
+                QTest::keyClick(static_cast<FMPass &>(d).BPASSWORT(), Qt::Key_Escape);
+            } else {
+                d.close();
+            }
+        });
         fenster = std::make_unique<FMStart>();
         QVERIFY(!fenster->Form_Load()); // returns: main ends without its event loop
         QVERIFY(cacheapi::ProgrammEndet());

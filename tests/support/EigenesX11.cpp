@@ -167,6 +167,46 @@ unsigned long AktivesFenster()
     return aktiv;
 }
 
+bool Minimiert(unsigned long fenster)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        return false;
+    }
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0;
+    unsigned long rest = 0;
+    unsigned char *daten = nullptr;
+    bool minimiert = false;
+    if (XGetWindowProperty(d, fenster, wmState, 0, 2, False, wmState, &typ, &format, &n, &rest, &daten) == Success
+        && daten) {
+        minimiert = typ == wmState && n >= 1 && *reinterpret_cast<const unsigned long *>(daten) == IconicState;
+        XFree(daten);
+    }
+    XCloseDisplay(d);
+    return minimiert;
+}
+
+void SchliessenAnfordern(unsigned long fenster)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d) {
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = fenster;
+    e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2; // from a pager or the user's own tool
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
 TestFenster::TestFenster(const QString &titel, const QString &klasse)
 {
     Display *d = XOpenDisplay(nullptr);

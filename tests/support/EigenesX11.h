@@ -41,6 +41,11 @@ unsigned long TransientFuer(unsigned long fenster);
 // The window the window manager has made active (_NET_ACTIVE_WINDOW); 0
 // when none.
 unsigned long AktivesFenster();
+// The window manager shows the window as an icon (WM_STATE IconicState).
+bool Minimiert(unsigned long fenster);
+// Asks the window manager to close the window, as its close box does
+// (_NET_CLOSE_WINDOW; the window then gets WM_DELETE_WINDOW).
+void SchliessenAnfordern(unsigned long fenster);
 
 // The key symbol of Enter (XK_Return).
 inline constexpr unsigned long TasteEnter = 0xff0d;

@@ -9,8 +9,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QTranslator>
+#include <QWindow>
 
 namespace runtime {
 
@@ -131,6 +133,40 @@ void NichtblockierendZeigen(QWidget *fenster)
 {
     fenster->setWindowFlag(Qt::Window);
     fenster->setAttribute(Qt::WA_DeleteOnClose);
+    fenster->show();
+    fenster->raise();
+    fenster->activateWindow();
+}
+
+void ImBesitzZeigen(QWidget *fenster, QWidget *besitzer)
+{
+    QWidget *haupt = besitzer ? besitzer->window() : nullptr;
+    if (haupt && !fenster->isVisible()) {
+        if (fenster->windowType() == Qt::Window) {
+            // On X11 only a window of the dialog kind names its owner to the
+            // window manager (WM_TRANSIENT_FOR); it keeps the frame buttons of
+            // a normal window.
+            fenster->setWindowFlags((fenster->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog
+                                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+        }
+        // On the window handle, not as the widget's parent: a window that
+        // another object keeps (the log-in dialog) is owned without being
+        // deleted with its owner.
+        fenster->winId();
+        haupt->winId();
+        fenster->windowHandle()->setTransientParent(haupt->windowHandle());
+        if (!fenster->testAttribute(Qt::WA_Resized)) {
+            fenster->adjustSize();
+        }
+        QRect ziel(QPoint(), fenster->frameGeometry().size());
+        ziel.moveCenter(haupt->frameGeometry().center());
+        if (const QScreen *bildschirm = haupt->screen()) {
+            const QRect frei = bildschirm->availableGeometry();
+            ziel.moveLeft(qBound(frei.left(), ziel.left(), qMax(frei.left(), frei.right() - ziel.width())));
+            ziel.moveTop(qBound(frei.top(), ziel.top(), qMax(frei.top(), frei.bottom() - ziel.height())));
+        }
+        fenster->move(ziel.topLeft());
+    }
     fenster->show();
     fenster->raise();
     fenster->activateWindow();

@@ -31,6 +31,12 @@ bool DeutscheQtTexteLaden();
 // closed (the forms that the main window and its menus open this way).
 void NichtblockierendZeigen(QWidget *fenster);
 
+// Shows a window without blocking, owned by besitzer's window: the window
+// manager keeps it in front of its owner, and a window that was hidden opens
+// centred over it. Who deletes the window does not change. Without an owner
+// the window is only shown, raised and activated.
+void ImBesitzZeigen(QWidget *fenster, QWidget *besitzer);
+
 // From the first call on, every top-level window that is shown is noted in
 // the order of its first showing. Idempotent.
 void FensterfolgeVerfolgen();
