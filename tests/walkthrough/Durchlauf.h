@@ -359,7 +359,24 @@ public:
         for (const QJsonObject &d : dialoge()) {
             l << QString::fromUtf8(QJsonDocument(d).toJson(QJsonDocument::Compact));
         }
+        // Where the keys go and what the program last saw.
+        const QJsonObject k = karte();
+        l << QStringLiteral("X-Fokus: %1; Marke des Programms: %2; Fokus im Programm: %3")
+                 .arg(xFokus(), QString::number(k.value(QStringLiteral("marke")).toInt()),
+                      k.value(QStringLiteral("fokus")).toString());
         return l.join(QLatin1Char('\n'));
+    }
+    // The title of the window that has the X input focus.
+    QString xFokus() const
+    {
+        QProcess x;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), m_display);
+        x.setProcessEnvironment(e);
+        x.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus"), QStringLiteral("getwindowname")});
+        x.waitForFinished(10000);
+        return QString::fromUtf8(x.readAllStandardOutput()).trimmed()
+            + QString::fromUtf8(x.readAllStandardError()).trimmed();
     }
 
     // Rows of a query on the program's database, each as column -> value.
