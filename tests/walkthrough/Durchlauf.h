@@ -109,6 +109,20 @@ private:
         }                                                                                                              \
     } while (false)
 
+// The dialog script of a run that takes the first received fax into the
+// editor (double click in the received-fax list), with the answers to the
+// boxes that come up.
+inline QJsonObject empfangUebernehmenSkript(const QJsonArray &meldungen)
+{
+    const QJsonObject doppelklick{{QStringLiteral("objekt"), QStringLiteral("lstMsgs")},
+                                  {QStringLiteral("signal"), QStringLiteral("DblClick")},
+                                  {QStringLiteral("argument"), 0}};
+    return {{QStringLiteral("meldungen"), meldungen},
+            {QStringLiteral("formulare"),
+             QJsonObject{{QStringLiteral("frmFaxHintergrund"),
+                          QJsonObject{{QStringLiteral("signale"), QJsonArray{doppelklick}}}}}}};
+}
+
 struct Dialog {
     QString art; // "meldung", "eingabe", "formular"
     QJsonObject zeile;

@@ -54,18 +54,11 @@ private slots:
         // Each question stays open longer than the focus timer's second,
         // as while the user reads it.
         const int lesenMs = 1500;
-        p.skript(
-            {{QStringLiteral("meldungen"),
-              QJsonArray{antwort(QStringLiteral("Soll diese Dokument zur bearbeitung")),
-                         antwort(QStringLiteral("Deckblatt wurde noch nicht gespeichert"), lesenMs),
-                         antwort(QStringLiteral("Seite 1 wurde noch nicht bearbeitet"), lesenMs),
-                         antwort(QStringLiteral("Seite 2 wurde noch nicht bearbeitet"), lesenMs)}},
-             {QStringLiteral("formulare"),
-              QJsonObject{{QStringLiteral("frmFaxHintergrund"),
-                           QJsonObject{{QStringLiteral("signale"),
-                                        QJsonArray{QJsonObject{{QStringLiteral("objekt"), QStringLiteral("lstMsgs")},
-                                                               {QStringLiteral("signal"), QStringLiteral("DblClick")},
-                                                               {QStringLiteral("argument"), 0}}}}}}}}});
+        p.skript(durchlauf::empfangUebernehmenSkript(
+            QJsonArray{antwort(QStringLiteral("Soll diese Dokument zur bearbeitung")),
+                       antwort(QStringLiteral("Deckblatt wurde noch nicht gespeichert"), lesenMs),
+                       antwort(QStringLiteral("Seite 1 wurde noch nicht bearbeitet"), lesenMs),
+                       antwort(QStringLiteral("Seite 2 wurde noch nicht bearbeitet"), lesenMs)}));
         QVERIFY(p.starten());
         const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
 

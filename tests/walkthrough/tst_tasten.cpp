@@ -200,14 +200,7 @@ private slots:
         e.text = QStringLiteral("Lieferschein 4711");
         e.seiten = 1;
         faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
-        p.skript(
-            {{QStringLiteral("meldungen"), QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja")}},
-             {QStringLiteral("formulare"),
-              QJsonObject{{QStringLiteral("frmFaxHintergrund"),
-                           QJsonObject{{QStringLiteral("signale"),
-                                        QJsonArray{QJsonObject{{QStringLiteral("objekt"), QStringLiteral("lstMsgs")},
-                                                               {QStringLiteral("signal"), QStringLiteral("DblClick")},
-                                                               {QStringLiteral("argument"), 0}}}}}}}}});
+        p.skript(durchlauf::empfangUebernehmenSkript(QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja")}));
         QVERIFY(p.starten());
         p.klicken(QStringLiteral("FMStart/o_Art(1)"));
         p.klicken(QStringLiteral("FMStart/Menue/H_Edit(8)"));

@@ -381,19 +381,12 @@ private slots:
         e.text = QStringLiteral("Lieferschein 4711");
         e.seiten = 1;
         faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
-        p.skript(
-            {{QStringLiteral("meldungen"),
-              QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja"),
-                         antwort("Deckblatt wurde noch nicht gespeichert", "ja"),
-                         // The shown page is written when it is left, so it is asked for too.
-                         antwort("Seite 1 wurde noch nicht bearbeitet", "ja"),
-                         antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}},
-             {QStringLiteral("formulare"),
-              QJsonObject{{QStringLiteral("frmFaxHintergrund"),
-                           QJsonObject{{QStringLiteral("signale"),
-                                        QJsonArray{QJsonObject{{QStringLiteral("objekt"), QStringLiteral("lstMsgs")},
-                                                               {QStringLiteral("signal"), QStringLiteral("DblClick")},
-                                                               {QStringLiteral("argument"), 0}}}}}}}}});
+        p.skript(durchlauf::empfangUebernehmenSkript(
+            QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja"),
+                       antwort("Deckblatt wurde noch nicht gespeichert", "ja"),
+                       // The shown page is written when it is left, so it is asked for too.
+                       antwort("Seite 1 wurde noch nicht bearbeitet", "ja"),
+                       antwort("Wollen Sie den Brief Drucken und ins Archivsystem", "ja")}));
         QVERIFY(p.starten());
         const QDateTime beginn = QDateTime::currentDateTime().addSecs(-1);
 
