@@ -96,6 +96,18 @@ inline void klickenBei(Programm &p, QPoint stelle)
     p.ruhe();
 }
 
+// A tool or service the run needs is missing: the running test is skipped,
+// or failed where the services are required. The caller returns.
+inline void dienstFehltMelden(const QString &grund)
+{
+    if (testsupport::diensteSindPflicht()) {
+        QTest::qFail(qPrintable(testsupport::dienstPflichtText(grund)), __FILE__, __LINE__);
+    } else {
+        testsupport::dienstFehltWarnen(grund);
+        QTest::qSkip(qPrintable(grund), __FILE__, __LINE__);
+    }
+}
+
 // A server of the test's own with a window manager, for what only a window
 // manager shows (ownership of windows, their stacking). Without one the
 // test is skipped (failed where the services are required) and this is
@@ -104,13 +116,7 @@ inline std::unique_ptr<testsupport::EigenesXvfb> mitFensterManager()
 {
     auto xw = std::make_unique<testsupport::EigenesXvfb>(QStringLiteral("1600x1000x24"));
     if (!xw->laeuft() || !xw->fensterManagerStarten()) {
-        const QString grund = QStringLiteral("Xvfb oder openbox fehlen (scripts/install-deps.sh)");
-        if (testsupport::diensteSindPflicht()) {
-            QTest::qFail(qPrintable(testsupport::dienstPflichtText(grund)), __FILE__, __LINE__);
-        } else {
-            testsupport::dienstFehltWarnen(grund);
-            QTest::qSkip(qPrintable(grund), __FILE__, __LINE__);
-        }
+        dienstFehltMelden(QStringLiteral("Xvfb oder openbox fehlen (scripts/install-deps.sh)"));
         return nullptr;
     }
     return xw;

@@ -3,7 +3,7 @@
 // button takes types nothing in any field, AltGr types its characters, and
 // a Ctrl-click on a page makes a box that takes what is typed next.
 
-#include "Durchlauf.h"
+#include "Fensterdurchlauf.h"
 #include "TestMain.h"
 #include "Testdienste.h"
 
@@ -57,23 +57,13 @@ class TstTasten : public QObject
     // ISO_Level3_Shift.
     std::unique_ptr<testsupport::EigenesXvfb> deutscherDesktop()
     {
-        auto xw = std::make_unique<testsupport::EigenesXvfb>(QStringLiteral("1600x1000x24"));
-        QString grund;
-        if (!xw->laeuft() || !xw->fensterManagerStarten()
-            || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-            grund = QStringLiteral("Xvfb, openbox oder xdotool fehlen (scripts/install-deps.sh)");
-        } else if (QProcess::execute(QStringLiteral("setxkbmap"),
-                                     {QStringLiteral("-display"), xw->display(), QStringLiteral("de")})
-                   != 0) {
-            grund = QStringLiteral("setxkbmap oder die deutsche Tastaturbelegung fehlen (scripts/install-deps.sh)");
-        }
-        if (!grund.isEmpty()) {
-            if (testsupport::diensteSindPflicht()) {
-                QTest::qFail(qPrintable(testsupport::dienstPflichtText(grund)), __FILE__, __LINE__);
-            } else {
-                testsupport::dienstFehltWarnen(grund);
-                QTest::qSkip(qPrintable(grund), __FILE__, __LINE__);
-            }
+        auto xw = durchlauf::mitFensterManager();
+        if (xw
+            && QProcess::execute(QStringLiteral("setxkbmap"),
+                                 {QStringLiteral("-display"), xw->display(), QStringLiteral("de")})
+                != 0) {
+            durchlauf::dienstFehltMelden(
+                QStringLiteral("setxkbmap oder die deutsche Tastaturbelegung fehlen (scripts/install-deps.sh)"));
             return nullptr;
         }
         return xw;
