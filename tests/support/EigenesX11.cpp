@@ -16,6 +16,25 @@ Display *dpy(void *d) { return static_cast<Display *>(d); }
 // Upper bound for the server and the window manager to answer; a sanitizer
 // build on a loaded machine is many times slower than a quiet one.
 constexpr int AntwortMs = 60000;
+
+// The first value of a window's property of the given type; 0 when it has none.
+unsigned long ersterWert(Display *d, Window fenster, Atom eigenschaft, Atom art)
+{
+    Atom typ = None;
+    int format = 0;
+    unsigned long n = 0;
+    unsigned long rest = 0;
+    unsigned char *daten = nullptr;
+    unsigned long wert = 0;
+    if (XGetWindowProperty(d, fenster, eigenschaft, 0, 1, False, art, &typ, &format, &n, &rest, &daten) == Success
+        && daten) {
+        if (typ == art && n >= 1) {
+            wert = *reinterpret_cast<const unsigned long *>(daten);
+        }
+        XFree(daten);
+    }
+    return wert;
+}
 } // namespace
 
 EigenesXvfb::EigenesXvfb(const QString &bildschirm)
@@ -148,21 +167,8 @@ unsigned long AktivesFenster()
     if (!d) {
         return 0;
     }
-    Atom typ = None;
-    int format = 0;
-    unsigned long n = 0;
-    unsigned long rest = 0;
-    unsigned char *daten = nullptr;
-    unsigned long aktiv = 0;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
-                           &typ, &format, &n, &rest, &daten)
-            == Success
-        && daten) {
-        if (typ == XA_WINDOW && n == 1) {
-            aktiv = *reinterpret_cast<const unsigned long *>(daten);
-        }
-        XFree(daten);
-    }
+    const unsigned long aktiv =
+        ersterWert(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
     XCloseDisplay(d);
     return aktiv;
 }
@@ -174,17 +180,7 @@ bool Minimiert(unsigned long fenster)
         return false;
     }
     const Atom wmState = XInternAtom(d, "WM_STATE", False);
-    Atom typ = None;
-    int format = 0;
-    unsigned long n = 0;
-    unsigned long rest = 0;
-    unsigned char *daten = nullptr;
-    bool minimiert = false;
-    if (XGetWindowProperty(d, fenster, wmState, 0, 2, False, wmState, &typ, &format, &n, &rest, &daten) == Success
-        && daten) {
-        minimiert = typ == wmState && n >= 1 && *reinterpret_cast<const unsigned long *>(daten) == IconicState;
-        XFree(daten);
-    }
+    const bool minimiert = ersterWert(d, fenster, wmState, wmState) == IconicState;
     XCloseDisplay(d);
     return minimiert;
 }

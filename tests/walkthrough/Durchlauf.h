@@ -452,4 +452,16 @@ private:
     int m_marke = 0;
 };
 
+// A fax of seiten pages from "0511 4711" ("Lieferschein 4711") arrives on
+// the demo fax server for the run's user.
+inline void faxEmpfangen(int seiten)
+{
+    faxserver::Empfang e;
+    e.benutzer = QString::fromLatin1(Programm::Benutzer);
+    e.absender = QStringLiteral("0511 4711");
+    e.text = QStringLiteral("Lieferschein 4711");
+    e.seiten = seiten;
+    faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
+}
+
 } // namespace durchlauf

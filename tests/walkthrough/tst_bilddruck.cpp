@@ -45,12 +45,7 @@ private slots:
         Programm p(xw.display());
         p.faxPruefungenAus();
         p.mailTimer(1000);
-        faxserver::Empfang e;
-        e.benutzer = QString::fromLatin1(Programm::Benutzer);
-        e.absender = QStringLiteral("0511 4711");
-        e.text = QStringLiteral("Lieferschein 4711");
-        e.seiten = 2;
-        faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
+        durchlauf::faxEmpfangen(2);
         // Each question stays open longer than the focus timer's second,
         // as while the user reads it.
         const int lesenMs = 1500;

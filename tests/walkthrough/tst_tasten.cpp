@@ -184,12 +184,7 @@ private slots:
         }
         Programm p(xw->display());
         p.faxPruefungenAus();
-        faxserver::Empfang e;
-        e.benutzer = QString::fromLatin1(Programm::Benutzer);
-        e.absender = QStringLiteral("0511 4711");
-        e.text = QStringLiteral("Lieferschein 4711");
-        e.seiten = 1;
-        faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
+        durchlauf::faxEmpfangen(1);
         p.skript(durchlauf::empfangUebernehmenSkript(QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja")}));
         QVERIFY(p.starten());
         p.klicken(QStringLiteral("FMStart/o_Art(1)"));

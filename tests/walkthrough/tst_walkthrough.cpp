@@ -375,12 +375,7 @@ private slots:
         Programm p(x.display());
         p.faxPruefungenAus();
         p.mailTimer(1000);
-        faxserver::Empfang e;
-        e.benutzer = QString::fromLatin1(Programm::Benutzer);
-        e.absender = QStringLiteral("0511 4711");
-        e.text = QStringLiteral("Lieferschein 4711");
-        e.seiten = 1;
-        faxserver::Empfangen(QStringLiteral("FAXSRV01"), e);
+        durchlauf::faxEmpfangen(1);
         p.skript(durchlauf::empfangUebernehmenSkript(
             QJsonArray{antwort("Soll diese Dokument zur bearbeitung", "ja"),
                        antwort("Deckblatt wurde noch nicht gespeichert", "ja"),
