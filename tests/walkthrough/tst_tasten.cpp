@@ -134,6 +134,11 @@ private slots:
 
         // A new template: its name field.
         p.taste(QStringLiteral("F4"));
+        // The window manager places the editor first; its buttons are where the map says after that.
+        WARTE(p, QStringLiteral("das aktive Fenster \"Definition Vorlage\""), [] {
+            return testsupport::AktivesFenster() == desktop::FensterMitTitel(QStringLiteral("Definition Vorlage"));
+        });
+        p.ruhe();
         p.klicken(QStringLiteral("frmVorlage/cmd__New"));
         hinein(p, QStringLiteral("frmVorlage/txtVorlage"), QStringLiteral("frmVorlage/txtVorlage"));
         QCOMPARE(eingeben(p, alt), QStringLiteral("xyz"));
@@ -142,6 +147,11 @@ private slots:
         // A new text module, saved: "&Sichern" leaves its whole text
         // selected in the editor, and an Alt chord must not replace it.
         p.taste(QStringLiteral("F3"));
+        // The window manager places the editor first; its buttons are where the map says after that.
+        WARTE(p, QStringLiteral("das aktive Fenster \"Definition Bausteine\""), [] {
+            return testsupport::AktivesFenster() == desktop::FensterMitTitel(QStringLiteral("Definition Bausteine"));
+        });
+        p.ruhe();
         p.klicken(QStringLiteral("frmBausteine/cmd__New"));
         hinein(p, QStringLiteral("frmBausteine/txtArt"), QStringLiteral("frmBausteine/txtArt"));
         QCOMPARE(eingeben(p, alt), QStringLiteral("xyz"));
